@@ -1,0 +1,27 @@
+#include "engine/core/Assert.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+AssertHandler& Handler() {
+    static AssertHandler handler;
+    return handler;
+}
+}  // namespace
+
+AssertHandler SetAssertHandler(AssertHandler handler) {
+    AssertHandler previous = std::move(Handler());
+    Handler() = std::move(handler);
+    return previous;
+}
+
+void AssertFailed(const char* condition, const char* message, const char* file, int line) {
+    if (Handler()) {
+        Handler()(condition, message, file, line);
+        return;
+    }
+    Log::Error("assertion failed: {} ({}) at {}:{}", message, condition, file, line);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+Window::Window() : impl(std::make_unique<Impl>()) {}
+Window::~Window() { Close(); }
+
+bool Window::Open(const WindowSettings& settings) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("window: SDL video cannot start: {}", SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (!settings.visible) flags |= SDL_WINDOW_HIDDEN;
+    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    settings.width, settings.height, flags);
+    if (!impl->window) {
+        Log::Error("window: cannot be created: {}", SDL_GetError());
+        return false;
+    }
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context) {
+        Log::Error("window: no OpenGL ES 3.0 context: {}", SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(impl->window, impl->context);
+    SDL_GL_SetSwapInterval(1);
+    Log::Info("window: {} x {} pixels, {}", PixelWidth(), PixelHeight(),
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return true;
+}
+
+void Window::Close() {
+    if (impl->context) SDL_GL_DeleteContext(impl->context);
+    if (impl->window) SDL_DestroyWindow(impl->window);
+    impl->context = nullptr;
+    impl->window = nullptr;
+}
+
+bool Window::IsOpen() const { return impl->window != nullptr; }
+
+int Window::PixelWidth() const {
+    int w = 0, h = 0;
+    if (impl->window) SDL_GL_GetDrawableSize(impl->window, &w, &h);
+    return w;
+}
+
+int Window::PixelHeight() const {
+    int w = 0, h = 0;
+    if (impl->window) SDL_GL_GetDrawableSize(impl->window, &w, &h);
+    return h;
+}
+
+void Window::SetTitle(const std::string& title) {
+    if (impl->window) SDL_SetWindowTitle(impl->window, title.c_str());
+}
+
+void Window::Present() {
+    if (impl->window) SDL_GL_SwapWindow(impl->window);
+}
+
+void* Window::NativeHandle() const { return impl->window; }
+
+}  // namespace engine

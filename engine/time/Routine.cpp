@@ -1,0 +1,271 @@
+#include "engine/time/Routine.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+RoutineScheduler* RoutineScheduler::running = nullptr;
+int RoutineScheduler::runningIndex = -1;
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle) handle.destroy();
+        handle = other.handle;
+        other.handle = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle) handle.destroy();
+}
+
+std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting) noexcept {
+    handle.promise().parent = awaiting;
+    if (auto* entry = RoutineScheduler::RunningEntry()) entry->current = handle;
+    return handle;
+}
+
+void Routine::await_resume() {
+    if (handle && handle.promise().error) std::rethrow_exception(handle.promise().error);
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+    std::coroutine_handle<> parent = finished.promise().parent;
+    if (!parent) return std::noop_coroutine();
+    if (auto* entry = RoutineScheduler::RunningEntry()) entry->current = parent;
+    return parent;
+}
+
+RoutineScheduler::Entry* RoutineScheduler::RunningEntry() {
+    if (!running || runningIndex < 0) return nullptr;
+    return &running->entries[runningIndex];
+}
+
+namespace {
+void NotInsideRoutine(const char* what) {
+    Log::Error("{} awaited outside a started routine; it will never resume", what);
+}
+}  // namespace
+
+void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
+    auto* entry = RoutineScheduler::RunningEntry();
+    if (!entry) return NotInsideRoutine("WaitForSeconds");
+    entry->current = h;
+    entry->kind = RoutineScheduler::WaitKind::GameTime;
+    entry->due = RoutineScheduler::running->clock->time + seconds;
+    entry->frame = RoutineScheduler::running->clock->frameCount;
+}
+
+void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
+    auto* entry = RoutineScheduler::RunningEntry();
+    if (!entry) return NotInsideRoutine("WaitForSecondsRealtime");
+    entry->current = h;
+    entry->kind = RoutineScheduler::WaitKind::RealTime;
+    entry->due = RoutineScheduler::running->clock->unscaledTime + seconds;
+    entry->frame = RoutineScheduler::running->clock->frameCount;
+}
+
+void NextFrame::await_suspend(std::coroutine_handle<> h) const {
+    auto* entry = RoutineScheduler::RunningEntry();
+    if (!entry) return NotInsideRoutine("NextFrame");
+    entry->current = h;
+    entry->kind = RoutineScheduler::WaitKind::NextFrame;
+    entry->frame = RoutineScheduler::running->clock->frameCount;
+}
+
+void WaitUntil::await_suspend(std::coroutine_handle<> h) {
+    auto* entry = RoutineScheduler::RunningEntry();
+    if (!entry) return NotInsideRoutine("WaitUntil");
+    entry->current = h;
+    entry->kind = RoutineScheduler::WaitKind::Predicate;
+    entry->predicate = std::move(condition);
+    entry->frame = RoutineScheduler::running->clock->frameCount;
+}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+RoutineId RoutineScheduler::Start(Routine routine, RoutineOwner* owner) {
+    Routine::Handle root = routine.Release();
+    if (!root) return {};
+    int index;
+    if (!freeEntries.empty()) {
+        index = freeEntries.back();
+        freeEntries.pop_back();
+    } else {
+        index = static_cast<int>(entries.size());
+        entries.emplace_back();
+    }
+    Entry& entry = entries[index];
+    entry.root = root;
+    entry.current = root;
+    entry.owner = owner;
+    entry.kind = WaitKind::None;
+    entry.alive = true;
+    entry.running = false;
+    entry.stopRequested = false;
+    entry.frame = clock->frameCount;
+    RoutineId id{static_cast<uint32_t>(index), entry.generation};
+    ++liveRoutines;
+    if (owner) ++owner->liveRoutines;
+    ResumeEntry(index);
+    return id;
+}
+
+void RoutineScheduler::ResumeEntry(int index) {
+    RoutineScheduler* previous = running;
+    int previousIndex = runningIndex;
+    running = this;
+    runningIndex = index;
+    entries[index].running = true;
+    entries[index].kind = WaitKind::None;
+    std::coroutine_handle<> current = entries[index].current;
+    current.resume();
+    running = previous;
+    runningIndex = previousIndex;
+    Entry& entry = entries[index];  // entries may have grown during the resume
+    entry.running = false;
+    if (entry.root.done() || entry.stopRequested) Finish(index);
+}
+
+void RoutineScheduler::Finish(int index) {
+    Entry& entry = entries[index];
+    if (!entry.alive) return;
+    if (entry.root.done() && entry.root.promise().error) {
+        try {
+            std::rethrow_exception(entry.root.promise().error);
+        } catch (const std::exception& error) {
+            Log::Error("routine ended by an exception: {}", error.what());
+        } catch (...) {
+            Log::Error("routine ended by an unknown exception");
+        }
+    }
+    Routine::Handle root = entry.root;
+    entry.root = {};
+    entry.current = {};
+    entry.predicate = nullptr;
+    entry.alive = false;
+    entry.stopRequested = false;
+    ++entry.generation;
+    if (entry.owner) --entry.owner->liveRoutines;
+    entry.owner = nullptr;
+    --liveRoutines;
+    freeEntries.push_back(index);
+    // Destroying the root frame destroys the frames of the routines it awaits, which may run
+    // destructors of their locals; the slot is already free so a nested stop is harmless.
+    root.destroy();
+}
+
+void RoutineScheduler::Stop(RoutineId id) {
+    if (!id || id.slot >= entries.size()) return;
+    Entry& entry = entries[id.slot];
+    if (!entry.alive || entry.generation != id.generation) return;
+    if (entry.running) {
+        entry.stopRequested = true;
+        return;
+    }
+    Finish(static_cast<int>(id.slot));
+}
+
+void RoutineScheduler::StopOwnedBy(RoutineOwner* owner) {
+    if (!owner) return;
+    if (owner->liveRoutines > 0) {
+        for (size_t i = 0; i < entries.size() && owner->liveRoutines > 0; ++i) {
+            Entry& entry = entries[i];
+            if (!entry.alive || entry.owner != owner) continue;
+            if (entry.running) {
+                entry.stopRequested = true;
+                continue;
+            }
+            Finish(static_cast<int>(i));
+        }
+    }
+}
+
+bool RoutineScheduler::IsRunning(RoutineId id) const {
+    if (!id || id.slot >= entries.size()) return false;
+    const Entry& entry = entries[id.slot];
+    return entry.alive && entry.generation == id.generation && !entry.stopRequested;
+}
+
+bool RoutineScheduler::Due(const Entry& entry) const {
+    if (entry.frame >= clock->frameCount) return false;  // never in the frame it suspended
+    switch (entry.kind) {
+        case WaitKind::GameTime: return clock->time >= entry.due;
+        case WaitKind::RealTime: return clock->unscaledTime >= entry.due;
+        case WaitKind::NextFrame: return true;
+        case WaitKind::Predicate: return !entry.predicate || entry.predicate();
+        case WaitKind::None: return false;  // suspended on something that never scheduled it
+    }
+    return false;
+}
+
+void RoutineScheduler::Resume() {
+    const size_t count = entries.size();  // routines started now wait for the next frame
+    for (size_t i = 0; i < count; ++i) {
+        Entry& entry = entries[i];
+        if (!entry.alive || entry.running || entry.stopRequested) continue;
+        if (!Due(entry)) continue;
+        ResumeEntry(static_cast<int>(i));
+    }
+    RunDueCalls();
+}
+
+DelayedCallId RoutineScheduler::CallLater(float delaySeconds, std::function<void()> fn, RoutineOwner* owner) {
+    if (!fn) return {};
+    uint64_t id = nextCallId++;
+    calls.push_back({clock->time + std::max(0.0f, delaySeconds), clock->frameCount, std::move(fn), owner, id});
+    if (owner) ++owner->liveCalls;
+    return DelayedCallId{id};
+}
+
+void RoutineScheduler::Cancel(DelayedCallId id) {
+    for (Call& call : calls) {
+        if (call.id == id.value && call.fn) {
+            call.fn = nullptr;
+            if (call.owner) --call.owner->liveCalls;
+            call.owner = nullptr;
+        }
+    }
+}
+
+void RoutineScheduler::CancelOwnedBy(RoutineOwner* owner) {
+    if (!owner || owner->liveCalls == 0) return;
+    for (Call& call : calls) {
+        if (call.owner == owner && call.fn) {
+            call.fn = nullptr;
+            call.owner = nullptr;
+            --owner->liveCalls;
+        }
+    }
+}
+
+void RoutineScheduler::RunDueCalls() {
+    if (calls.empty()) return;
+    const size_t count = calls.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!calls[i].fn || calls[i].frame >= clock->frameCount || clock->time < calls[i].due) continue;
+        std::function<void()> fn = std::move(calls[i].fn);
+        calls[i].fn = nullptr;
+        if (calls[i].owner) --calls[i].owner->liveCalls;
+        calls[i].owner = nullptr;
+        fn();  // may add calls; indices stay valid
+    }
+    std::erase_if(calls, [](const Call& call) { return !call.fn; });
+}
+
+void RoutineScheduler::Clear() {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].alive) {
+            entries[i].running = false;
+            Finish(static_cast<int>(i));
+        }
+    }
+    for (Call& call : calls)
+        if (call.owner && call.fn) --call.owner->liveCalls;
+    calls.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// The clocks: game time (scaled; stops at time scale 0), real time (unscaled), the frame
+// counter and the fixed physics step.
+#include <cstdint>
+
+namespace engine {
+
+struct Clock {
+    double time = 0.0;           // game time since start, seconds
+    double unscaledTime = 0.0;   // real time since start, seconds
+    double fixedTime = 0.0;      // game time of the last physics step
+    float deltaTime = 0.0f;      // game seconds of this frame (capped, scaled)
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;      // >= 0
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 0.333f;  // cap of one frame's game time
+    uint64_t frameCount = 0;
+    bool inFixedStep = false;
+};
+
+// Reads the active engine's clock (a default clock when no engine exists).
+class Time {
+public:
+    // Game seconds of this frame; inside a physics step, the fixed step.
+    static float DeltaTime();
+    static float UnscaledDeltaTime();
+    static float FixedDeltaTime();
+    // Game time in seconds since start.
+    static float GameTime();
+    static double GameTimeExact();
+    // Real time in seconds since start (does not stop at time scale 0).
+    static float UnscaledTime();
+    static double UnscaledTimeExact();
+    static float RealtimeSinceStartup() { return UnscaledTime(); }
+    static float TimeScale();
+    // Sets the time scale; negatives are treated as 0.
+    static void SetTimeScale(float scale);
+    static uint64_t FrameCount();
+    // The clock the other accessors read.
+    static Clock& Current();
+};
+
+}  // namespace engine

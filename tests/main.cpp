@@ -1,0 +1,22 @@
+// Test runner: a fresh temporary data folder, a quiet console and a fixed seed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    std::random_device device;
+    auto dir = std::filesystem::temp_directory_path() / ("hidehunt-test-" + std::to_string(device()));
+    engine::Paths::SetDataDir(dir);
+    engine::Log::SetQuiet(true);
+    engine::Random::Seed(1);
+    int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return result;
+}
