@@ -12,7 +12,7 @@ void ScriptedAnalytics::CheckAndFixDependenciesAsync(std::function<void(Dependen
 
 void ScriptedAnalytics::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
     std::lock_guard lock(mutex);
-    events.push_back({std::string(name), parameters});
+    events.push_back({std::string(name), parameters, ScriptedSequence::Next()});
 }
 
 bool ScriptedAnalytics::CompleteDependencyCheck(DependencyStatus status) {

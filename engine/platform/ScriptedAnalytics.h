@@ -2,6 +2,8 @@
 // The test double of the analytics service: records events (from any thread) and answers the
 // dependency check only when the test says so, on a real worker thread that it joins.
 #include <mutex>
+
+#include "engine/platform/ScriptedSequence.h"
 #include <optional>
 
 #include "engine/platform/AnalyticsService.h"
@@ -13,6 +15,7 @@ public:
     struct Event {
         std::string name;
         std::vector<AnalyticsParameter> parameters;
+        uint64_t sequence = 0;  // ScriptedSequence stamp
     };
 
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) override;

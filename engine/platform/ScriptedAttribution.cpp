@@ -4,7 +4,7 @@ namespace engine {
 
 void ScriptedAttribution::LogEvent(std::string_view name, const std::map<std::string, std::string>& values) {
     std::lock_guard lock(mutex);
-    events.push_back({std::string(name), values});
+    events.push_back({std::string(name), values, ScriptedSequence::Next()});
 }
 
 std::vector<ScriptedAttribution::Event> ScriptedAttribution::Events() const {

@@ -1,6 +1,8 @@
 #pragma once
 // The test double of the attribution service: records each event and its values.
 #include <mutex>
+
+#include "engine/platform/ScriptedSequence.h"
 #include <vector>
 
 #include "engine/platform/AttributionService.h"
@@ -12,6 +14,7 @@ public:
     struct Event {
         std::string name;
         std::map<std::string, std::string> values;
+        uint64_t sequence = 0;  // ScriptedSequence stamp
     };
     void LogEvent(std::string_view name, const std::map<std::string, std::string>& values) override;
     std::vector<Event> Events() const;
