@@ -8,7 +8,7 @@
 #include "engine/time/Time.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AttributionController.h"
-#include "game/services/ServicesSeam.h"
+#include "game/flow/GlobalController.h"
 
 namespace {
 
@@ -27,6 +27,17 @@ float AdsController::RetryDelay(int32_t attempt) {
     return std::pow(2.0f, static_cast<float>(std::clamp(attempt, 0, 6)));
 }
 
+void AdsController::Awake() {
+    Singleton<AdsController>::Awake();
+    if (gameObject().IsDestroyed()) return;  // a duplicate, removed by the singleton rule
+    GlobalController::SetAds(this);
+}
+
+void AdsController::OnDestroy() {
+    if (GlobalController::Ads() == this) GlobalController::SetAds(nullptr);
+    Singleton<AdsController>::OnDestroy();
+}
+
 void AdsController::Start() {
     ads = &engine::Platform::Get().Ads();
     ads->Interstitial.OnRevenuePaid.Add(Bind(this, &AdsController::OnAdRevenuePaidEvent));
@@ -39,7 +50,8 @@ void AdsController::Start() {
 }
 
 void AdsController::OnSdkInitialized(const engine::AdsConfiguration&) {
-    if (ServicesSeam::IsForTesting()) return;
+    GlobalController* global = GlobalController::Instance.Get();
+    if (global && global->ForTesting) return;
     LoadAds();
 }
 
@@ -106,6 +118,19 @@ void AdsController::ShowRewarded(const OneListener<>& callback) {
     if (!ads->IsRewardedAdReady(adUnitIdReward)) return;
     onRewarded = callback;
     ads->ShowRewardedAd(adUnitIdReward);
+}
+
+void AdsController::ShowRewarded(std::function<void()> onReward) {
+    // Listeners hold small fixed-size callbacks, so the action waits in a member that the
+    // event's one listener calls. It is replaced only when the new event is stored.
+    if (ads && ads->IsRewardedAdReady(adUnitIdReward)) rewardAction = std::move(onReward);
+    OneListener<> event;
+    event.Add(Action<>(this, &AdsController::RunRewardAction));
+    ShowRewarded(event);
+}
+
+void AdsController::RunRewardAction() {
+    if (rewardAction) rewardAction();
 }
 
 void AdsController::ShowBanner() {

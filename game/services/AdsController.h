@@ -6,13 +6,16 @@
 // the bottom banner, and reports every step to attribution and analytics. It lives on the
 // app-wide object for the whole run; handlers are registered once and never removed.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/platform/AdsService.h"
 #include "game/core/OneListener.h"
 #include "game/core/Singleton.h"
+#include "game/flow/AdsRequests.h"
 
-class AdsController : public Singleton<AdsController> {
+// Registers itself as the app-wide controller's ads while it lives.
+class AdsController : public Singleton<AdsController>, public AdsRequests {
 public:
     // Settings, filled in by the scene from the platform settings (never in code, never logged).
     std::string sdkKey;
@@ -23,12 +26,14 @@ public:
     float TimeShowAds = 30;
 
     // Shows an interstitial when TimeShowAds has passed since the last one (game time).
-    void ShowInter();
+    void ShowInter() override;
     // Shows a rewarded ad if one is ready and keeps `callback` to run when the reward arrives;
     // when none is ready, nothing is stored, called or loaded.
     void ShowRewarded(const OneListener<>& callback);
-    void ShowBanner();
-    void HideBanner();
+    // The same with a plain action: it becomes the only listener of a new event.
+    void ShowRewarded(std::function<void()> onReward) override;
+    void ShowBanner() override;
+    void HideBanner() override;
     bool IsShowingFullscreenAds() const { return isRewardShowing || isInterShowing; }
     void LoadInterstitial();
     void LoadRewardedAd();
@@ -67,7 +72,9 @@ public:
     static float RetryDelay(int32_t attempt);
 
 protected:
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void OnSdkInitialized(const engine::AdsConfiguration& configuration);
@@ -76,11 +83,14 @@ private:
     void InitializeBannerAds();
     static void LogAnalytics(const char* name, const char* parameter, const std::string& value);
     static void LogAttribution(const char* name);
+    void RunRewardAction();
 
     engine::AdsService* ads = nullptr;
     int32_t retryAttemptInter = 0;
     int32_t retryAttemptReward = 0;
     OneListener<> onRewarded;
+    // The plain action behind the event made by ShowRewarded(std::function).
+    std::function<void()> rewardAction;
     float lastTimeShowAd = 0;
     bool isInterShowing = false;
     bool isRewardShowing = false;

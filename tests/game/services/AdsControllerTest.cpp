@@ -413,3 +413,65 @@ TEST(AdsController, HandlersOutliveTheControllerSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdsControllerWithGlobal, ForTestingGrantsTheRewardAtOnceAndRequestsNoAd) {
+    ServicesRig rig(true);
+    rig.ads.CompleteInitialization();
+    int runs = 0;
+    rig.global->ShowRewardedVideo([&runs] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(rig.ads.Count("ShowRewardedAd"), 0);
+    EXPECT_EQ(rig.ads.Count("LoadRewardedAd"), 0);
+    rig.global->ShowBanner();
+    rig.global->ShowInterstitial();
+    EXPECT_EQ(rig.ads.Count("ShowBanner"), 0);
+    EXPECT_EQ(rig.ads.Count("ShowInterstitial"), 0);
+}
+
+TEST(AdsControllerWithGlobal, TheEntryPointsReachTheControllerAndTheRewardArrivesLater) {
+    ServicesRig rig;
+    rig.InitializeAndLoad();
+    EXPECT_EQ(GlobalController::Ads(), rig.adsController);
+    int runs = 0, dropped = 0;
+    rig.global->ShowRewardedVideo([&runs] { ++runs; });
+    EXPECT_EQ(runs, 0);
+    rig.ads.Display(AdFormat::Rewarded, kReward);
+    rig.ads.GrantReward(kReward);
+    EXPECT_EQ(runs, 1);
+    rig.ads.Hide(AdFormat::Rewarded, kReward);
+    // Nothing ready: the new action is dropped and the stored one stays.
+    rig.global->ShowRewardedVideo([&dropped] { ++dropped; });
+    rig.ads.GrantReward(kReward);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(runs, 2);
+    rig.global->ShowBanner();
+    EXPECT_TRUE(rig.ads.BannerVisible(kBanner));
+    rig.global->HideBanner();
+    EXPECT_FALSE(rig.ads.BannerVisible(kBanner));
+}
+
+TEST(AdsControllerWithGlobal, TheControllerUnregistersWhenItGoes) {
+    ServicesRig rig;
+    engine::Destroy(rig.adsController);
+    EXPECT_EQ(GlobalController::Ads(), nullptr);
+}
+
+TEST(AdsControllerWithGlobal, TheKeyAndUnitsAreNotLogged) {
+    engine::LogCapture log;
+    {
+        ServicesRig rig;
+        rig.InitializeAndLoad();
+        rig.RunSeconds(31);
+        rig.global->ShowInterstitial();
+        rig.ads.FailLoad(AdFormat::Rewarded, kReward);
+        rig.RunSeconds(3);
+    }
+    for (const auto& entry : log.Entries()) {
+        EXPECT_EQ(entry.message.find("sdk-key-secret"), std::string::npos) << entry.message;
+        EXPECT_EQ(entry.message.find("-unit"), std::string::npos) << entry.message;
+    }
+}
+
+}  // namespace

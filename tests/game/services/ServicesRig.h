@@ -14,7 +14,8 @@
 #include "game/services/AdsController.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AttributionController.h"
-#include "game/services/ServicesSeam.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/GlobalController.h"
 #include "support/TestWorld.h"
 
 namespace services_test {
@@ -30,8 +31,9 @@ public:
           analytics(Platform().Install(std::make_unique<engine::ScriptedAnalytics>())),
           remoteConfig(Platform().Install(std::make_unique<engine::ScriptedRemoteConfig>())),
           attribution(Platform().Install(std::make_unique<engine::ScriptedAttribution>())) {
-        ServicesSeam::ForTesting = [forTesting] { return forTesting; };
+        GameSettings::Current().ForTesting = forTesting;
         engine::GameObject* object = engine::CreateObject("Services");
+        global = object->AddComponent<GlobalController>();
         adsController = object->AddComponent<AdsController>();
         adsController->sdkKey = "sdk-key-secret";
         adsController->adUnitIdInter = kInter;
@@ -42,8 +44,12 @@ public:
         world.Frames(1);  // Start runs
     }
     ~ServicesRig() {
-        ServicesSeam::ForTesting = nullptr;
-        ServicesSeam::IsSoundOn = nullptr;
+        world.engine.Scenes().ActiveScene().ForEachObject([](engine::GameObject& o) { engine::Destroy(&o); });
+        world.Frames(1);
+        GlobalController::ResetStatics();
+        GlobalController::SetAds(nullptr);
+        GlobalController::SetDevice(nullptr);
+        GameSettings::Current() = GameSettings{};
     }
 
     // Initialises the SDK and loads both units (as the SDK would after LoadAds).
@@ -88,6 +94,7 @@ public:
     engine::ScriptedAnalytics& analytics;
     engine::ScriptedRemoteConfig& remoteConfig;
     engine::ScriptedAttribution& attribution;
+    GlobalController* global = nullptr;
     AdsController* adsController = nullptr;
     AnalyticsController* analyticsController = nullptr;
     AttributionController* attributionController = nullptr;
