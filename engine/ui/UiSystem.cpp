@@ -258,8 +258,8 @@ void UiSystem::QueuePointer(PointerPhase phase, int pointerId, const Vector2& sc
 }
 
 void UiSystem::ProcessPointerEvents() {
-    if (queue.empty()) return;
     UpdateLayout();
+    if (queue.empty()) return;
     routing.swap(queue);
     queue.clear();
     for (const QueuedPointer& event : routing) RoutePointer(event);

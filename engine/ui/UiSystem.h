@@ -1,8 +1,9 @@
 #pragma once
 // The interface system: it lays out every enabled canvas, routes pointer events to the topmost
 // element that receives touches, and builds the frame's triangles for the draw backend.
-// Frame: pointer events queued since the last frame are routed at the input phase (after a
-// layout pass); layout and drawing happen at the render phase, after the scene cameras.
+// Frame: at the input phase every canvas is laid out and the pointer events queued since the
+// last frame are routed; at the render phase (after the scene cameras) the canvases are laid out
+// again with this frame's changes and drawn.
 #include <memory>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
     // Queues a pointer event (screen pixels, origin bottom left, y up); routed at the next
     // input phase, or at once by ProcessPointerEvents.
     void QueuePointer(PointerPhase phase, int pointerId, const Vector2& screen);
-    // Routes the queued events now (lays out first).
+    // Lays out and routes the queued events now.
     void ProcessPointerEvents();
     // Pixels of movement after which a press becomes a drag.
     float DragThreshold = 10.0f;
