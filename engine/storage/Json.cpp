@@ -1,0 +1,349 @@
+// The JSON serializer's backend: writing by hand (compact, shortest round-trip numbers),
+// reading through nlohmann-json with every type and range checked here, since the library
+// converts numbers without checking them.
+#include "engine/storage/Json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+
+namespace engine::Json {
+
+std::string ReadResult::Message() const {
+    std::string message;
+    for (const std::string& error : errors) {
+        if (!message.empty()) message += "; ";
+        message += error;
+    }
+    return message;
+}
+
+namespace detail {
+
+void Writer::BeforeValue() {
+    if (afterKey) {
+        afterKey = false;
+        return;
+    }
+    if (needComma[depth]) out += ',';
+    needComma[depth] = true;
+}
+
+void Writer::BeginObject() {
+    BeforeValue();
+    out += '{';
+    if (depth < MaxDepth + 1) ++depth;
+    needComma[depth] = false;
+}
+
+void Writer::EndObject() {
+    out += '}';
+    if (depth > 0) --depth;
+}
+
+void Writer::BeginArray() {
+    BeforeValue();
+    out += '[';
+    if (depth < MaxDepth + 1) ++depth;
+    needComma[depth] = false;
+}
+
+void Writer::EndArray() {
+    out += ']';
+    if (depth > 0) --depth;
+}
+
+void Writer::Key(std::string_view name) {
+    BeforeValue();
+    AppendQuoted(name);
+    out += ':';
+    afterKey = true;
+}
+
+void Writer::Bool(bool value) {
+    BeforeValue();
+    out += value ? "true" : "false";
+}
+
+void Writer::Integer(int64_t value) {
+    BeforeValue();
+    char buffer[24];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+
+void Writer::Unsigned(uint64_t value) {
+    BeforeValue();
+    char buffer[24];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+
+void Writer::Float(float value) {
+    BeforeValue();
+    if (!std::isfinite(value)) {  // JSON has no infinity or NaN
+        out += "null";
+        return;
+    }
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+
+void Writer::Double(double value) {
+    BeforeValue();
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buffer[40];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+
+void Writer::String(std::string_view value) {
+    BeforeValue();
+    AppendQuoted(value);
+}
+
+void Writer::AppendQuoted(std::string_view value) {
+    out += '"';
+    for (char c : value) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    out += buffer;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+namespace {
+
+using json = nlohmann::json;
+
+// Deepest nesting of objects and arrays in the text, stopping early once past the limit, so
+// that the parser never recurses into a hostile document.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+const json& AsJson(Reader::Node node) { return *static_cast<const json*>(node); }
+
+std::string Describe(const json& value) {
+    switch (value.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a boolean";
+        case json::value_t::string: return "a string";
+        case json::value_t::array: return "an array";
+        case json::value_t::object: return "an object";
+        default: return value.dump();
+    }
+}
+
+}  // namespace
+
+struct Reader::Document {
+    json root;
+    bool parsed = false;
+};
+
+Reader::Reader(std::string_view text) : document(std::make_unique<Document>()) {
+    if (NestingDepth(text, MaxDepth) > MaxDepth) {
+        Fail("nesting deeper than " + std::to_string(MaxDepth) + " levels");
+        return;
+    }
+    try {
+        document->root = json::parse(text.begin(), text.end());
+        document->parsed = true;
+    } catch (const json::exception& error) {
+        std::string reason = error.what();
+        // The library's message starts with its own tag ("[json.exception.parse_error.101] ").
+        if (auto tagEnd = reason.find("] "); reason.starts_with("[json.") && tagEnd != std::string::npos)
+            reason = reason.substr(tagEnd + 2);
+        Fail("not valid JSON: " + reason);
+    } catch (const std::exception& error) {
+        Fail(std::string("not valid JSON: ") + error.what());
+    }
+}
+
+Reader::~Reader() = default;
+
+Reader::Node Reader::Root() const { return document->parsed ? &document->root : nullptr; }
+
+bool Reader::IsObject(Node node) const { return node && AsJson(node).is_object(); }
+
+bool Reader::IsArray(Node node) const { return node && AsJson(node).is_array(); }
+
+Reader::Node Reader::Member(Node object, std::string_view name) const {
+    if (!IsObject(object)) return nullptr;
+    const json& value = AsJson(object);
+    auto found = value.find(name);
+    return found == value.end() ? nullptr : &*found;
+}
+
+size_t Reader::Size(Node array) const { return IsArray(array) ? AsJson(array).size() : 0; }
+
+Reader::Node Reader::Element(Node array, size_t index) const {
+    if (!IsArray(array) || index >= AsJson(array).size()) return nullptr;
+    return &AsJson(array)[index];
+}
+
+bool Reader::ReadBool(Node node, bool& out) {
+    if (!node || !AsJson(node).is_boolean()) {
+        Fail("expected true or false, found " + (node ? Describe(AsJson(node)) : std::string("nothing")));
+        return false;
+    }
+    out = AsJson(node).get<bool>();
+    return true;
+}
+
+bool Reader::ReadInteger(Node node, int64_t& out, int64_t min, int64_t max) {
+    const json* value = static_cast<const json*>(node);
+    auto range = [&] { return " is outside " + std::to_string(min) + ".." + std::to_string(max); };
+    if (value && value->is_number_unsigned()) {
+        uint64_t number = value->get<uint64_t>();
+        if (number > static_cast<uint64_t>(max)) {
+            Fail(std::to_string(number) + range());
+            return false;
+        }
+        out = static_cast<int64_t>(number);
+        return true;
+    }
+    if (value && value->is_number_integer()) {
+        int64_t number = value->get<int64_t>();
+        if (number < min || number > max) {
+            Fail(std::to_string(number) + range());
+            return false;
+        }
+        out = number;
+        return true;
+    }
+    if (value && value->is_number_float()) {
+        double number = value->get<double>();
+        if (std::trunc(number) != number) {
+            Fail("expected a whole number, found " + value->dump());
+            return false;
+        }
+        // Compare as doubles: every int32 bound is exact; the int64 bounds round outward safely.
+        if (number < static_cast<double>(min) || number > static_cast<double>(max) ||
+            number >= 9.2233720368547758e18) {
+            Fail(value->dump() + range());
+            return false;
+        }
+        out = static_cast<int64_t>(number);
+        return true;
+    }
+    Fail("expected a whole number, found " + (value ? Describe(*value) : std::string("nothing")));
+    return false;
+}
+
+bool Reader::ReadUnsigned(Node node, uint64_t& out, uint64_t max) {
+    const json* value = static_cast<const json*>(node);
+    auto range = [&] { return " is outside 0.." + std::to_string(max); };
+    if (value && value->is_number_unsigned()) {
+        uint64_t number = value->get<uint64_t>();
+        if (number > max) {
+            Fail(std::to_string(number) + range());
+            return false;
+        }
+        out = number;
+        return true;
+    }
+    if (value && value->is_number_integer()) {  // a negative number
+        Fail(std::to_string(value->get<int64_t>()) + range());
+        return false;
+    }
+    if (value && value->is_number_float()) {
+        double number = value->get<double>();
+        if (std::trunc(number) != number) {
+            Fail("expected a whole number, found " + value->dump());
+            return false;
+        }
+        if (number < 0 || number > static_cast<double>(max) || number >= 1.8446744073709552e19) {
+            Fail(value->dump() + range());
+            return false;
+        }
+        out = static_cast<uint64_t>(number);
+        return true;
+    }
+    Fail("expected a whole number, found " + (value ? Describe(*value) : std::string("nothing")));
+    return false;
+}
+
+bool Reader::ReadNumber(Node node, double& out, double lowest, double highest) {
+    const json* value = static_cast<const json*>(node);
+    if (!value || !value->is_number()) {
+        Fail("expected a number, found " + (value ? Describe(*value) : std::string("nothing")));
+        return false;
+    }
+    double number = value->get<double>();
+    if (!std::isfinite(number) || number < lowest || number > highest) {
+        Fail(value->dump() + " is outside the range of the field");
+        return false;
+    }
+    out = number;
+    return true;
+}
+
+bool Reader::ReadString(Node node, std::string& out) {
+    if (!node || !AsJson(node).is_string()) {
+        Fail("expected a string, found " + (node ? Describe(AsJson(node)) : std::string("nothing")));
+        return false;
+    }
+    out = AsJson(node).get<std::string>();
+    return true;
+}
+
+void Reader::PushField(std::string_view name) {
+    path.push_back(path.empty() ? std::string(name) : "." + std::string(name));
+}
+
+void Reader::PushIndex(size_t index) { path.push_back("[" + std::to_string(index) + "]"); }
+
+void Reader::Pop() {
+    if (!path.empty()) path.pop_back();
+}
+
+void Reader::Fail(std::string_view reason) {
+    std::string where;
+    for (const std::string& piece : path) where += piece;
+    if (where.empty()) where = "(record)";
+    result.errors.push_back(where + ": " + std::string(reason));
+}
+
+}  // namespace detail
+}  // namespace engine::Json
