@@ -198,7 +198,7 @@ void NavAgent::AfterCrowdStep(void* crowdHandle, float dt) {
             dtVcopy(agent->vel, &moved.x);
             if (left - step <= kArrived) {
                 arrived = true;
-                remaining = stoppingDistance > kArrived ? dtVdist(agent->npos, goal) : 0.0f;
+                remaining = stoppingDistance > kArrived ? std::min(dtVdist(agent->npos, goal), stoppingDistance) : 0.0f;
                 dtVset(agent->vel, 0, 0, 0);
                 dtVset(agent->nvel, 0, 0, 0);
                 dtVset(agent->dvel, 0, 0, 0);

@@ -43,6 +43,27 @@ struct Freed {
 
 float RandomUnit() { return std::min(Random::Value(), 0.99999f); }
 
+// Recast rounds walkable heights up to the next cell boundary, so a floor would float up to one
+// cell height above itself. Shifting the grid so that the main floor (the largest flat walkable
+// triangle) lies just under a boundary keeps that floor at its true height.
+void AlignFloor(const NavMeshGeometry& geometry, rcConfig& config) {
+    float bestArea = 0.0f, floorY = 0.0f;
+    for (int t = 0; t < geometry.TriangleCount(); ++t) {
+        if (!geometry.walkable[t]) continue;
+        const Vector3& a = geometry.vertices[geometry.indices[t * 3]];
+        const Vector3& b = geometry.vertices[geometry.indices[t * 3 + 1]];
+        const Vector3& c = geometry.vertices[geometry.indices[t * 3 + 2]];
+        const Vector3 normal = glm::cross(b - a, c - a);
+        const float area = glm::length(normal) * 0.5f;
+        if (area <= bestArea || normal.y < 0.999f * glm::length(normal)) continue;
+        bestArea = area;
+        floorY = (a.y + b.y + c.y) / 3.0f;
+    }
+    if (bestArea <= 0.0f) return;
+    const float cells = std::ceil((floorY - config.bmin[1]) / config.ch) + 1.0f;
+    config.bmin[1] = floorY - cells * config.ch + 1e-3f * config.ch;
+}
+
 }  // namespace
 
 float NavPath::Length() const {
@@ -129,6 +150,7 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& buil
     config.detailSampleDist = 6.0f * config.cs;
     config.detailSampleMaxError = config.ch;
     rcCalcBounds(vertices, vertexCount, config.bmin, config.bmax);
+    AlignFloor(geometry, config);
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
 
     Freed<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());

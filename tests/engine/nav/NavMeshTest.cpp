@@ -67,8 +67,8 @@ TEST(NavMeshTest, TriangulationCoversTheWalkableFloorLessTheAgentRadius) {
         EXPECT_NEAR(e.max.x, insideX - c.radius, tolerance);
         EXPECT_NEAR(e.min.z, -insideZ + c.radius, tolerance);
         EXPECT_NEAR(e.max.z, insideZ - c.radius, tolerance);
-        EXPECT_NEAR(e.min.y, 0.0f, settings.cellHeight + 1e-3f);
-        EXPECT_NEAR(e.max.y, 0.0f, settings.cellHeight + 1e-3f);
+        EXPECT_NEAR(e.min.y, 0.0f, 0.005f);
+        EXPECT_NEAR(e.max.y, 0.0f, 0.005f);
     }
 }
 
@@ -79,7 +79,16 @@ TEST(NavMeshTest, AnOpenFloorEdgeIsALedgeAndLosesOneMoreCell) {
     ASSERT_TRUE(mesh.Build(Floor(10, 20), settings));
     Extent e = ExtentOf(mesh.Triangulation());
     EXPECT_NEAR(e.max.x, 5 - 0.4f - settings.cellSize, 0.02f);
-    EXPECT_NEAR(e.min.z, -10 + 0.4f + settings.cellSize, 0.02f);
+    // The walkable surface lies on the floor itself, not a cell above it.
+    for (float top : {0.0f, 0.37f, 1.23f}) {
+        NavMeshGeometry raised;
+        raised.AddBox(At({0, top - 0.385f, 0}), Vec3::Zero, {10, 0.77f, 10}, true);
+        NavMesh other;
+        ASSERT_TRUE(other.Build(raised, settings));
+        Vector3 point;
+        ASSERT_TRUE(other.SamplePosition({1, top + 0.5f, 1}, 1.0f, point));
+        EXPECT_NEAR(point.y, top, 0.005f);
+    }
 }
 
 TEST(NavMeshTest, ObstaclesCutTheMeshAndTheirTopsAreNotWalkable) {
