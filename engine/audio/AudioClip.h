@@ -19,7 +19,8 @@ public:
     static constexpr int kChannels = 2;
 
     // Loads "audio/coin" from assets/audio/coin.wav (8/16/32-bit PCM or float WAV, any rate and
-    // channel count). The same path gives the same clip while it is in use. Empty, with an
+    // channel count; other rates are resampled, so author loops at 44100 Hz to keep them
+    // seamless). The same path gives the same clip while it is in use. Empty, with an
     // error in the console, when the path is refused, the file is missing or it is no WAV.
     static AudioClipPtr Load(std::string_view resourcePath);
     // Decodes WAV bytes; empty (and logged under `name`) when they are not a WAV the engine reads.
