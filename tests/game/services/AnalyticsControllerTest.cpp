@@ -159,7 +159,9 @@ TEST(AnalyticsController, FailedFetchesAreReportedAndLeaveTheInterval) {
         ASSERT_TRUE(rig.remoteConfig.CompleteFetch(c.task, {c.last, c.reason, std::chrono::system_clock::now()},
                                                    {{"inter_ads_interval", "45"}}));
         EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.taskLine));
-        if (c.statusLine) EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.statusLine));
+        if (c.statusLine) {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.statusLine));
+        }
         EXPECT_EQ(log.Count(engine::LogLevel::Info), c.statusLine ? 2 : 1);
         EXPECT_FALSE(rig.analyticsController->FetchDone());
         rig.world.Frames(2);
