@@ -198,9 +198,12 @@ TEST_F(AudioSourceTest, OneMusicChannelAtATime) {
 
 TEST_F(AudioSourceTest, MoreSoundsThanChannelsStillKeepTheirState) {
     LogCapture capture;
+    // One object with a pool of sources, as a sound controller keeps them.
+    GameObject* pool = CreateObject("Pool");
     std::vector<AudioSource*> sources;
     for (int i = 0; i < 40; ++i) {
-        sources.push_back(MakeSource());
+        sources.push_back(pool->AddComponent<AudioSource>());
+        sources.back()->SetClip(second);
         sources.back()->Play();
     }
     world.Frames(1);
