@@ -1,6 +1,9 @@
 #include "game/services/ServiceControllers.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Scene.h"
+#include "game/flow/GameScenes.h"
 #include "engine/scene/GameObject.h"
 #include "game/services/AdsController.h"
 #include "game/services/AnalyticsController.h"
@@ -22,4 +25,16 @@ AdsController* AddServiceControllers(engine::GameObject& appObject) {
     appObject.AddComponent<AnalyticsController>();
     appObject.AddComponent<AttributionController>();
     return ads;
+}
+
+void AddServicesToSplash() {
+    GameScenes::AddToSplash([](engine::Scene&) {
+        engine::GameObject* app = engine::FindObject("App");
+        if (!app) {
+            engine::Log::Warning("the splash scene has no \"App\" object; the services get their own");
+            app = engine::CreateObject("Services");
+            engine::DontDestroyOnLoad(app);
+        }
+        AddServiceControllers(*app);
+    });
 }
