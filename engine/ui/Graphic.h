@@ -14,7 +14,7 @@ class UiSystem;
 struct UiPaint {
     UiDrawList& List;
     UiSystem& Ui;
-    Affine2 ToPixels;      // element space to screen pixels (y down)
+    Affine2 ToPixels;      // element space to screen pixels
     float PixelsPerUnit;   // canvas scale factor times the element's scale (for text sizes)
     float Alpha;           // canvas-group alpha to multiply in
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The geometry of one frame of interface: triangles in screen pixels (origin top left, y down,
-// the way a 2D renderer expects them), batched into commands that share a texture. Polygons are
+// The geometry of one frame of interface: triangles in screen pixels (origin bottom left, y up,
+// like pointer positions), batched into commands that share a texture. Polygons are
 // clipped on the CPU against the current clip rectangle (scroll views' masks), so the backend
 // needs no scissor. Vectors keep their capacity across frames.
 #include <cstdint>
@@ -13,8 +13,8 @@
 namespace engine {
 
 struct UiVertex {
-    Vector2 Position;  // pixels, y down
-    Vector2 Uv;
+    Vector2 Position;  // screen pixels
+    Vector2 Uv;        // v down: (0, 0) is the top-left of the texture
     uint32_t Rgba;     // 0xAABBGGRR (bytes r, g, b, a in memory order)
 };
 
@@ -29,7 +29,7 @@ struct UiDrawCommand {
 class UiDrawList {
 public:
     void Clear();
-    // Clip rectangle in pixels (y down); polygons outside it are dropped, others cut.
+    // Clip rectangle in screen pixels; polygons outside it are dropped, others cut.
     void SetClip(const Rect& pixels) { clip = pixels; clipping = true; }
     void ClearClip() { clipping = false; }
     bool Clipping() const { return clipping; }

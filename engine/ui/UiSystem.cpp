@@ -78,9 +78,9 @@ float RotationZ(const Quaternion& q) {
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
-    Vector2 lo = glm::max(a.Min(), b.Min()), hi = glm::min(a.Max(), b.Max());
+    Vector2 lo = glm::max(RectMin(a), RectMin(b)), hi = glm::min(RectMax(a), RectMax(b));
     hi = glm::max(hi, lo);
-    return Rect::MinMax(lo, hi);
+    return RectFromMinMax(lo, hi);
 }
 
 }  // namespace
@@ -177,8 +177,8 @@ void UiSystem::LayoutNode(RectTransform& node, const Rect& parentRect, const Aff
             if (horizontal) node.SizeDelta.x = content.x - span.x;
             if (vertical) node.SizeDelta.y = content.y - span.y;
         }
-        Vector2 anchorLo = parentRect.Min() + node.AnchorMin * parentRect.Size();
-        Vector2 anchorHi = parentRect.Min() + node.AnchorMax * parentRect.Size();
+        Vector2 anchorLo = RectMin(parentRect) + node.AnchorMin * parentRect.Size();
+        Vector2 anchorHi = RectMin(parentRect) + node.AnchorMax * parentRect.Size();
         Vector2 size = (anchorHi - anchorLo) + node.SizeDelta;
         Vector2 pivotPos = anchorLo + (anchorHi - anchorLo) * node.Pivot + node.AnchoredPosition();
         node.rect = {-node.Pivot.x * size.x, -node.Pivot.y * size.y, size.x, size.y};
@@ -209,18 +209,14 @@ void UiSystem::LayoutNode(RectTransform& node, const Rect& parentRect, const Aff
 
     if (Graphic* graphic = node.graphic; graphic && !graphic->IsDestroyed() && graphic->IsActiveAndEnabled()) {
         const float s = state.scale;
-        Affine2 canvasToPixels{glm::mat2(s, 0.0f, 0.0f, -s), Vector2(0.0f, screenSize.y)};
-        Affine2 toPixels = canvasToPixels * node.toCanvas;
+        Affine2 toPixels = Affine2{glm::mat2(s), Vector2(0.0f)} * node.toCanvas;
         Rect pixelClip{0, 0, 0, 0};
-        if (state.clipped)
-            pixelClip = {state.clip.x * s, screenSize.y - (state.clip.y + state.clip.height) * s, state.clip.width * s,
-                         state.clip.height * s};
+        if (state.clipped) pixelClip = {state.clip.x * s, state.clip.y * s, state.clip.width * s, state.clip.height * s};
         float unitScale = std::sqrt(std::fabs(glm::determinant(node.toCanvas.Linear)));
         paints.push_back({graphic, toPixels, s * unitScale, state.alpha, pixelClip, state.clipped});
         if (graphic->RaycastTarget && state.blocks) {
             Affine2 fromScreen = node.toCanvas.Inverse() * Affine2{glm::mat2(1.0f / s), Vector2(0.0f)};
-            Rect screenClip{state.clip.x * s, state.clip.y * s, state.clip.width * s, state.clip.height * s};
-            hits.push_back({&node, graphic, fromScreen, screenClip, state.clipped});
+            hits.push_back({&node, graphic, fromScreen, pixelClip, state.clipped});
         }
     }
 
@@ -246,7 +242,7 @@ GameObject* UiSystem::Raycast(const Vector2& screen) {
 
 GameObject* UiSystem::RaycastLaidOut(const Vector2& screen) const {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
-        if (it->Clipped && !it->Clip.Contains(screen)) continue;
+        if (it->Clipped && !RectContainsClosed(it->Clip, screen)) continue;
         if (it->Target->IsDestroyed() || it->Element->IsDestroyed()) continue;
         if (it->Target->HitTest(it->FromScreen.Apply(screen))) return &it->Element->gameObject();
     }

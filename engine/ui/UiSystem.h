@@ -86,8 +86,8 @@ private:
     struct HitEntry {
         RectTransform* Element;
         Graphic* Target;
-        Affine2 FromScreen;  // screen (y up) to element space
-        Rect Clip;           // screen pixels, y up
+        Affine2 FromScreen;  // screen pixels to element space
+        Rect Clip;           // screen pixels
         bool Clipped;
     };
     struct PaintEntry {
@@ -95,7 +95,7 @@ private:
         Affine2 ToPixels;
         float PixelsPerUnit;
         float Alpha;
-        Rect Clip;  // pixels, y down
+        Rect Clip;  // screen pixels
         bool Clipped;
     };
     struct WalkState {
