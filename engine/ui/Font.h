@@ -49,7 +49,11 @@ public:
     // Whole pixels are used; sizes are clamped to [1, 512]; outline in pixels (0 = plain glyph).
     const GlyphInfo& Glyph(int face, uint32_t codepoint, int pixelSize, int outlinePixels = 0);
     FaceMetrics Metrics(int face, int pixelSize);
-    // The atlas pages (RGBA, white with the coverage in alpha).
+    // Copies an alpha image (rows top down, pitch bytes apart) into the atlas; false when it is
+    // too large or the atlas is full. The canvas keeps its shapes there too, so that shapes and
+    // text share one texture and draw in one batch.
+    bool Place(int width, int height, const uint8_t* alpha, int pitch, const UiTexture*& page, Rect& uv);
+    // The atlas pages (alpha: white with the coverage as alpha).
     const std::vector<std::unique_ptr<UiTexture>>& Pages() const { return pages; }
     // Number of glyphs rasterised so far (cache misses).
     int RasterisedCount() const { return rasterised; }

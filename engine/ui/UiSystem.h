@@ -65,9 +65,13 @@ public:
     UiDrawBackend* Backend() const { return backend.get(); }
 
     FontLibrary& Fonts();
-    // A white texture (plain rectangles) and the shape textures of images (a circle, crisp or soft).
-    const UiTexture* WhiteTexture() const;
-    const UiTexture* CircleTexture(bool soft) const;
+    // Regions of the atlas for plain rectangles (white) and image shapes (a circle, crisp or soft).
+    struct Region {
+        const UiTexture* Texture = nullptr;
+        Rect Uv;  // v down
+    };
+    const Region& White() const { return white; }
+    const Region& Circle(bool soft) const { return soft ? softCircle : circle; }
 
     // The active engine's interface system (created on first use; null without an engine).
     static UiSystem* Get();
@@ -134,9 +138,9 @@ private:
     UiDrawList drawList;
     std::unique_ptr<UiDrawBackend> backend;
     std::unique_ptr<FontLibrary> fonts;
-    std::unique_ptr<UiTexture> white;
-    std::unique_ptr<UiTexture> circle;
-    std::unique_ptr<UiTexture> softCircle;
+    Region white;
+    Region circle;
+    Region softCircle;
     uint64_t layoutPass = 0;
 };
 

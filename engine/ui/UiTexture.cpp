@@ -11,9 +11,9 @@ namespace {
 std::atomic<uint32_t> nextTextureId{1};
 }
 
-UiTexture::UiTexture(int w, int h)
-    : width(std::max(1, w)), height(std::max(1, h)), id(nextTextureId++),
-      pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {}
+UiTexture::UiTexture(int w, int h, UiTextureFormat f)
+    : width(std::max(1, w)), height(std::max(1, h)), format(f), id(nextTextureId++),
+      pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * (f == UiTextureFormat::Rgba8 ? 4 : 1), 0) {}
 
 UiTexture UiTexture::External(uint32_t rendererTexture, int w, int h) {
     UiTexture texture(1, 1);

@@ -7,22 +7,28 @@
 
 namespace engine {
 
+enum class UiTextureFormat : uint8_t {
+    Rgba8,   // 4 bytes per pixel
+    Alpha8,  // 1 byte per pixel: white with this alpha (the text and shape atlas)
+};
+
 class UiTexture {
 public:
-    // A width x height texture of transparent black pixels (sizes below 1 become 1).
-    UiTexture(int width, int height);
+    // A width x height texture of transparent pixels (sizes below 1 become 1).
+    UiTexture(int width, int height, UiTextureFormat format = UiTextureFormat::Rgba8);
     // A texture owned by the renderer, by its renderer id; width and height for aspect only.
     static UiTexture External(uint32_t rendererTexture, int width, int height);
 
     int Width() const { return width; }
     int Height() const { return height; }
+    UiTextureFormat Format() const { return format; }
     uint32_t Id() const { return id; }
     uint32_t Version() const { return version; }
     // Non-zero for a renderer-owned texture.
     uint32_t RendererTexture() const { return rendererTexture; }
     void SetRendererTexture(uint32_t texture) { rendererTexture = texture; ++version; }
 
-    // RGBA8 rows, bottom row last (row 0 is the top of the image).
+    // Pixel rows from the top of the image down (RGBA8 or alpha bytes, by format).
     std::vector<uint8_t>& Pixels() { return pixels; }
     const std::vector<uint8_t>& Pixels() const { return pixels; }
     // Tells the backend to upload the pixels again.
@@ -31,6 +37,7 @@ public:
 private:
     int width;
     int height;
+    UiTextureFormat format;
     uint32_t id;
     uint32_t version = 1;
     uint32_t rendererTexture = 0;
