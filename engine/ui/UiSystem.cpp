@@ -215,7 +215,9 @@ void UiSystem::LayoutNode(RectTransform& node, const Rect& parentRect, const Aff
     }
     node.groupAlpha = state.alpha;
 
-    if (Graphic* graphic = node.graphic; graphic && !graphic->IsDestroyed() && graphic->IsActiveAndEnabled()) {
+    // Inside a mask, a graphic wholly outside it is neither drawn nor touched.
+    const bool culled = state.clipped && !node.CanvasBounds().Overlaps(state.clip);
+    if (Graphic* graphic = node.graphic; graphic && !culled && !graphic->IsDestroyed() && graphic->IsActiveAndEnabled()) {
         const float s = state.scale;
         Affine2 toPixels = Affine2{glm::mat2(s), Vector2(0.0f)} * node.toCanvas;
         Rect pixelClip{0, 0, 0, 0};
