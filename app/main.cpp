@@ -13,6 +13,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "app/TestScene.h"
+#include "app/UiDemo.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct Options {
     std::string dataDir;
     int64_t seed = -1;
     std::string screenshot;  // write the last frame here as PNG
+    bool demoUi = false;     // the interface demo instead of the start-up scene
 };
 
 int Run(const Options& options) {
@@ -36,7 +38,9 @@ int Run(const Options& options) {
     engine::EngineSettings settings;
     settings.headless = options.headless;
     engine::Engine engine(settings);
-    engine.Scenes().Register("Splash", [](engine::Scene&) { BuildTestScene(); });
+    engine.Scenes().Register("Splash", [&options](engine::Scene&) {
+        if (options.demoUi) BuildUiDemo(); else BuildTestScene();
+    });
     engine.LoadSceneNow("Splash");
 
     if (options.headless) {
@@ -93,6 +97,7 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "stop after this many frames");
     app.add_option("--data-dir", options.dataDir, "folder for saved data and logs");
     app.add_option("--seed", options.seed, "seed of the random source (default: the clock)");
+    app.add_flag("--demo-ui", options.demoUi, "show the interface demo (every canvas widget)");
     app.add_option("--screenshot", options.screenshot, "render --frames frames (default 30) and write the last as PNG");
     CLI11_PARSE(app, argc, argv);
     if (!options.screenshot.empty() && options.frames <= 0) options.frames = 30;

@@ -205,7 +205,7 @@ const GlyphInfo& FontLibrary::Glyph(int faceIndex, uint32_t codepoint, int pixel
     const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
     const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
     if (w > 0 && h > 0) {
-        const UiTexture* page = nullptr;
+        const Texture* page = nullptr;
         Rect uv;
         if (Place(w, h, bitmap.buffer, bitmap.pitch, page, uv)) {
             info.Texture = page;
@@ -218,7 +218,7 @@ const GlyphInfo& FontLibrary::Glyph(int faceIndex, uint32_t codepoint, int pixel
     return impl->glyphs.emplace(key, info).first->second;
 }
 
-bool FontLibrary::Place(int w, int h, const uint8_t* alpha, int pitch, const UiTexture*& page, Rect& uv) {
+bool FontLibrary::Place(int w, int h, const uint8_t* alpha, int pitch, const Texture*& page, Rect& uv) {
     if (w <= 0 || h <= 0 || w + 2 * kPadding > kPageSize || h + 2 * kPadding > kPageSize) return false;
     // Shelf packing: a row of images, then the next row below it; a new page when the page is full.
     if (pages.empty() || impl->shelfX + w + 2 * kPadding > kPageSize) {
@@ -232,23 +232,34 @@ bool FontLibrary::Place(int w, int h, const uint8_t* alpha, int pitch, const UiT
             impl->full = true;
             return false;
         }
-        pages.push_back(std::make_unique<UiTexture>(kPageSize, kPageSize, UiTextureFormat::Alpha8));
+        AtlasPage fresh;
+        fresh.pixels.assign(static_cast<size_t>(kPageSize) * kPageSize, 0);
+        fresh.texture = Texture::Create(kPageSize, kPageSize, TextureFormat::Alpha8, fresh.pixels.data());
+        pages.push_back(std::move(fresh));
         impl->shelfX = impl->shelfY = impl->shelfHeight = 0;
     }
-    UiTexture& target = *pages.back();
+    AtlasPage& target = pages.back();
     const int x0 = impl->shelfX + kPadding, y0 = impl->shelfY + kPadding;
-    auto& pixels = target.Pixels();
+    auto& pixels = target.pixels;
     for (int row = 0; row < h; ++row) {
         const uint8_t* src = alpha + row * pitch;
         std::copy(src, src + w, &pixels[static_cast<size_t>(y0 + row) * kPageSize + x0]);
     }
-    target.MarkChanged();
+    target.changed = true;
     impl->shelfX += w + 2 * kPadding;
     impl->shelfHeight = std::max(impl->shelfHeight, h + 2 * kPadding);
-    page = &target;
+    page = target.texture.get();
     uv = {static_cast<float>(x0) / kPageSize, static_cast<float>(y0) / kPageSize, static_cast<float>(w) / kPageSize,
           static_cast<float>(h) / kPageSize};
     return true;
+}
+
+void FontLibrary::Flush() {
+    for (AtlasPage& page : pages) {
+        if (!page.changed) continue;
+        page.texture->SetPixels(kPageSize, kPageSize, page.pixels.data());
+        page.changed = false;
+    }
 }
 
 uint32_t DecodeUtf8(std::string_view text, size_t& i) {

@@ -98,7 +98,7 @@ int SlicePieces(const Rect& r, const Rect& uv, Vector4 border, Vector4 uvBorder,
     return count;
 }
 
-void EmitPiece(UiPaint& paint, const UiTexture* texture, const Piece& piece, uint32_t rgba, const FillRegion* regions,
+void EmitPiece(UiPaint& paint, const Texture* texture, const Piece& piece, uint32_t rgba, const FillRegion* regions,
                int regionCount, const Vector2& centre) {
     const Rect& l = piece.local;
     const Rect& uv = piece.uv;
@@ -134,7 +134,7 @@ void Image::Paint(UiPaint& paint) {
 
     Piece pieces[9];
     int pieceCount = 0;
-    const UiTexture* texture = nullptr;
+    const Texture* texture = nullptr;
     if (Sprite) {
         texture = Sprite.Texture.get();
         if (PreserveAspect && Sprite.PixelSize.x > 0 && Sprite.PixelSize.y > 0) {

@@ -8,7 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiTexture.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -21,9 +21,11 @@ struct UiVertex {
 uint32_t PackColor(const Color& color);
 
 struct UiDrawCommand {
-    const UiTexture* Texture = nullptr;
+    const engine::Texture* Texture = nullptr;
     uint32_t FirstIndex = 0;
     uint32_t IndexCount = 0;
+    uint32_t FirstVertex = 0;  // the command's vertices are contiguous
+    uint32_t VertexCount = 0;
 };
 
 class UiDrawList {
@@ -36,7 +38,7 @@ public:
     const Rect& Clip() const { return clip; }
 
     // A convex polygon (3 to 16 vertices, any winding) with one texture.
-    void AddPolygon(const UiTexture* texture, const UiVertex* vertices, int count);
+    void AddPolygon(const Texture* texture, const UiVertex* vertices, int count);
 
     const std::vector<UiVertex>& Vertices() const { return vertices; }
     const std::vector<uint32_t>& Indices() const { return indices; }

@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -107,7 +109,11 @@ UiSystem::UiSystem(Engine& e) : engine(e) {
     library.Place(128, 128, soft.data(), 128, softCircle.Texture, softCircle.Uv);
 }
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() {
+    // Systems go in reverse order of start-up: a render system made before us is still there.
+    if (painterId != 0)
+        if (RenderSystem* render = engine.FindSystem<RenderSystem>()) render->RemoveInterfacePainter(painterId);
+}
 
 UiSystem* UiSystem::Get() {
     Engine* active = Engine::Active();
@@ -385,15 +391,61 @@ const UiDrawList& UiSystem::BuildDrawList() {
         }
     }
     drawList.ClearClip();
+    // Glyphs rasterised while painting reach their textures before anything draws.
+    if (fonts) fonts->Flush();
     return drawList;
 }
 
-void UiSystem::OnInput(Engine&) { ProcessPointerEvents(); }
+void UiSystem::OnInput(Engine&) {
+    if (RenderSystem* render = engine.FindSystem<RenderSystem>(); render && !render->IsNullRenderer())
+        SetScreenSize({static_cast<float>(render->ScreenWidth()), static_cast<float>(render->ScreenHeight())});
+    if (InputSystem* input = engine.FindSystem<InputSystem>()) {
+        // Events from the window (and injected into the input system) come before ours.
+        const size_t own = queue.size();
+        for (const PointerEvent& event : input->Events()) queue.push_back({event.phase, event.pointerId, event.position});
+        std::rotate(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(own), queue.end());
+    }
+    ProcessPointerEvents();
+}
 
 void UiSystem::OnRender(Engine&) {
-    if (!backend) return;
-    BuildDrawList();
-    backend->Draw(drawList, static_cast<int>(screenSize.x), static_cast<int>(screenSize.y));
+    if (backend) {
+        BuildDrawList();
+        backend->Draw(drawList, static_cast<int>(screenSize.x), static_cast<int>(screenSize.y));
+        return;
+    }
+    RenderSystem* render = engine.FindSystem<RenderSystem>();
+    if (!render || painterId != 0) return;
+    // The render system runs after us in the render phase and asks its painters for the interface pass.
+    painterId = render->AddInterfacePainter(0, [this](DrawList2D& target) {
+        BuildDrawList();
+        AppendTo(target);
+    });
+}
+
+void UiSystem::AppendTo(DrawList2D& target) const {
+    const auto& vertices = drawList.Vertices();
+    const auto& indices = drawList.Indices();
+    for (const UiDrawCommand& command : drawList.Commands()) {
+        if (command.IndexCount == 0) continue;
+        const bool alpha = command.Texture && command.Texture->Format() == TextureFormat::Alpha8;
+        scratchVertices.clear();
+        scratchIndices.clear();
+        for (uint32_t i = 0; i < command.VertexCount; ++i) {
+            const UiVertex& v = vertices[command.FirstVertex + i];
+            Color color(static_cast<float>(v.Rgba & 0xFF) / 255.0f, static_cast<float>((v.Rgba >> 8) & 0xFF) / 255.0f,
+                        static_cast<float>((v.Rgba >> 16) & 0xFF) / 255.0f, static_cast<float>(v.Rgba >> 24) / 255.0f);
+            Vertex2D out;
+            out.position = v.Position;
+            out.uv = {v.Uv.x, 1.0f - v.Uv.y};  // the renderer's v runs up
+            out.color = color;
+            out.alphaTexture = alpha ? 1.0f : 0.0f;
+            scratchVertices.push_back(out);
+        }
+        for (uint32_t i = 0; i < command.IndexCount; ++i)
+            scratchIndices.push_back(indices[command.FirstIndex + i] - command.FirstVertex);
+        target.AddTriangles(scratchVertices, scratchIndices, command.Texture);
+    }
 }
 
 void UiSystem::OnFrameEnd(Engine&) {

@@ -1,6 +1,7 @@
 #pragma once
-// The interface system: it lays out every enabled canvas, routes pointer events to the topmost
-// element that receives touches, and builds the frame's triangles for the draw backend.
+// The interface system: it lays out every enabled canvas, routes pointer events (from the input
+// system, and any queued here) to the topmost element that receives touches, and builds the
+// frame's triangles, which the render system draws over the scene cameras.
 // Frame: at the input phase every canvas is laid out and the pointer events queued since the
 // last frame are routed; at the render phase (after the scene cameras) the canvases are laid out
 // again with this frame's changes and drawn.
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -16,9 +18,11 @@
 namespace engine {
 
 class Canvas;
+class DrawList2D;
+struct Vertex2D;
 class FontLibrary;
 class Graphic;
-class UiTexture;
+class Texture;
 
 // Draws a finished draw list (the renderer's 2D layer implements it).
 class UiDrawBackend {
@@ -28,8 +32,6 @@ public:
     virtual void Draw(const UiDrawList& list, int screenWidth, int screenHeight) = 0;
 };
 
-enum class PointerPhase { Down, Move, Up };
-
 class UiSystem final : public EngineSystem {
 public:
     explicit UiSystem(Engine& engine);
@@ -38,7 +40,8 @@ public:
     // After the scene cameras.
     int Order() const override { return 1000; }
 
-    // The screen the canvases cover, pixels (default 1080 x 1920 until a window says otherwise).
+    // The screen the canvases cover, pixels (default 1080 x 1920; a drawing render system's
+    // screen size replaces it every frame).
     void SetScreenSize(const Vector2& pixels);
     const Vector2& ScreenSize() const { return screenSize; }
 
@@ -60,14 +63,16 @@ public:
     // Lays out and fills the draw list (what the backend would draw this frame).
     const UiDrawList& BuildDrawList();
     const UiDrawList& DrawList() const { return drawList; }
-    // The backend that draws at the render phase; without one (headless) nothing is built.
+    // A backend that draws at the render phase instead of the render system's interface pass.
     void SetBackend(std::unique_ptr<UiDrawBackend> backend);
     UiDrawBackend* Backend() const { return backend.get(); }
+    // Copies the draw list into a render system's interface pass (what the render phase does).
+    void AppendTo(DrawList2D& target) const;
 
     FontLibrary& Fonts();
     // Regions of the atlas for plain rectangles (white) and image shapes (a circle, crisp or soft).
     struct Region {
-        const UiTexture* Texture = nullptr;
+        const engine::Texture* Texture = nullptr;
         Rect Uv;  // v down
     };
     const Region& White() const { return white; }
@@ -142,6 +147,9 @@ private:
     Region circle;
     Region softCircle;
     uint64_t layoutPass = 0;
+    int painterId = 0;
+    mutable std::vector<Vertex2D> scratchVertices;
+    mutable std::vector<uint32_t> scratchIndices;
 };
 
 }  // namespace engine
