@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderUiBackend.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "app/TestScene.h"
@@ -58,7 +59,13 @@ int Run(const Options& options) {
     auto& input = engine.System<engine::InputSystem>();
     input.UseSdlEvents(true);
     input.SetScreenHeight(window.PixelHeight());
-    input.onResize = [&render](int w, int h) { render.SetScreenSize(w, h); };
+    engine::UiSystem& ui = *engine::UiSystem::Get();
+    ui.SetBackend(std::make_unique<engine::RenderUiBackend>(render));
+    ui.SetScreenSize({static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});
+    input.onResize = [&render, &ui](int w, int h) {
+        render.SetScreenSize(w, h);
+        ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    };
     const bool screenshot = !options.screenshot.empty();
     using clock = std::chrono::steady_clock;
     auto last = clock::now();

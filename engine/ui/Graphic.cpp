@@ -11,7 +11,7 @@ void Graphic::OnDestroy() {
     if (RectTransform* rect = RectTransform::Find(gameObject()); rect && rect->graphic == this) rect->graphic = nullptr;
 }
 
-bool Graphic::HitTest(const Vector2& local) const { return rectTransform && RectContainsClosed(rectTransform->LocalRect(), local); }
+bool Graphic::HitTest(const Vector2& local) const { return rectTransform && rectTransform->LocalRect().Contains(local); }
 
 void Graphic::PaintQuad(UiPaint& paint, const Texture* texture, const engine::Rect& local, const engine::Rect& uv,
                         const Color& tint) const {

@@ -91,8 +91,8 @@ int SlicePieces(const Rect& r, const Rect& uv, Vector4 border, Vector4 uvBorder,
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] - xs[col] <= 0.0f || ys[row + 1] - ys[row] <= 0.0f) continue;
-            out[count++] = {RectFromMinMax({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}),
-                            RectFromMinMax({us[col], vs[row + 1]}, {us[col + 1], vs[row]})};
+            out[count++] = {Rect::MinMax({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}),
+                            Rect::MinMax({us[col], vs[row + 1]}, {us[col + 1], vs[row]})};
         }
     }
     return count;
@@ -179,7 +179,7 @@ void Image::Paint(UiPaint& paint) {
 
 bool Image::HitTest(const Vector2& local) const {
     const Rect& r = rectTransform->LocalRect();
-    if (!RectContainsClosed(r, local)) return false;
+    if (!r.Contains(local)) return false;
     if (!Sprite && Shape == ImageShape::Circle && r.width > 0 && r.height > 0) {
         Vector2 d = (local - r.Center()) / (r.Size() * 0.5f);
         return glm::dot(d, d) <= 1.0f;

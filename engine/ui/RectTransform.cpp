@@ -37,14 +37,14 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
 }
 
 Rect RectTransform::CanvasBounds() const {
-    Vector2 corners[4] = {toCanvas.Apply(RectMin(rect)), toCanvas.Apply({rect.x + rect.width, rect.y}),
-                          toCanvas.Apply(RectMax(rect)), toCanvas.Apply({rect.x, rect.y + rect.height})};
+    Vector2 corners[4] = {toCanvas.Apply(rect.Min()), toCanvas.Apply({rect.x + rect.width, rect.y}),
+                          toCanvas.Apply(rect.Max()), toCanvas.Apply({rect.x, rect.y + rect.height})};
     Vector2 lo = corners[0], hi = corners[0];
     for (const Vector2& c : corners) {
         lo = glm::min(lo, c);
         hi = glm::max(hi, c);
     }
-    return RectFromMinMax(lo, hi);
+    return Rect::MinMax(lo, hi);
 }
 
 Vector2 RectTransform::CanvasToLocal(const Vector2& canvasPoint) const {
@@ -68,8 +68,8 @@ void RectTransform::SetCanvasPosition(const Vector2& canvasPoint) {
         inParent = parent->CanvasToLocal(canvasPoint);
         parentRect = parent->LocalRect();
     }
-    Vector2 anchorLo = RectMin(parentRect) + AnchorMin * parentRect.Size();
-    Vector2 anchorHi = RectMin(parentRect) + AnchorMax * parentRect.Size();
+    Vector2 anchorLo = parentRect.Min() + AnchorMin * parentRect.Size();
+    Vector2 anchorHi = parentRect.Min() + AnchorMax * parentRect.Size();
     SetAnchoredPosition(inParent - (anchorLo + (anchorHi - anchorLo) * Pivot));
 }
 

@@ -18,15 +18,6 @@ class Graphic;
 class LayoutGroup;
 class RectMask;
 
-// Corners of a rectangle and a rectangle from two corners.
-inline Vector2 RectMin(const Rect& r) { return {r.x, r.y}; }
-inline Vector2 RectMax(const Rect& r) { return {r.x + r.width, r.y + r.height}; }
-inline Rect RectFromMinMax(const Vector2& min, const Vector2& max) { return Rect::MinMax(min.x, min.y, max.x, max.y); }
-// Inclusive of every edge (a touch on the border counts).
-inline bool RectContainsClosed(const Rect& r, const Vector2& p) {
-    return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.width && p.y <= r.y + r.height;
-}
-
 // 2D affine placement: canvas point = Linear * local + Offset.
 struct Affine2 {
     glm::mat2 Linear{1.0f};

@@ -29,15 +29,15 @@ bool ScrollRect::Bounds(const Vector2& at, Rect& content, Rect& view) const {
     // The content's laid-out rectangle in the viewport's space, moved by the change of its anchored position.
     Affine2 toView = v->ToCanvas().Inverse() * c->ToCanvas();
     const Rect& local = c->LocalRect();
-    Vector2 lo = toView.Apply(RectMin(local)), hi = lo;
-    for (Vector2 corner : {Vector2(local.x + local.width, local.y), RectMax(local), Vector2(local.x, local.y + local.height)}) {
+    Vector2 lo = toView.Apply(local.Min()), hi = lo;
+    for (Vector2 corner : {Vector2(local.x + local.width, local.y), local.Max(), Vector2(local.x, local.y + local.height)}) {
         Vector2 p = toView.Apply(corner);
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
     Vector2 shift = at - c->LaidOutAnchoredPosition();
     // The anchored position lives in the content's parent space; with the viewport as parent that is the view's.
-    content = RectFromMinMax(lo + shift, hi + shift);
+    content = Rect::MinMax(lo + shift, hi + shift);
     return true;
 }
 
@@ -48,8 +48,8 @@ Vector2 ScrollRect::Offset(const Vector2& at) const {
     const RectTransform* c = Content.Get();
     for (int axis = 0; axis < 2; ++axis) {
         if ((axis == 0 && !Horizontal) || (axis == 1 && !Vertical)) continue;
-        float cMin = RectMin(content)[axis], cMax = RectMax(content)[axis];
-        float vMin = RectMin(view)[axis], vMax = RectMax(view)[axis];
+        float cMin = content.Min()[axis], cMax = content.Max()[axis];
+        float vMin = view.Min()[axis], vMax = view.Max()[axis];
         float cSize = cMax - cMin, vSize = vMax - vMin;
         if (cSize < vSize) {
             // Content smaller than the view is treated as view-sized, kept where its pivot says.
@@ -152,7 +152,7 @@ float ScrollRect::Normalized(int axis) const {
     if (!c || !Bounds(c->AnchoredPosition(), content, view)) return 0.0f;
     float hidden = content.Size()[axis] - view.Size()[axis];
     if (hidden <= 0.0f) return 0.0f;
-    return (RectMin(view)[axis] - RectMin(content)[axis]) / hidden;
+    return (view.Min()[axis] - content.Min()[axis]) / hidden;
 }
 
 void ScrollRect::SetNormalized(int axis, float value) {
@@ -161,9 +161,9 @@ void ScrollRect::SetNormalized(int axis, float value) {
     if (!c || !Bounds(c->AnchoredPosition(), content, view)) return;
     float hidden = content.Size()[axis] - view.Size()[axis];
     if (hidden <= 0.0f) return;
-    float wantedMin = RectMin(view)[axis] - Mathf::Clamp01(value) * hidden;
+    float wantedMin = view.Min()[axis] - Mathf::Clamp01(value) * hidden;
     Vector2 position = c->AnchoredPosition();
-    position[axis] += wantedMin - RectMin(content)[axis];
+    position[axis] += wantedMin - content.Min()[axis];
     c->SetAnchoredPosition(position);
     velocity[axis] = 0.0f;
 }

@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/render/DrawList2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -80,9 +79,9 @@ float RotationZ(const Quaternion& q) {
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
-    Vector2 lo = glm::max(RectMin(a), RectMin(b)), hi = glm::min(RectMax(a), RectMax(b));
+    Vector2 lo = glm::max(a.Min(), b.Min()), hi = glm::min(a.Max(), b.Max());
     hi = glm::max(hi, lo);
-    return RectFromMinMax(lo, hi);
+    return Rect::MinMax(lo, hi);
 }
 
 }  // namespace
@@ -109,11 +108,7 @@ UiSystem::UiSystem(Engine& e) : engine(e) {
     library.Place(128, 128, soft.data(), 128, softCircle.Texture, softCircle.Uv);
 }
 
-UiSystem::~UiSystem() {
-    // Systems go in reverse order of start-up: a render system made before us is still there.
-    if (painterId != 0)
-        if (RenderSystem* render = engine.FindSystem<RenderSystem>()) render->RemoveInterfacePainter(painterId);
-}
+UiSystem::~UiSystem() = default;
 
 UiSystem* UiSystem::Get() {
     Engine* active = Engine::Active();
@@ -191,8 +186,8 @@ void UiSystem::LayoutNode(RectTransform& node, const Rect& parentRect, const Aff
             if (horizontal) node.SizeDelta.x = content.x - span.x;
             if (vertical) node.SizeDelta.y = content.y - span.y;
         }
-        Vector2 anchorLo = RectMin(parentRect) + node.AnchorMin * parentRect.Size();
-        Vector2 anchorHi = RectMin(parentRect) + node.AnchorMax * parentRect.Size();
+        Vector2 anchorLo = parentRect.Min() + node.AnchorMin * parentRect.Size();
+        Vector2 anchorHi = parentRect.Min() + node.AnchorMax * parentRect.Size();
         Vector2 size = (anchorHi - anchorLo) + node.SizeDelta;
         Vector2 pivotPos = anchorLo + (anchorHi - anchorLo) * node.Pivot + node.AnchoredPosition();
         node.rect = {-node.Pivot.x * size.x, -node.Pivot.y * size.y, size.x, size.y};
@@ -258,7 +253,7 @@ GameObject* UiSystem::Raycast(const Vector2& screen) {
 
 GameObject* UiSystem::RaycastLaidOut(const Vector2& screen) const {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
-        if (it->Clipped && !RectContainsClosed(it->Clip, screen)) continue;
+        if (it->Clipped && !it->Clip.Contains(screen)) continue;
         if (it->Target->IsDestroyed() || it->Element->IsDestroyed()) continue;
         if (it->Target->HitTest(it->FromScreen.Apply(screen))) return &it->Element->gameObject();
     }
@@ -409,43 +404,9 @@ void UiSystem::OnInput(Engine&) {
 }
 
 void UiSystem::OnRender(Engine&) {
-    if (backend) {
-        BuildDrawList();
-        backend->Draw(drawList, static_cast<int>(screenSize.x), static_cast<int>(screenSize.y));
-        return;
-    }
-    RenderSystem* render = engine.FindSystem<RenderSystem>();
-    if (!render || painterId != 0) return;
-    // The render system runs after us in the render phase and asks its painters for the interface pass.
-    painterId = render->AddInterfacePainter(0, [this](DrawList2D& target) {
-        BuildDrawList();
-        AppendTo(target);
-    });
-}
-
-void UiSystem::AppendTo(DrawList2D& target) const {
-    const auto& vertices = drawList.Vertices();
-    const auto& indices = drawList.Indices();
-    for (const UiDrawCommand& command : drawList.Commands()) {
-        if (command.IndexCount == 0) continue;
-        const bool alpha = command.Texture && command.Texture->Format() == TextureFormat::Alpha8;
-        scratchVertices.clear();
-        scratchIndices.clear();
-        for (uint32_t i = 0; i < command.VertexCount; ++i) {
-            const UiVertex& v = vertices[command.FirstVertex + i];
-            Color color(static_cast<float>(v.Rgba & 0xFF) / 255.0f, static_cast<float>((v.Rgba >> 8) & 0xFF) / 255.0f,
-                        static_cast<float>((v.Rgba >> 16) & 0xFF) / 255.0f, static_cast<float>(v.Rgba >> 24) / 255.0f);
-            Vertex2D out;
-            out.position = v.Position;
-            out.uv = {v.Uv.x, 1.0f - v.Uv.y};  // the renderer's v runs up
-            out.color = color;
-            out.alphaTexture = alpha ? 1.0f : 0.0f;
-            scratchVertices.push_back(out);
-        }
-        for (uint32_t i = 0; i < command.IndexCount; ++i)
-            scratchIndices.push_back(indices[command.FirstIndex + i] - command.FirstVertex);
-        target.AddTriangles(scratchVertices, scratchIndices, command.Texture);
-    }
+    if (!backend) return;
+    BuildDrawList();
+    backend->Draw(drawList, static_cast<int>(screenSize.x), static_cast<int>(screenSize.y));
 }
 
 void UiSystem::OnFrameEnd(Engine&) {

@@ -1,7 +1,8 @@
 #pragma once
 // The interface system: it lays out every enabled canvas, routes pointer events (from the input
 // system, and any queued here) to the topmost element that receives touches, and builds the
-// frame's triangles, which the render system draws over the scene cameras.
+// frame's triangles for its draw backend (RenderUiBackend: the render system's interface pass,
+// drawn over the scene cameras).
 // Frame: at the input phase every canvas is laid out and the pointer events queued since the
 // last frame are routed; at the render phase (after the scene cameras) the canvases are laid out
 // again with this frame's changes and drawn.
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/input/Input.h"
+#include "engine/input/Input.h"  // PointerPhase
 #include "engine/scene/Engine.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -18,8 +19,7 @@
 namespace engine {
 
 class Canvas;
-class DrawList2D;
-struct Vertex2D;
+
 class FontLibrary;
 class Graphic;
 class Texture;
@@ -63,11 +63,9 @@ public:
     // Lays out and fills the draw list (what the backend would draw this frame).
     const UiDrawList& BuildDrawList();
     const UiDrawList& DrawList() const { return drawList; }
-    // A backend that draws at the render phase instead of the render system's interface pass.
+    // The backend that draws at the render phase; without one (headless) nothing is built.
     void SetBackend(std::unique_ptr<UiDrawBackend> backend);
     UiDrawBackend* Backend() const { return backend.get(); }
-    // Copies the draw list into a render system's interface pass (what the render phase does).
-    void AppendTo(DrawList2D& target) const;
 
     FontLibrary& Fonts();
     // Regions of the atlas for plain rectangles (white) and image shapes (a circle, crisp or soft).
@@ -147,9 +145,7 @@ private:
     Region circle;
     Region softCircle;
     uint64_t layoutPass = 0;
-    int painterId = 0;
-    mutable std::vector<Vertex2D> scratchVertices;
-    mutable std::vector<uint32_t> scratchIndices;
+
 };
 
 }  // namespace engine

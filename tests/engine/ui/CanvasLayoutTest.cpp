@@ -50,7 +50,7 @@ TEST_P(CanvasScalerLayout, AnchorsPlaceElementsOnEveryScreen) {
     near(cover.CanvasBounds(), {20, 20, size.x - 40, size.y - 40});
     near(dot.CanvasBounds(), {size.x / 2 + 10, size.y - 140 + 5, 50, 50});
     // In screen pixels the coins keep their distance from the corner in proportion.
-    Vector2 corner = w.canvas->CanvasToScreen(RectMax(coins.CanvasBounds()));
+    Vector2 corner = w.canvas->CanvasToScreen(coins.CanvasBounds().Max());
     EXPECT_NEAR(corner.x, c.screen.x - 40 * c.scale, 1.0f);
     EXPECT_NEAR(corner.y, c.screen.y - 40 * c.scale, 1.0f);
 }
@@ -144,7 +144,7 @@ TEST(LayoutGroups, RowColumnAndGridPlaceChildrenAndFitTheirContent) {
     const auto* third = grid.transform().GetChild(2)->gameObject().GetComponent<RectTransform>();
     Rect gb = grid.CanvasBounds();
     EXPECT_NEAR(third->CanvasBounds().x - gb.x, 220, 1e-3f);
-    EXPECT_NEAR(RectMax(gb).y - RectMax(third->CanvasBounds()).y, 0, 1e-3f);
+    EXPECT_NEAR(gb.Max().y - third->CanvasBounds().Max().y, 0, 1e-3f);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ protected:
 
     RectTransform& Panel(const char* name, RectTransform& parent, Rect canvasRect) {
         RectTransform& r = CreateUiObject(name, parent);
-        r.Place({0, 0}, {0, 0}, RectMin(canvasRect), canvasRect.Size());
+        r.Place({0, 0}, {0, 0}, canvasRect.Min(), canvasRect.Size());
         r.gameObject().AddComponent<Image>();
         r.gameObject().AddComponent<Recorder>()->log = &log;
         return r;
