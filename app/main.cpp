@@ -1,8 +1,5 @@
 // HideHunt: the command line, the window or headless run, the frame loop.
 #include <CLI/CLI.hpp>
-#include <SDL.h>
-#include <epoxy/gl.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,8 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
+#include "app/TestScene.h"
 
 namespace {
 
@@ -21,6 +21,7 @@ struct Options {
     int frames = 0;  // 0: run until the window closes
     std::string dataDir;
     int64_t seed = -1;
+    std::string screenshot;  // write the last frame here as PNG
 };
 
 int Run(const Options& options) {
@@ -35,7 +36,7 @@ int Run(const Options& options) {
     engine::EngineSettings settings;
     settings.headless = options.headless;
     engine::Engine engine(settings);
-    engine.Scenes().Register("Splash", [](engine::Scene&) { engine::CreateObject("Splash"); });
+    engine.Scenes().Register("Splash", [](engine::Scene&) { BuildTestScene(); });
     engine.LoadSceneNow("Splash");
 
     if (options.headless) {
@@ -47,31 +48,40 @@ int Run(const Options& options) {
 
     engine::Window window;
     if (!window.Open({})) return 1;
+    auto& render = engine.System<engine::RenderSystem>();
+    render.SetRenderer(engine::CreateGlRenderer());
+    render.SetScreenSize(window.PixelWidth(), window.PixelHeight());
+    auto& input = engine.System<engine::InputSystem>();
+    input.UseSdlEvents(true);
+    input.SetScreenHeight(window.PixelHeight());
+    input.onResize = [&render](int w, int h) { render.SetScreenSize(w, h); };
+    const bool screenshot = !options.screenshot.empty();
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     const auto frameBudget = std::chrono::microseconds(16667);  // 60 frames per second
     int frames = 0;
+    int result = 0;
     while (!engine.QuitRequested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) engine.RequestQuit();
-        }
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        engine.Step(dt);
-        float pulse = 0.5f + 0.5f * std::sin(engine::Time::GameTime());
-        glViewport(0, 0, window.PixelWidth(), window.PixelHeight());
-        glClearColor(0.55f + 0.1f * pulse, 0.85f, 0.95f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        window.Present();
+        // A screenshot run steps the fixed interval, so that the picture is repeatable.
+        engine.Step(screenshot ? engine.Settings().frameInterval : dt);
         ++frames;
+        const int lastFrame = screenshot ? std::max(options.frames, 1) : options.frames;
+        if (lastFrame > 0 && frames >= lastFrame) {
+            if (screenshot && !render.SaveScreenshot(options.screenshot)) result = 1;
+            window.Present();
+            break;
+        }
+        window.Present();
         if (frames % 30 == 0) window.SetTitle("HideHunt - frame " + std::to_string(engine::Time::FrameCount()));
-        if (options.frames > 0 && frames >= options.frames) break;
+        if (screenshot) continue;
         auto spent = clock::now() - now;
         if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
     }
-    return 0;
+    render.SetRenderer(nullptr);  // GL objects go while the context still exists
+    return result;
 }
 
 }  // namespace
@@ -83,6 +93,12 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "stop after this many frames");
     app.add_option("--data-dir", options.dataDir, "folder for saved data and logs");
     app.add_option("--seed", options.seed, "seed of the random source (default: the clock)");
+    app.add_option("--screenshot", options.screenshot, "render --frames frames (default 30) and write the last as PNG");
     CLI11_PARSE(app, argc, argv);
+    if (!options.screenshot.empty() && options.frames <= 0) options.frames = 30;
+    if (!options.screenshot.empty() && options.headless) {
+        std::fprintf(stderr, "--screenshot needs a window (run it under xvfb-run when there is no display)\n");
+        return 2;
+    }
     return Run(options);
 }

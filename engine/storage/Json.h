@@ -234,22 +234,19 @@ bool ReadValue(Reader& reader, Reader::Node node, T& value) {
             reader.Fail("expected an array");
             return false;
         }
+        // Elements that cannot be read are reported and left out; the others are kept.
         T read;
         size_t size = reader.Size(node);
-        read.resize(size);
+        read.reserve(size);
         bool ok = true;
         for (size_t i = 0; i < size; ++i) {
             reader.PushIndex(i);
-            if constexpr (std::is_same_v<typename T::value_type, bool>) {
-                bool element = false;
-                ok = ReadValue(reader, reader.Element(node, i), element) && ok;
-                read[i] = element;
-            } else {
-                ok = ReadValue(reader, reader.Element(node, i), read[i]) && ok;
-            }
+            typename T::value_type element{};
+            if (ReadValue(reader, reader.Element(node, i), element)) read.push_back(std::move(element));
+            else ok = false;
             reader.Pop();
         }
-        if (ok) value = std::move(read);
+        value = std::move(read);
         return ok;
     } else {
         static_assert(Record<T>, "a JSON field must be a plain value, a list or a record");
@@ -276,7 +273,8 @@ std::string Write(const T& record) {
 }
 
 // Reads every field it can into record and reports the fields it could not read (each of
-// those keeps its value). For data where a good field is worth keeping beside a bad one.
+// those keeps its value; a list keeps the elements that could be read). For data where a good
+// field is worth keeping beside a bad one.
 template <typename T>
 [[nodiscard]] ReadResult ReadPartial(std::string_view text, T& record) {
     detail::Reader reader(text);

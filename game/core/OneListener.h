@@ -21,44 +21,44 @@ public:
     // Registers the callback (an empty one is ignored); a held one moves to the end.
     void Add(const C& action) {
         if (!action) return;
-        auto found = std::find(list.begin(), list.end(), action);
-        if (found == list.end()) {
-            list.push_back(action);
-            ++count;
+        auto found = std::find(_list.begin(), _list.end(), action);
+        if (found == _list.end()) {
+            _list.push_back(action);
+            ++_count;
             return;
         }
-        if (count == 1) return;
+        if (_count == 1) return;
         *found = C();
-        list.push_back(action);
+        _list.push_back(action);
     }
 
     // Empties the slot of an equal callback, if any (an empty callback is ignored).
     void Remove(const C& action) {
         if (!action) return;
-        auto found = std::find(list.begin(), list.end(), action);
-        if (found == list.end()) return;
+        auto found = std::find(_list.begin(), _list.end(), action);
+        if (found == _list.end()) return;
         *found = C();
-        --count;
+        --_count;
     }
 
     // Drops every slot; the memory is kept for later adds.
     void RemoveAll() {
-        list.clear();
-        count = 0;
+        _list.clear();
+        _count = 0;
     }
 
     bool Contains(const C& action) const {
-        return action && std::find(list.begin(), list.end(), action) != list.end();
+        return action && std::find(_list.begin(), _list.end(), action) != _list.end();
     }
 
     // Live callbacks (not slots).
-    int32_t Count() const { return count; }
+    int32_t Count() const { return _count; }
 
     // The slots in invocation order, with not yet compacted empty ones as empty callbacks.
     // Valid until the list changes.
-    std::span<const C> GetEnumerator() const { return {list.data(), list.size()}; }
-    auto begin() const { return list.begin(); }
-    auto end() const { return list.end(); }
+    std::span<const C> GetEnumerator() const { return {_list.data(), _list.size()}; }
+    auto begin() const { return _list.begin(); }
+    auto end() const { return _list.end(); }
 
 protected:
     BaseOneListener() = default;
@@ -66,21 +66,21 @@ protected:
     // One pass over the slots present at its start; `call` receives each live callback.
     template <typename Call>
     void RunPass(Call&& call) {
-        if (count == 0) return;
-        const std::size_t slots = list.size();
-        for (std::size_t i = 0; i < slots && i < list.size(); ++i) {
-            if (!list[i]) continue;
+        if (_count == 0) return;
+        const std::size_t slots = _list.size();
+        for (std::size_t i = 0; i < slots && i < _list.size(); ++i) {
+            if (!_list[i]) continue;
             // A local copy (a few words, no allocation): the callback may add to the list, which
             // can move the slots, or remove itself, while it runs.
-            const C action = list[i];
+            const C action = _list[i];
             call(action);
         }
-        if (static_cast<std::size_t>(count) != list.size())
-            std::erase_if(list, [](const C& action) { return !action; });
+        if (static_cast<std::size_t>(_count) != _list.size())
+            std::erase_if(_list, [](const C& action) { return !action; });
     }
 
-    std::vector<C> list;
-    int32_t count = 0;
+    std::vector<C> _list;
+    int32_t _count = 0;
 };
 
 // OneListener<> takes argument-less callbacks, OneListener<T> one argument, up to four.
@@ -96,4 +96,16 @@ public:
     void Invoke(ActionArg<Args>... args) {
         this->RunPass([&](const Callback& action) { action(args...); });
     }
+};
+
+// The add / remove side of a listener list whose owner alone invokes it (an event).
+template <typename... Args>
+class EventAccess {
+public:
+    explicit EventAccess(OneListener<Args...>& target) : list(&target) {}
+    void Add(const Action<Args...>& action) const { list->Add(action); }
+    void Remove(const Action<Args...>& action) const { list->Remove(action); }
+
+private:
+    OneListener<Args...>* list;
 };

@@ -159,7 +159,7 @@ TEST(JsonTest, ReadPartialKeepsTheGoodFieldsAndReportsEveryBadOne) {
     EXPECT_EQ(read.Name, "ok");
     EXPECT_TRUE(read.NoAds);
     EXPECT_EQ(read.Count, 0u);
-    EXPECT_TRUE(read.List.empty()) << "a list with a bad element keeps its old value";
+    EXPECT_EQ(read.List, std::vector<int32_t>{1}) << "a list keeps the elements that could be read";
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#include "engine/platform/EventLogFile.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+EventLogFile::~EventLogFile() {
+    if (file) std::fclose(file);
+}
+
+void EventLogFile::Append(std::string_view name, const nlohmann::ordered_json& parameters) {
+    using namespace std::chrono;
+    nlohmann::ordered_json line;
+    line["time"] = duration<double>(system_clock::now().time_since_epoch()).count();
+    line["name"] = std::string(name);
+    line["parameters"] = parameters.is_object() ? parameters : nlohmann::ordered_json::object();
+    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    text += '\n';
+
+    std::lock_guard lock(mutex);
+    if (failed) return;
+    if (!file) {
+        std::error_code ignored;
+        std::filesystem::create_directories(path.parent_path(), ignored);
+        file = std::fopen(path.string().c_str(), "ab");
+        if (!file) {
+            failed = true;
+            Log::Warning("event log {} cannot be opened; its events are dropped", path.string());
+            return;
+        }
+    }
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fflush(file);
+}
+
+}  // namespace engine

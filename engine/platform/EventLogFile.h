@@ -1,0 +1,32 @@
+#pragma once
+// One JSON line per event, appended to a file: {"time":..., "name":..., "parameters":{...}}
+// with the parameters in the order given. Safe from any thread; the file opens on first use.
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class EventLogFile {
+public:
+    explicit EventLogFile(std::filesystem::path path) : path(std::move(path)) {}
+    ~EventLogFile();
+    EventLogFile(const EventLogFile&) = delete;
+    EventLogFile& operator=(const EventLogFile&) = delete;
+
+    // Appends one line; parameters must be a JSON object. Time is seconds since the Unix epoch.
+    // A file that cannot be written logs one warning and drops events.
+    void Append(std::string_view name, const nlohmann::ordered_json& parameters);
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    bool failed = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,822 @@
+// The OpenGL ES 3.0 backend: instanced mesh batches, a depth-only shadow pass sampled with
+// hardware comparison and a small filter, camera-facing particles and the interface pass.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowViewProjection;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Inverse-transpose of a rotation times a scale, without a matrix inverse.
+    vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-12)));
+    vWorld = world.xyz;
+    vUV = aUV;
+    vColor = aColor * iColor;
+    vShadow = uShadowViewProjection * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform float uAlphaTexture;
+uniform float uLit;
+uniform float uShadows;
+uniform float uFog;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPosition;
+uniform float uShadowStrength;
+uniform float uShadowBias;
+uniform vec2 uShadowTexel;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vShadow;
+out vec4 oColor;
+float Shadow() {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
+    p.z -= uShadowBias;
+    // Four bilinear comparisons: a 4 x 4 texel filter for soft edges.
+    vec2 t = uShadowTexel;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-1.0, -1.0) * t, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(1.0, -1.0) * t, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-1.0, 1.0) * t, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(1.0, 1.0) * t, p.z));
+    return s * 0.25;
+}
+void main() {
+    vec4 texel = texture(uTexture, vUV);
+    if (uAlphaTexture > 0.5) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    vec4 base = texel * vColor;
+    vec3 color = base.rgb;
+    if (uLit > 0.5) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        if (uShadows > 0.5 && diffuse > 0.0) diffuse *= mix(1.0, Shadow(), uShadowStrength);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        color = base.rgb * (ambient + uLightColor * diffuse);
+    }
+    if (uFog > 0.5) {
+        float d = length(vWorld - uCameraPosition);
+        float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    oColor = vec4(color, base.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 aCenter;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vec3 world = aCenter + uCameraRight * aCorner.x + uCameraUp * aCorner.y;
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+uniform float uAlphaTexture;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    vec4 t = texture(uTexture, vUV);
+    if (uAlphaTexture > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+    oColor = t * vColor;
+}
+)";
+
+const char* kInterfaceVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in float aAlphaTexture;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
+out float vAlphaTexture;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    vAlphaTexture = aAlphaTexture;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kInterfaceFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUV;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
+in float vAlphaTexture;
+out vec4 oColor;
+void main() {
+    vec4 t = texture(uTexture, vUV);
+    if (vAlphaTexture > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+    float a = 1.0;
+    if (vShape.w > 0.0) {
+        // Signed distance to the rounded rectangle, in pixels.
+        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        a = clamp(0.5 - d / vShape.w, 0.0, 1.0);
+    }
+    oColor = t * vColor * vec4(1.0, 1.0, 1.0, a);
+}
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Error("render: shader does not compile: {}", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) return 0;
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::Error("render: shader program does not link: {}", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProjection, shadowViewProjection, normalOffset, texture, shadowMap, alphaTexture, lit, shadows, fog,
+        lightDirection, lightColor, ambientSky, ambientGround, fogColor, fogRange, cameraPosition, shadowStrength,
+        shadowBias, shadowTexel;
+    void Locate() {
+        auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
+        viewProjection = at("uViewProjection");
+        shadowViewProjection = at("uShadowViewProjection");
+        normalOffset = at("uNormalOffset");
+        texture = at("uTexture");
+        shadowMap = at("uShadowMap");
+        alphaTexture = at("uAlphaTexture");
+        lit = at("uLit");
+        shadows = at("uShadows");
+        fog = at("uFog");
+        lightDirection = at("uLightDirection");
+        lightColor = at("uLightColor");
+        ambientSky = at("uAmbientSky");
+        ambientGround = at("uAmbientGround");
+        fogColor = at("uFogColor");
+        fogRange = at("uFogRange");
+        cameraPosition = at("uCameraPosition");
+        shadowStrength = at("uShadowStrength");
+        shadowBias = at("uShadowBias");
+        shadowTexel = at("uShadowTexel");
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint32_t version = 0;
+    GLsizei indexCount = 0;
+    size_t vertexCapacity = 0, indexCapacity = 0;
+};
+
+struct GpuTexture {
+    GLuint texture = 0;
+    GLuint framebuffer = 0, depth = 0;  // render targets
+    uint32_t version = 0;
+    int width = 0, height = 0;
+};
+
+void SetColor3(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
+
+class GlRenderer final : public Renderer {
+public:
+    bool Init() {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        Log::Info("render: {}", version ? version : "(no GL version)");
+        mesh.id = Link(kMeshVertex, kMeshFragment);
+        depthProgram = Link(kDepthVertex, kDepthFragment);
+        particleProgram = Link(kParticleVertex, kParticleFragment);
+        interfaceProgram = Link(kInterfaceVertex, kInterfaceFragment);
+        if (!mesh.id || !depthProgram || !particleProgram || !interfaceProgram) return false;
+        mesh.Locate();
+        depthViewProjection = glGetUniformLocation(depthProgram, "uViewProjection");
+        particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
+        particleRight = glGetUniformLocation(particleProgram, "uCameraRight");
+        particleUp = glGetUniformLocation(particleProgram, "uCameraUp");
+        particleAlphaTexture = glGetUniformLocation(particleProgram, "uAlphaTexture");
+        interfaceScreen = glGetUniformLocation(interfaceProgram, "uScreen");
+
+        glGenBuffers(1, &instanceBuffer);
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &whiteTexture);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        SetSampling(TextureFilter::Nearest, false);
+
+        glGenVertexArrays(1, &particleVao);
+        glGenBuffers(1, &particleVbo);
+        glGenBuffers(1, &particleIbo);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        const GLsizei ps = sizeof(ParticleVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(offsetof(ParticleVertex, center)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo);
+
+        glGenVertexArrays(1, &interfaceVao);
+        glGenBuffers(1, &interfaceVbo);
+        glGenBuffers(1, &interfaceIbo);
+        glBindVertexArray(interfaceVao);
+        glBindBuffer(GL_ARRAY_BUFFER, interfaceVbo);
+        const GLsizei vs = sizeof(Vertex2D);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, local)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, shape)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, alphaTexture)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, interfaceIbo);
+        glBindVertexArray(0);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    ~GlRenderer() override {
+        for (auto& [id, m] : meshes) DeleteMesh(m);
+        for (auto& [id, t] : textures) DeleteTexture(t);
+        if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
+        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+        GLuint buffers[] = {instanceBuffer, particleVbo, particleIbo, interfaceVbo, interfaceIbo};
+        glDeleteBuffers(5, buffers);
+        GLuint arrays[] = {particleVao, interfaceVao};
+        glDeleteVertexArrays(2, arrays);
+        glDeleteTextures(1, &whiteTexture);
+        for (GLuint p : {mesh.id, depthProgram, particleProgram, interfaceProgram}) glDeleteProgram(p);
+    }
+
+    const char* Name() const override { return "OpenGL ES 3.0"; }
+
+    void ReleaseUnused() override {
+        RenderResources::TakeReleased(releasedMeshes, releasedTextures);
+        for (uint64_t id : releasedMeshes) {
+            auto it = meshes.find(id);
+            if (it == meshes.end()) continue;
+            DeleteMesh(it->second);
+            meshes.erase(it);
+        }
+        for (uint64_t id : releasedTextures) {
+            auto it = textures.find(id);
+            if (it == textures.end()) continue;
+            DeleteTexture(it->second);
+            textures.erase(it);
+        }
+    }
+
+    void Render(const RenderFrame& frame) override {
+        screenWidth = frame.screenWidth;
+        screenHeight = frame.screenHeight;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.instances.size() * sizeof(InstanceData)),
+                     frame.instances.empty() ? nullptr : frame.instances.data(), GL_STREAM_DRAW);
+        UploadParticles(frame);
+
+        if (frame.shadows) DrawShadows(frame);
+        for (const CameraPass& pass : frame.cameras) DrawCamera(frame, pass);
+        if (frame.cameras.empty()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, screenWidth, screenHeight);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        if (frame.interface && !frame.interface->Empty()) DrawInterface(*frame.interface);
+        glBindVertexArray(0);
+        GLenum error = glGetError();
+        if (error != GL_NO_ERROR && !reportedError) {
+            reportedError = true;
+            Log::Error("render: OpenGL error 0x{:x} during the frame", error);
+        }
+    }
+
+    bool ReadScreen(int& width, int& height, std::vector<uint8_t>& rgba) override {
+        width = screenWidth;
+        height = screenHeight;
+        if (width <= 0 || height <= 0) return false;
+        std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        if (glGetError() != GL_NO_ERROR) return false;
+        rgba.resize(raw.size());
+        const size_t row = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)  // GL reads bottom-up; images go top-down
+            std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(height - 1 - y) * row], row);
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the screen is opaque
+        return true;
+    }
+
+private:
+    static void SetSampling(TextureFilter filter, bool repeat) {
+        GLint f = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+
+    void DeleteMesh(GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        GLuint buffers[] = {m.vbo, m.ibo};
+        glDeleteBuffers(2, buffers);
+    }
+
+    void DeleteTexture(GpuTexture& t) {
+        if (t.texture) glDeleteTextures(1, &t.texture);
+        if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t = {};
+    }
+
+    GpuMesh& Prepare(const Mesh& source) {
+        GpuMesh& m = meshes[source.Id()];
+        if (m.vao && m.version == source.Version()) return m;
+        if (!m.vao) {
+            glGenVertexArrays(1, &m.vao);
+            glGenBuffers(1, &m.vbo);
+            glGenBuffers(1, &m.ibo);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            const GLsizei stride = 12 * sizeof(float);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            for (int i = 0; i < 5; ++i) {
+                glEnableVertexAttribArray(4 + i);
+                glVertexAttribDivisor(4 + i, 1);
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        }
+        // Interleave position, normal, uv and colour; missing channels get defaults.
+        const auto& p = source.Vertices();
+        const auto& n = source.Normals();
+        const auto& uv = source.UVs();
+        const auto& c = source.Colors();
+        scratch.resize(p.size() * 12);
+        for (size_t i = 0; i < p.size(); ++i) {
+            float* v = &scratch[i * 12];
+            Vector3 normal = i < n.size() ? n[i] : Vec3::Up;
+            Vector2 t = i < uv.size() ? uv[i] : Vector2(0.0f);
+            Color col = i < c.size() ? c[i] : Color::White();
+            v[0] = p[i].x, v[1] = p[i].y, v[2] = p[i].z;
+            v[3] = normal.x, v[4] = normal.y, v[5] = normal.z;
+            v[6] = t.x, v[7] = t.y;
+            v[8] = col.r, v[9] = col.g, v[10] = col.b, v[11] = col.a;
+        }
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        const GLenum usage = source.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+        if (scratch.size() > m.vertexCapacity || !source.dynamic) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(), usage);
+            m.vertexCapacity = scratch.size();
+        } else if (!scratch.empty()) {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data());
+        }
+        const auto& indices = source.Triangles();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        if (indices.size() > m.indexCapacity || !source.dynamic) {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                         indices.data(), usage);
+            m.indexCapacity = indices.size();
+        } else if (!indices.empty()) {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                            indices.data());
+        }
+        m.indexCount = static_cast<GLsizei>(indices.size());
+        m.version = source.Version();
+        return m;
+    }
+
+    GpuTexture& Prepare(const Texture& source) {
+        GpuTexture& t = textures[source.Id()];
+        if (t.texture && t.version == source.Version()) return t;
+        if (!t.texture) glGenTextures(1, &t.texture);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        t.width = source.Width();
+        t.height = source.Height();
+        if (source.IsRenderTarget()) {
+            GLint previous = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            SetSampling(TextureFilter::Linear, false);
+            if (!t.framebuffer) glGenFramebuffers(1, &t.framebuffer);
+            if (!t.depth) glGenRenderbuffers(1, &t.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                Log::Error("render: a {} x {} render target is incomplete", t.width, t.height);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        } else {
+            // Upload bottom row first so that texture coordinate (0, 0) is the image's bottom-left.
+            const bool alpha = source.Format() == TextureFormat::Alpha8;
+            const size_t row = static_cast<size_t>(t.width) * (alpha ? 1 : 4);
+            const auto& pixels = source.Pixels();
+            flipped.resize(pixels.size());
+            for (int y = 0; y < t.height; ++y)
+                std::memcpy(&flipped[static_cast<size_t>(y) * row],
+                            &pixels[static_cast<size_t>(t.height - 1 - y) * row], row);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.width, t.height, 0, alpha ? GL_RED : GL_RGBA,
+                         GL_UNSIGNED_BYTE, flipped.data());
+            SetSampling(source.filter, source.repeat);
+        }
+        t.version = source.Version();
+        return t;
+    }
+
+    void BindTexture(const Texture* texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture ? Prepare(*texture).texture : whiteTexture);
+    }
+
+    void EnsureShadowMap(int size) {
+        if (shadowTexture && shadowSize == size) return;
+        if (!shadowTexture) {
+            glGenTextures(1, &shadowTexture);
+            glGenFramebuffers(1, &shadowFramebuffer);
+        }
+        shadowSize = size;
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("render: the shadow map framebuffer is incomplete");
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    }
+
+    void BindInstances(uint32_t firstInstance) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const GLsizei stride = sizeof(InstanceData);
+        const size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
+        for (int i = 0; i < 4; ++i)
+            glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offsetof(InstanceData, model) + i * sizeof(Vector4)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+    }
+
+    void DrawBatchGeometry(const DrawBatch& batch) {
+        GpuMesh& m = Prepare(*batch.mesh);
+        if (m.indexCount == 0) return;
+        glBindVertexArray(m.vao);
+        BindInstances(batch.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instanceCount));
+    }
+
+    void DrawShadows(const RenderFrame& frame) {
+        EnsureShadowMap(frame.shadowMapSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(depthProgram);
+        glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, &frame.shadowViewProjection[0][0]);
+        for (uint32_t i = 0; i < frame.shadowBatchCount; ++i) DrawBatchGeometry(frame.batches[frame.firstShadowBatch + i]);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    void DrawCamera(const RenderFrame& frame, const CameraPass& pass) {
+        if (!shadowTexture) EnsureShadowMap(256);  // a valid sampler even without shadows
+        GLuint framebuffer = 0;
+        if (pass.target) {
+            GpuTexture& target = Prepare(*pass.target);
+            framebuffer = target.framebuffer;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
+        glDepthMask(GL_TRUE);
+        if (pass.clear == static_cast<uint8_t>(CameraClear::SolidColor)) {
+            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (pass.clear == static_cast<uint8_t>(CameraClear::DepthOnly)) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        // The view flips z (the camera looks along +Z), which turns the screen winding over.
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+
+        const Matrix4 viewProjection = pass.projection * pass.view;
+        glUseProgram(mesh.id);
+        glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        glUniformMatrix4fv(mesh.shadowViewProjection, 1, GL_FALSE, &frame.shadowViewProjection[0][0]);
+        glUniform1i(mesh.texture, 0);
+        glUniform1i(mesh.shadowMap, 1);
+        glUniform3f(mesh.lightDirection, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
+        SetColor3(mesh.lightColor, frame.hasLight ? frame.lightColor : Color::Black());
+        SetColor3(mesh.ambientSky, frame.ambientSky);
+        SetColor3(mesh.ambientGround, frame.ambientGround);
+        SetColor3(mesh.fogColor, frame.fogColor);
+        glUniform2f(mesh.fogRange, frame.fogStart, std::max(frame.fogEnd, frame.fogStart + 1e-3f));
+        glUniform3f(mesh.cameraPosition, pass.position.x, pass.position.y, pass.position.z);
+        glUniform1f(mesh.shadowStrength, frame.shadowStrength);
+        glUniform1f(mesh.shadowBias, frame.shadowBias);
+        const float texel = frame.shadows && shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
+        glUniform2f(mesh.shadowTexel, texel, texel);
+        // A small push along the normal keeps lit faces out of their own shadow.
+        glUniform1f(mesh.normalOffset, 0.02f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+
+        uint32_t lastFlags = ~0u;
+        const Texture* lastTexture = reinterpret_cast<const Texture*>(1);
+        for (uint32_t i = 0; i < pass.batchCount; ++i) {
+            const DrawBatch& batch = frame.batches[pass.firstBatch + i];
+            if (batch.flags != lastFlags) {
+                ApplyFlags(batch.flags);
+                lastFlags = batch.flags;
+            }
+            if (batch.texture != lastTexture) {
+                BindTexture(batch.texture);
+                glUniform1f(mesh.alphaTexture,
+                            batch.texture && batch.texture->Format() == TextureFormat::Alpha8 ? 1.0f : 0.0f);
+                lastTexture = batch.texture;
+            }
+            DrawBatchGeometry(batch);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        if (pass.particleBatchCount > 0) DrawParticles(frame, pass, viewProjection);
+        glFrontFace(GL_CCW);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void ApplyFlags(uint32_t flags) {
+        glUniform1f(mesh.lit, (flags & kDrawLit) ? 1.0f : 0.0f);
+        glUniform1f(mesh.shadows, (flags & kDrawReceiveShadows) ? 1.0f : 0.0f);
+        glUniform1f(mesh.fog, (flags & kDrawFog) ? 1.0f : 0.0f);
+        if (flags & kDrawDoubleSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        if (flags & kDrawAdditive) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        } else if (flags & kDrawBlend) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        glDepthMask((flags & kDrawNoDepthWrite) ? GL_FALSE : GL_TRUE);
+    }
+
+    void UploadParticles(const RenderFrame& frame) {
+        const size_t quads = frame.particleVertices.size() / 4;
+        if (quads == 0) return;
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.particleVertices.size() * sizeof(ParticleVertex)),
+                     frame.particleVertices.data(), GL_STREAM_DRAW);
+        if (quads > particleQuadCapacity) {
+            size_t capacity = std::max<size_t>(quads, particleQuadCapacity * 2);
+            std::vector<uint32_t> indices(capacity * 6);
+            for (size_t q = 0; q < capacity; ++q) {
+                uint32_t b = static_cast<uint32_t>(q * 4);
+                uint32_t* i = &indices[q * 6];
+                i[0] = b, i[1] = b + 1, i[2] = b + 2, i[3] = b, i[4] = b + 2, i[5] = b + 3;
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                         indices.data(), GL_STATIC_DRAW);
+            particleQuadCapacity = capacity;
+        }
+        glBindVertexArray(0);
+    }
+
+    void DrawParticles(const RenderFrame& frame, const CameraPass& pass, const Matrix4& viewProjection) {
+        glUseProgram(particleProgram);
+        glUniformMatrix4fv(particleViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3f(particleRight, pass.right.x, pass.right.y, pass.right.z);
+        glUniform3f(particleUp, pass.up.x, pass.up.y, pass.up.z);
+        glUniform1i(glGetUniformLocation(particleProgram, "uTexture"), 0);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBindVertexArray(particleVao);
+        for (uint32_t i = 0; i < pass.particleBatchCount; ++i) {
+            const ParticleBatch& batch = frame.particleBatches[pass.firstParticleBatch + i];
+            if (batch.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            BindTexture(batch.texture);
+            glUniform1f(particleAlphaTexture, batch.texture && batch.texture->Format() == TextureFormat::Alpha8 ? 1.0f : 0.0f);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(batch.firstQuad) * 6 * sizeof(uint32_t)));
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    void DrawInterface(const DrawList2D& list) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenWidth, screenHeight);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(interfaceProgram);
+        glUniform2f(interfaceScreen, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+        glUniform1i(glGetUniformLocation(interfaceProgram, "uTexture"), 0);
+        glBindVertexArray(interfaceVao);
+        glBindBuffer(GL_ARRAY_BUFFER, interfaceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex2D)),
+                     list.Vertices().data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, interfaceIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
+                     list.Indices().data(), GL_STREAM_DRAW);
+        for (const DrawCommand2D& command : list.Commands()) {
+            if (command.indexCount == 0) continue;
+            if (command.clip.width > 0.0f && command.clip.height > 0.0f) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(command.clip.x), static_cast<GLint>(command.clip.y),
+                          static_cast<GLsizei>(command.clip.width + 0.5f), static_cast<GLsizei>(command.clip.height + 0.5f));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            BindTexture(command.texture);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(command.firstIndex) * sizeof(uint32_t)));
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
+    MeshProgram mesh;
+    GLuint depthProgram = 0, particleProgram = 0, interfaceProgram = 0;
+    GLint depthViewProjection = -1, particleViewProjection = -1, particleRight = -1, particleUp = -1,
+          particleAlphaTexture = -1, interfaceScreen = -1;
+    GLuint instanceBuffer = 0, whiteTexture = 0;
+    GLuint shadowTexture = 0, shadowFramebuffer = 0;
+    int shadowSize = 0;
+    GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
+    size_t particleQuadCapacity = 0;
+    GLuint interfaceVao = 0, interfaceVbo = 0, interfaceIbo = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    std::vector<uint64_t> releasedMeshes, releasedTextures;
+    std::vector<float> scratch;
+    std::vector<uint8_t> flipped;
+    int screenWidth = 1, screenHeight = 1;
+    bool reportedError = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateGlRenderer() {
+    auto renderer = std::make_unique<GlRenderer>();
+    if (!renderer->Init()) {
+        Log::Error("render: the OpenGL ES 3.0 renderer cannot start; nothing will be drawn");
+        return nullptr;
+    }
+    return renderer;
+}
+
+}  // namespace engine

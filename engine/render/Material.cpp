@@ -1,0 +1,13 @@
+#include "engine/render/Material.h"
+
+namespace engine {
+
+std::shared_ptr<Material> Material::CreateTransparent(const Color& color, bool lit) {
+    auto material = Create(color, lit);
+    material->blend = BlendMode::Transparent;
+    material->depthWrite = false;
+    material->castShadows = false;
+    return material;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// How a mesh is drawn: colour, texture, lighting, transparency and shadows. Materials are
+// shared (std::shared_ptr); changing a field affects every renderer that uses it.
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+enum class BlendMode : uint8_t {
+    Opaque,       // depth-written, no blending
+    Transparent,  // alpha blended, drawn after opaque objects, back to front
+    Additive,     // added light (glows, sparkles), drawn with the transparent ones
+};
+
+class Material {
+public:
+    static std::shared_ptr<Material> Create(const Color& color = Color::White(), bool lit = true) {
+        auto material = std::make_shared<Material>();
+        material->color = color;
+        material->lit = lit;
+        return material;
+    }
+    // A transparent, unlit material of the colour (vision cones, glows).
+    static std::shared_ptr<Material> CreateTransparent(const Color& color, bool lit = false);
+
+    Color color = Color::White();
+    // Multiplied with the colour; null draws the plain colour.
+    std::shared_ptr<Texture> texture;
+    // Lit by the directional light and ambient term; unlit draws the colour as is (fog still applies).
+    bool lit = true;
+    BlendMode blend = BlendMode::Opaque;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    // Draw both sides (thin runtime meshes such as cones on the floor).
+    bool doubleSided = false;
+    // Transparent materials normally test but do not write depth.
+    bool depthWrite = true;
+    // Fog applies to this material.
+    bool fog = true;
+    // Draw order among transparent objects: higher draws later (on top).
+    int renderQueue = 0;
+
+    bool IsTransparent() const { return blend != BlendMode::Opaque; }
+};
+
+}  // namespace engine

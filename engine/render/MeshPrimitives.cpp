@@ -1,0 +1,232 @@
+// The procedural shapes of Mesh.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Mesh.h"
+
+namespace engine {
+namespace {
+
+struct Builder {
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uvs;
+    std::vector<uint32_t> indices;
+
+    uint32_t Vertex(const Vector3& p, const Vector3& n, const Vector2& uv) {
+        positions.push_back(p);
+        normals.push_back(n);
+        uvs.push_back(uv);
+        return static_cast<uint32_t>(positions.size() - 1);
+    }
+    // A triangle wound so that its face points along the vertex normals (front faces outward).
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
+        Vector3 face = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+        Vector3 reference = normals[a] + normals[b] + normals[c];
+        if (glm::dot(face, face) < 1e-20f) return;  // degenerate (pole seams)
+        if (glm::dot(face, reference) < 0.0f) std::swap(b, c);
+        indices.insert(indices.end(), {a, b, c});
+    }
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    std::shared_ptr<Mesh> Finish() {
+        auto mesh = Mesh::Create();
+        mesh->SetVertices(positions);
+        mesh->SetNormals(normals);
+        mesh->SetUVs(uvs);
+        mesh->SetTriangles(indices);
+        return mesh;
+    }
+};
+
+constexpr float kTau = 6.28318530718f;
+
+// Rings of a surface of revolution around Y: each ring is (height offset, radius, normal y, normal radial).
+struct Ring {
+    float y, radius, normalY, normalRadial, v;
+};
+
+void Revolve(Builder& builder, const std::vector<Ring>& rings, int segments) {
+    uint32_t first = static_cast<uint32_t>(builder.positions.size());
+    for (const Ring& ring : rings) {
+        for (int j = 0; j <= segments; ++j) {
+            float phi = kTau * j / segments;
+            float c = std::cos(phi), s = std::sin(phi);
+            Vector3 n = Vec3::Normalized(Vector3(c * ring.normalRadial, ring.normalY, s * ring.normalRadial));
+            builder.Vertex({c * ring.radius, ring.y, s * ring.radius}, n, {static_cast<float>(j) / segments, ring.v});
+        }
+    }
+    const uint32_t stride = static_cast<uint32_t>(segments + 1);
+    for (size_t i = 0; i + 1 < rings.size(); ++i) {
+        for (int j = 0; j < segments; ++j) {
+            uint32_t a = first + static_cast<uint32_t>(i) * stride + j;
+            uint32_t b = a + stride;
+            builder.Quad(a, b, b + 1, a + 1);
+        }
+    }
+}
+
+void Disc(Builder& builder, float y, float radius, float normalY, int segments) {
+    uint32_t center = builder.Vertex({0, y, 0}, {0, normalY, 0}, {0.5f, 0.5f});
+    uint32_t first = static_cast<uint32_t>(builder.positions.size());
+    for (int j = 0; j <= segments; ++j) {
+        float phi = kTau * j / segments;
+        float c = std::cos(phi), s = std::sin(phi);
+        builder.Vertex({c * radius, y, s * radius}, {0, normalY, 0}, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
+    }
+    for (int j = 0; j < segments; ++j) builder.Triangle(center, first + j, first + j + 1);
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::Box(const Vector3& size) {
+    Builder builder;
+    Vector3 h = size * 0.5f;
+    const Vector3 axes[6][3] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& face : axes) {
+        const Vector3 &n = face[0], &u = face[1], &v = face[2];
+        Vector3 c = n * h, du = u * h, dv = v * h;
+        uint32_t a = builder.Vertex(c - du - dv, n, {0, 0});
+        uint32_t b = builder.Vertex(c + du - dv, n, {1, 0});
+        uint32_t d = builder.Vertex(c + du + dv, n, {1, 1});
+        uint32_t e = builder.Vertex(c - du + dv, n, {0, 1});
+        builder.Quad(a, b, d, e);
+    }
+    return builder.Finish();
+}
+
+std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
+    segments = std::max(3, segments);
+    rings = std::max(2, rings);
+    std::vector<Ring> list;
+    for (int i = 0; i <= rings; ++i) {
+        float theta = 3.14159265f * i / rings;
+        float s = std::sin(theta), c = std::cos(theta);
+        list.push_back({c * radius, s * radius, c, s, 1.0f - static_cast<float>(i) / rings});
+    }
+    Builder builder;
+    Revolve(builder, list, segments);
+    return builder.Finish();
+}
+
+std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, int capRings) {
+    segments = std::max(3, segments);
+    capRings = std::max(1, capRings);
+    height = std::max(height, 2.0f * radius);
+    float half = height * 0.5f - radius;  // centre of each cap
+    std::vector<Ring> list;
+    for (int i = 0; i <= capRings; ++i) {  // top cap, pole to equator
+        float theta = 1.5707963f * i / capRings;
+        float s = std::sin(theta), c = std::cos(theta);
+        float y = half + c * radius;
+        list.push_back({y, s * radius, c, s, 0.5f + y / height});
+    }
+    for (int i = 0; i <= capRings; ++i) {  // bottom cap, equator to pole
+        float theta = 1.5707963f + 1.5707963f * i / capRings;
+        float s = std::sin(theta), c = std::cos(theta);
+        float y = -half + c * radius;
+        list.push_back({y, s * radius, c, s, 0.5f + y / height});
+    }
+    Builder builder;
+    Revolve(builder, list, segments);
+    return builder.Finish();
+}
+
+std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
+    segments = std::max(3, segments);
+    float h = height * 0.5f;
+    Builder builder;
+    Revolve(builder, {{h, radius, 0, 1, 1}, {-h, radius, 0, 1, 0}}, segments);
+    Disc(builder, h, radius, 1.0f, segments);
+    Disc(builder, -h, radius, -1.0f, segments);
+    return builder.Finish();
+}
+
+std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
+    segments = std::max(3, segments);
+    float h = height * 0.5f;
+    Builder builder;
+    // The slope's normal leans up by atan(radius / height).
+    float ny = radius, nr = height;
+    Revolve(builder, {{h, 0.0f, ny, nr, 1}, {-h, radius, ny, nr, 0}}, segments);
+    Disc(builder, -h, radius, -1.0f, segments);
+    return builder.Finish();
+}
+
+std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int divisions) {
+    divisions = std::clamp(divisions, 1, 256);
+    Builder builder;
+    const uint32_t stride = static_cast<uint32_t>(divisions + 1);
+    for (int z = 0; z <= divisions; ++z) {
+        for (int x = 0; x <= divisions; ++x) {
+            float u = static_cast<float>(x) / divisions, v = static_cast<float>(z) / divisions;
+            builder.Vertex({(u - 0.5f) * width, 0.0f, (v - 0.5f) * depth}, Vec3::Up, {u, v});
+        }
+    }
+    for (int z = 0; z < divisions; ++z) {
+        for (int x = 0; x < divisions; ++x) {
+            uint32_t a = static_cast<uint32_t>(z) * stride + x;
+            builder.Quad(a, a + 1, a + 1 + stride, a + stride);
+        }
+    }
+    return builder.Finish();
+}
+
+std::shared_ptr<Mesh> Mesh::RoundedBox(const Vector3& size, float radius, int cornerSegments) {
+    cornerSegments = std::clamp(cornerSegments, 1, 16);
+    Vector3 h = size * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
+    Vector3 inner = h - Vector3(radius);
+    // Grid coordinates along one axis: the rounded band is sampled evenly in angle (each face
+    // covers 45 degrees of every edge it meets), the flat middle is one cell.
+    auto axisCoordinates = [&](float innerHalf) {
+        std::vector<float> list;
+        for (int k = cornerSegments; k >= 0; --k)
+            list.push_back(-innerHalf - radius * std::tan(0.785398f * k / cornerSegments));
+        for (int k = 0; k <= cornerSegments; ++k)
+            list.push_back(innerHalf + radius * std::tan(0.785398f * k / cornerSegments));
+        return list;
+    };
+    Builder builder;
+    const int faceAxes[6][3] = {{0, 2, 1}, {0, 2, 1}, {1, 0, 2}, {1, 0, 2}, {2, 0, 1}, {2, 0, 1}};
+    for (int f = 0; f < 6; ++f) {
+        int axis = faceAxes[f][0], ua = faceAxes[f][1], va = faceAxes[f][2];
+        float sign = (f % 2 == 0) ? 1.0f : -1.0f;
+        std::vector<float> us = axisCoordinates(inner[ua]);
+        std::vector<float> vs = axisCoordinates(inner[va]);
+        uint32_t first = static_cast<uint32_t>(builder.positions.size());
+        for (size_t j = 0; j < vs.size(); ++j) {
+            for (size_t i = 0; i < us.size(); ++i) {
+                Vector3 p(0.0f);
+                p[axis] = sign * h[axis];
+                p[ua] = us[i];
+                p[va] = vs[j];
+                Vector3 core = glm::clamp(p, -inner, inner);
+                Vector3 offset = p - core;
+                Vector3 n = Vec3::Normalized(offset);
+                if (glm::length(n) < 0.5f) {
+                    n = Vector3(0.0f);
+                    n[axis] = sign;
+                }
+                Vector3 position = radius > 0.0f ? core + n * radius : p;
+                builder.Vertex(position, n,
+                               {(us[i] + h[ua]) / std::max(size[ua], 1e-6f), (vs[j] + h[va]) / std::max(size[va], 1e-6f)});
+            }
+        }
+        const uint32_t stride = static_cast<uint32_t>(us.size());
+        for (size_t j = 0; j + 1 < vs.size(); ++j) {
+            for (size_t i = 0; i + 1 < us.size(); ++i) {
+                uint32_t a = first + static_cast<uint32_t>(j) * stride + static_cast<uint32_t>(i);
+                builder.Quad(a, a + 1, a + 1 + stride, a + stride);
+            }
+        }
+    }
+    return builder.Finish();
+}
+
+}  // namespace engine

@@ -1,0 +1,396 @@
+#include "engine/render/RenderSystem.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+struct DrawItem {
+    const Mesh* mesh;
+    const Texture* texture;
+    uint32_t flags;
+    int queue;
+    float distance;
+    InstanceData instance;
+};
+
+namespace {
+
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4& m) {
+        // Rows of the view-projection matrix (glm is column-major: m[col][row]).
+        auto row = [&](int r) { return Vector4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+        planes[0] = row(3) + row(0);
+        planes[1] = row(3) - row(0);
+        planes[2] = row(3) + row(1);
+        planes[3] = row(3) - row(1);
+        planes[4] = row(3) + row(2);
+        planes[5] = row(3) - row(2);
+        for (auto& p : planes) p /= std::max(glm::length(Vector3(p)), 1e-12f);
+    }
+    bool Visible(const Bounds& bounds) const {
+        for (const auto& p : planes) {
+            float r = std::fabs(p.x) * bounds.extents.x + std::fabs(p.y) * bounds.extents.y +
+                      std::fabs(p.z) * bounds.extents.z;
+            if (glm::dot(Vector3(p), bounds.center) + p.w < -r) return false;
+        }
+        return true;
+    }
+};
+
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+template <typename T>
+void RemoveAt(std::vector<T*>& list, T& item) {
+    int index = item.registryIndex;
+    if (index < 0 || index >= static_cast<int>(list.size()) || list[index] != &item) return;
+    list[index] = list.back();
+    list[index]->registryIndex = index;
+    list.pop_back();
+    item.registryIndex = -1;
+}
+
+template <typename T>
+void Append(std::vector<T*>& list, T& item) {
+    if (item.registryIndex >= 0) return;
+    item.registryIndex = static_cast<int>(list.size());
+    list.push_back(&item);
+}
+
+}  // namespace
+
+void RenderFrame::Clear() {
+    instances.clear();
+    batches.clear();
+    cameras.clear();
+    particleVertices.clear();
+    particleBatches.clear();
+    hasLight = false;
+    shadows = false;
+    firstShadowBatch = shadowBatchCount = 0;
+    interface = nullptr;
+}
+
+RenderSystem::RenderSystem(Engine& owner) : engine(owner), renderer(CreateNullRenderer()) {
+    renderers.reserve(1024);
+    items.reserve(2048);
+    frame.instances.reserve(4096);
+    frame.batches.reserve(512);
+    frame.particleVertices.reserve(8192);
+}
+
+RenderSystem::~RenderSystem() {
+    // Components outlive nothing here, but their indices must not point into a dead list.
+    for (auto* r : renderers) r->registryIndex = -1;
+    for (auto* c : cameras) c->registryIndex = -1;
+    for (auto* l : lights) l->registryIndex = -1;
+    for (auto* p : particleSystems) p->registryIndex = -1;
+}
+
+RenderSystem& RenderSystem::Get() { return Engine::Active()->System<RenderSystem>(); }
+
+void RenderSystem::SetRenderer(std::unique_ptr<Renderer> newRenderer) {
+    nullRenderer = !newRenderer;
+    renderer = newRenderer ? std::move(newRenderer) : CreateNullRenderer();
+    Log::Info("render: using the {} renderer", renderer->Name());
+}
+
+void RenderSystem::SetScreenSize(int width, int height) {
+    screenWidth = std::max(1, width);
+    screenHeight = std::max(1, height);
+}
+
+int RenderSystem::AddInterfacePainter(int order, InterfacePainter painter) {
+    int id = nextPainterId++;
+    painters.push_back({id, order, std::move(painter)});
+    std::stable_sort(painters.begin(), painters.end(), [](const Painter& a, const Painter& b) { return a.order < b.order; });
+    return id;
+}
+
+void RenderSystem::RemoveInterfacePainter(int id) {
+    std::erase_if(painters, [id](const Painter& p) { return p.id == id; });
+}
+
+void RenderSystem::Register(MeshRenderer& r) { Append(renderers, r); }
+void RenderSystem::Unregister(MeshRenderer& r) { RemoveAt(renderers, r); }
+void RenderSystem::Register(Camera& c) { Append(cameras, c); }
+void RenderSystem::Unregister(Camera& c) { RemoveAt(cameras, c); }
+void RenderSystem::Register(Light& l) { Append(lights, l); }
+void RenderSystem::Unregister(Light& l) { RemoveAt(lights, l); }
+void RenderSystem::Register(ParticleSystem& p) { Append(particleSystems, p); }
+void RenderSystem::Unregister(ParticleSystem& p) { RemoveAt(particleSystems, p); }
+
+void RenderSystem::OnUpdate(Engine&) {
+    const float dt = Time::DeltaTime();
+    for (size_t i = 0; i < particleSystems.size(); ++i) particleSystems[i]->Simulate(dt);
+}
+
+void RenderSystem::OnRender(Engine&) {
+    BuildFrame();
+    renderer->ReleaseUnused();
+    renderer->Render(frame);
+    interface.Clear();
+}
+
+void RenderSystem::OnSceneUnload(Engine&, Scene&) {}
+
+void RenderSystem::BuildFrame() {
+    frame.Clear();
+    stats = {};
+    frame.screenWidth = screenWidth;
+    frame.screenHeight = screenHeight;
+    frame.ambientSky = settings.ambientSky;
+    frame.ambientGround = settings.ambientGround;
+    frame.fogColor = settings.fogColor;
+    frame.fogStart = settings.fog ? settings.fogStart : 0.0f;
+    frame.fogEnd = settings.fog ? settings.fogEnd : 0.0f;
+    frame.shadowMapSize = std::clamp(settings.shadowMapSize, 256, 4096);
+
+    const Light* light = lights.empty() ? nullptr : lights.front();
+    if (light) {
+        frame.hasLight = true;
+        frame.lightDirection = Vec3::Normalized(light->Direction());
+        frame.lightColor = Color(light->color.r * light->intensity, light->color.g * light->intensity,
+                                 light->color.b * light->intensity, 1.0f);
+    }
+
+    sortedCameras.assign(cameras.begin(), cameras.end());
+    std::stable_sort(sortedCameras.begin(), sortedCameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (light && light->shadows && !sortedCameras.empty()) BuildShadows(*light, Camera::Main());
+
+    // Particle quads are the same for every camera (the backend turns them toward each one).
+    BuildParticles();
+    for (Camera* camera : sortedCameras) BuildCamera(*camera, light);
+
+    for (auto& painter : painters) {
+        try {
+            painter.paint(interface);
+        } catch (const std::exception& error) {
+            Log::Error("render: an interface painter failed: {}", error.what());
+        }
+    }
+    frame.interface = &interface;
+
+    stats.cameras = static_cast<int>(frame.cameras.size());
+    stats.shadowDrawCalls = static_cast<int>(frame.shadowBatchCount);
+    stats.interfaceDrawCalls = static_cast<int>(interface.Commands().size());
+    stats.drawCalls = stats.shadowDrawCalls + stats.sceneDrawCalls + stats.particleDrawCalls + stats.interfaceDrawCalls;
+}
+
+void RenderSystem::AddBatches(std::vector<DrawItem>& list, bool sortBackToFront) {
+    if (sortBackToFront) {
+        std::stable_sort(list.begin(), list.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            return a.distance > b.distance;
+        });
+    } else {
+        std::sort(list.begin(), list.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.flags != b.flags) return a.flags < b.flags;
+            if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return a.distance < b.distance;  // front to back inside a batch
+        });
+    }
+    for (const DrawItem& item : list) {
+        DrawBatch* last = frame.batches.empty() ? nullptr : &frame.batches.back();
+        bool joins = last && last->mesh == item.mesh && last->texture == item.texture && last->flags == item.flags &&
+                     last->firstInstance + last->instanceCount == frame.instances.size();
+        if (!joins) {
+            frame.batches.push_back({item.mesh, item.texture, item.flags, static_cast<uint32_t>(frame.instances.size()), 0});
+            last = &frame.batches.back();
+        }
+        frame.instances.push_back(item.instance);
+        ++last->instanceCount;
+    }
+}
+
+void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
+    CameraPass pass;
+    pass.view = camera.ViewMatrix();
+    pass.projection = camera.ProjectionMatrix();
+    pass.position = camera.transform().Position();
+    pass.right = camera.transform().Right();
+    pass.up = camera.transform().Up();
+    pass.clearColor = camera.backgroundColor;
+    pass.clear = static_cast<uint8_t>(camera.clear);
+    pass.target = camera.targetTexture.get();
+    float fullW = pass.target ? static_cast<float>(pass.target->Width()) : static_cast<float>(screenWidth);
+    float fullH = pass.target ? static_cast<float>(pass.target->Height()) : static_cast<float>(screenHeight);
+    pass.viewportX = static_cast<int>(std::lround(camera.viewport.x * fullW));
+    pass.viewportY = static_cast<int>(std::lround(camera.viewport.y * fullH));
+    pass.viewportWidth = std::max(1, static_cast<int>(std::lround(camera.viewport.width * fullW)));
+    pass.viewportHeight = std::max(1, static_cast<int>(std::lround(camera.viewport.height * fullH)));
+    pass.shadows = frame.shadows;
+    pass.firstBatch = static_cast<uint32_t>(frame.batches.size());
+
+    const Frustum frustum(pass.projection * pass.view);
+    const Vector3 forward = camera.transform().Forward();
+    // Opaque items first, sorted into batches; then transparent ones, back to front.
+    for (int transparentPass = 0; transparentPass < 2; ++transparentPass) {
+        items.clear();
+        for (MeshRenderer* r : renderers) {
+            const Mesh* mesh = r->mesh.get();
+            const Material* material = r->material.get();
+            if (!r->visible || r->mergedIntoBatch || !mesh || !material || mesh->TriangleCount() == 0) continue;
+            if (material->IsTransparent() != (transparentPass == 1)) continue;
+            if (!(camera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
+            Bounds bounds = r->WorldBounds();
+            if (!frustum.Visible(bounds)) continue;
+            uint32_t flags = 0;
+            if (material->lit && light) flags |= kDrawLit;
+            if (material->receiveShadows && frame.shadows) flags |= kDrawReceiveShadows;
+            if (material->doubleSided) flags |= kDrawDoubleSided;
+            if (material->blend == BlendMode::Transparent) flags |= kDrawBlend;
+            if (material->blend == BlendMode::Additive) flags |= kDrawAdditive;
+            if (!material->depthWrite) flags |= kDrawNoDepthWrite;
+            if (material->fog && frame.fogEnd > frame.fogStart) flags |= kDrawFog;
+            DrawItem item{mesh, material->texture.get(), flags, material->renderQueue,
+                          glm::dot(bounds.center - pass.position, forward),
+                          {r->transform().LocalToWorldMatrix(), Multiply(material->color, r->tint)}};
+            items.push_back(item);
+            ++stats.renderersDrawn;
+            stats.triangles += mesh->TriangleCount();
+        }
+        AddBatches(items, transparentPass == 1);
+    }
+    pass.batchCount = static_cast<uint32_t>(frame.batches.size()) - pass.firstBatch;
+    stats.sceneDrawCalls += static_cast<int>(pass.batchCount);
+
+    // Particle batches of the systems on the layers this camera draws.
+    pass.firstParticleBatch = static_cast<uint32_t>(frame.particleBatches.size());
+    for (size_t i = 0; i < particleRanges.size(); ++i) {
+        const ParticleRange& range = particleRanges[i];
+        if (!(camera.cullingMask & (1u << (range.layer & 31))) || range.quadCount == 0) continue;
+        ParticleBatch* last = frame.particleBatches.size() > pass.firstParticleBatch ? &frame.particleBatches.back() : nullptr;
+        if (last && last->texture == range.texture && last->additive == range.additive &&
+            last->firstQuad + last->quadCount == range.firstQuad) {
+            last->quadCount += range.quadCount;
+        } else {
+            frame.particleBatches.push_back({range.texture, range.additive, range.firstQuad, range.quadCount});
+        }
+    }
+    pass.particleBatchCount = static_cast<uint32_t>(frame.particleBatches.size()) - pass.firstParticleBatch;
+    stats.particleDrawCalls += static_cast<int>(pass.particleBatchCount);
+    frame.cameras.push_back(pass);
+}
+
+void RenderSystem::BuildShadows(const Light& light, const Camera* mainCamera) {
+    if (!mainCamera) mainCamera = sortedCameras.front();
+    // Fit the light's box around the main camera's view out to the shadow distance.
+    const float distance = std::min(light.shadowDistance, mainCamera->farClip);
+    Vector3 corners[8];
+    int n = 0;
+    for (float z : {mainCamera->nearClip, distance})
+        for (float y : {0.0f, 1.0f})
+            for (float x : {0.0f, 1.0f}) corners[n++] = mainCamera->ViewportToWorldPoint({x, y, z});
+    Vector3 dir = Vec3::Normalized(light.Direction());
+    if (glm::length(dir) < 0.5f) dir = Vec3::Down;
+    Vector3 up = std::fabs(dir.y) > 0.99f ? Vec3::Forward : Vec3::Up;
+    Matrix4 lightView = glm::lookAt(Vector3(0.0f), dir, up);
+    Vector3 lo(1e30f), hi(-1e30f);
+    for (const Vector3& c : corners) {
+        Vector3 p = Vector3(lightView * Vector4(c, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    // Snap to whole texels so that shadow edges do not crawl as the camera moves.
+    float extent = std::max(hi.x - lo.x, hi.y - lo.y);
+    float texel = extent / static_cast<float>(frame.shadowMapSize);
+    Vector2 center((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+    if (texel > 0.0f) center = glm::floor(center / texel) * texel;
+    float half = extent * 0.5f + texel;
+    // Casters up to 60 m toward the light are included (tall walls beside the view).
+    float zNear = -hi.z - 60.0f, zFar = -lo.z + 5.0f;
+    Matrix4 projection = glm::ortho(center.x - half, center.x + half, center.y - half, center.y + half, zNear, zFar);
+    frame.shadowViewProjection = projection * lightView;
+    frame.shadows = true;
+    frame.shadowStrength = Mathf::Clamp01(light.shadowStrength);
+    frame.shadowBias = light.shadowBias / std::max(zFar - zNear, 1e-3f);
+
+    const Frustum frustum(frame.shadowViewProjection);
+    frame.firstShadowBatch = static_cast<uint32_t>(frame.batches.size());
+    items.clear();
+    for (MeshRenderer* r : renderers) {
+        const Mesh* mesh = r->mesh.get();
+        const Material* material = r->material.get();
+        if (!r->visible || r->mergedIntoBatch || !mesh || !material || mesh->TriangleCount() == 0) continue;
+        if (!r->castShadows || !material->castShadows || material->IsTransparent()) continue;
+        Bounds bounds = r->WorldBounds();
+        if (!frustum.Visible(bounds)) continue;
+        uint32_t flags = material->doubleSided ? kDrawDoubleSided : 0u;
+        items.push_back({mesh, nullptr, flags, 0, 0.0f, {r->transform().LocalToWorldMatrix(), Color::White()}});
+    }
+    AddBatches(items, false);
+    frame.shadowBatchCount = static_cast<uint32_t>(frame.batches.size()) - frame.firstShadowBatch;
+}
+
+void RenderSystem::BuildParticles() {
+    particleRanges.clear();
+    if (particleSystems.empty()) return;
+    if (!softDot) softDot = Texture::SoftDot(64);
+    // Systems that share a texture and blend come out next to each other, so that one call draws them.
+    particleOrder.assign(particleSystems.begin(), particleSystems.end());
+    std::sort(particleOrder.begin(), particleOrder.end(), [](const ParticleSystem* a, const ParticleSystem* b) {
+        const Texture* ta = a->settings.texture.get();
+        const Texture* tb = b->settings.texture.get();
+        if (ta != tb) return ta < tb;
+        return a->settings.blend < b->settings.blend;
+    });
+    for (ParticleSystem* system : particleOrder) {
+        const auto& particles = system->Particles();
+        if (particles.empty()) continue;
+        ParticleRange range;
+        range.texture = system->settings.texture ? system->settings.texture.get() : softDot.get();
+        range.additive = system->settings.blend == BlendMode::Additive;
+        range.layer = system->gameObject().layer;
+        range.firstQuad = static_cast<uint32_t>(frame.particleVertices.size() / 4);
+        const bool local = system->settings.simulationSpace == ParticleSpace::Local;
+        const Matrix4& toWorld = system->transform().LocalToWorldMatrix();
+        const auto& s = system->settings;
+        for (const Particle& p : particles) {
+            float t = p.lifetime > 0.0f ? Mathf::Clamp01(p.age / p.lifetime) : 1.0f;
+            Color c = Multiply(p.color, Lerp(s.colorOverLifetimeStart, s.colorOverLifetimeEnd, t));
+            float size = p.size * Mathf::LerpUnclamped(s.sizeOverLifetimeStart, s.sizeOverLifetimeEnd, t) * 0.5f;
+            Vector3 center = local ? Vector3(toWorld * Vector4(p.position, 1.0f)) : p.position;
+            float radians = p.rotation * Mathf::Deg2Rad;
+            float cs = std::cos(radians) * size, sn = std::sin(radians) * size;
+            const Vector2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (const Vector2& k : corners) {
+                Vector2 offset(k.x * cs - k.y * sn, k.x * sn + k.y * cs);
+                frame.particleVertices.push_back({center, offset, {k.x * 0.5f + 0.5f, k.y * 0.5f + 0.5f}, c});
+            }
+        }
+        range.quadCount = static_cast<uint32_t>(particles.size());
+        stats.particles += static_cast<int>(particles.size());
+        particleRanges.push_back(range);
+    }
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    if (!renderer->ReadScreen(width, height, pixels) || width <= 0 || height <= 0) {
+        Log::Error("render: no screen to save (the {} renderer draws nothing)", renderer->Name());
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) {
+        Log::Error("render: cannot write the screenshot \"{}\"", path);
+        return false;
+    }
+    Log::Info("render: screenshot {} x {} written to {}", width, height, path);
+    return true;
+}
+
+}  // namespace engine

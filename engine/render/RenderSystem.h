@@ -1,0 +1,143 @@
+#pragma once
+// The render engine system: keeps the enabled cameras, renderers, lights and particle
+// systems, simulates particles after the frame hooks, and in the render phase builds one
+// RenderFrame (culling, instancing, shadow casters, particles, the interface pass) that its
+// Renderer draws. Headless runs use the null renderer: the same frame is built, nothing drawn.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+struct DrawItem;  // the render system's own sorting record
+
+// Atmosphere of the scene: hemisphere ambient (sky above, ground below) and linear fog.
+struct RenderSettings {
+    Color ambientSky = Color::Hex(0x9CA8BE);     // cool fill from above
+    Color ambientGround = Color::Hex(0x857C74);  // warm bounce from below
+    bool fog = true;
+    Color fogColor = Color::Hex(0xDCE6F0);
+    float fogStart = 35.0f;  // metres from the camera
+    float fogEnd = 120.0f;
+    // Side of the square shadow map in texels.
+    int shadowMapSize = 2048;
+};
+
+struct RenderStats {
+    int drawCalls = 0;           // every call: shadow, camera, particles, interface
+    int shadowDrawCalls = 0;
+    int sceneDrawCalls = 0;      // mesh batches of every camera
+    int particleDrawCalls = 0;
+    int interfaceDrawCalls = 0;
+    int renderersDrawn = 0;      // mesh renderers that passed culling (summed over cameras)
+    int triangles = 0;           // scene triangles drawn (instances included, shadows excluded)
+    int particles = 0;
+    int cameras = 0;
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(Engine& engine);
+    ~RenderSystem() override;
+
+    // Runs after every other system's render hook, so they can fill the interface first.
+    int Order() const override { return 1000; }
+    void OnUpdate(Engine& engine) override;
+    void OnRender(Engine& engine) override;
+    void OnSceneUnload(Engine& engine, Scene& scene) override;
+
+    // The render system of the active engine (created on first use).
+    static RenderSystem& Get();
+
+    // Replaces the backend (null restores the null renderer).
+    void SetRenderer(std::unique_ptr<Renderer> renderer);
+    Renderer& GetRenderer() { return *renderer; }
+    bool IsNullRenderer() const { return nullRenderer; }
+
+    // Screen size in pixels (the window's drawable size; 540 x 960 headless unless set).
+    void SetScreenSize(int width, int height);
+    int ScreenWidth() const { return screenWidth; }
+    int ScreenHeight() const { return screenHeight; }
+
+    RenderSettings settings;
+    // Figures of the last frame built.
+    const RenderStats& Stats() const { return stats; }
+    const RenderFrame& LastFrame() const { return frame; }
+
+    // The interface pass: drawn over the screen after every camera, then cleared.
+    DrawList2D& Interface() { return interface; }
+    // Painters are called in ascending order during the render phase to fill the interface pass.
+    using InterfacePainter = std::function<void(DrawList2D&)>;
+    int AddInterfacePainter(int order, InterfacePainter painter);
+    void RemoveInterfacePainter(int id);
+
+    // Writes the last drawn screen as a PNG; false (logged) when the renderer has nothing to
+    // read or the file cannot be written.
+    [[nodiscard]] bool SaveScreenshot(const std::string& path);
+
+    // Registration (called by the components' enable and disable hooks).
+    void Register(MeshRenderer& renderer);
+    void Unregister(MeshRenderer& renderer);
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
+    void Register(Light& light);
+    void Unregister(Light& light);
+    void Register(ParticleSystem& system);
+    void Unregister(ParticleSystem& system);
+    const std::vector<Camera*>& Cameras() const { return cameras; }
+    const std::vector<Light*>& Lights() const { return lights; }
+    const std::vector<MeshRenderer*>& Renderers() const { return renderers; }
+
+    // Builds the frame without drawing it (tests, benchmarks).
+    void BuildFrame();
+
+private:
+    struct Painter {
+        int id;
+        int order;
+        InterfacePainter paint;
+    };
+    void BuildCamera(Camera& camera, const Light* light);
+    void BuildShadows(const Light& light, const Camera* mainCamera);
+    void BuildParticles();
+    void AddBatches(std::vector<DrawItem>& items, bool sortBackToFront);
+
+    Engine& engine;
+    std::unique_ptr<Renderer> renderer;
+    bool nullRenderer = true;
+    int screenWidth = 540;
+    int screenHeight = 960;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<Painter> painters;
+    int nextPainterId = 1;
+    DrawList2D interface;
+    RenderFrame frame;
+    RenderStats stats;
+    std::vector<DrawItem> items;
+    std::vector<Camera*> sortedCameras;
+    struct ParticleRange {
+        const Texture* texture;
+        bool additive;
+        int layer;
+        uint32_t firstQuad;
+        uint32_t quadCount;
+    };
+    std::vector<ParticleRange> particleRanges;
+    std::vector<ParticleSystem*> particleOrder;
+    std::shared_ptr<Texture> softDot;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// TrueType faces (through FreeType) and the glyph atlas the canvas draws text from. Faces are
+// registered by name; the defaults are loaded on first use from the font packages:
+//   "Display"  Comfortaa Bold (titles and numbers)
+//   "Text"     Roboto Regular, else DejaVu Sans (running text)
+//   "TextBold" Roboto Bold, else DejaVu Sans Bold
+//   "Icons"    Font Awesome (icons by code point, e.g. U+F04B play)
+// A character missing from a face is taken from "Icons", then from "Text". A face that cannot be
+// found logs one error naming the package to install, and its text draws nothing.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTexture.h"
+
+namespace engine {
+
+// One rasterised glyph: a region of an atlas page, placed relative to the pen (pixels, y up).
+struct GlyphInfo {
+    const UiTexture* Texture = nullptr;  // null: nothing to draw (space, missing)
+    Rect Uv;                             // x, y top-left, v down
+    Vector2 Offset{0.0f};                // bitmap's top-left corner from the pen on the baseline
+    Vector2 Size{0.0f};                  // bitmap size
+    float Advance = 0.0f;                // pen movement
+};
+
+// Vertical metrics of a face at a pixel size.
+struct FaceMetrics {
+    float Ascender = 0, Descender = 0;  // above and below the baseline (Descender positive)
+    float LineHeight = 0;
+};
+
+class FontLibrary {
+public:
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // Registers (or replaces) a face from a font file; false (logged) when it cannot be read.
+    bool Load(std::string name, const std::filesystem::path& file);
+    // The index of a face by name (a default face loads now); -1 when it is unavailable.
+    int Face(std::string_view name);
+    // Whole pixels are used; sizes are clamped to [1, 512]; outline in pixels (0 = plain glyph).
+    const GlyphInfo& Glyph(int face, uint32_t codepoint, int pixelSize, int outlinePixels = 0);
+    FaceMetrics Metrics(int face, int pixelSize);
+    // The atlas pages (RGBA, white with the coverage in alpha).
+    const std::vector<std::unique_ptr<UiTexture>>& Pages() const { return pages; }
+    // Number of glyphs rasterised so far (cache misses).
+    int RasterisedCount() const { return rasterised; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+    std::vector<std::unique_ptr<UiTexture>> pages;
+    int rasterised = 0;
+};
+
+// Decodes one UTF-8 character at text[i] and advances i; invalid bytes give U+FFFD.
+uint32_t DecodeUtf8(std::string_view text, size_t& i);
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+struct Piece {
+    Rect local;
+    Rect uv;  // x, y top-left, v down
+};
+
+// Half-planes dot(normal, p - centre) >= 0 in element space; a region is their intersection.
+struct Region {
+    Vector2 normals[2];
+    int count = 0;
+};
+
+Vector2 Perp(const Vector2& d, bool counterClockwise) { return counterClockwise ? Vector2(-d.y, d.x) : Vector2(d.y, -d.x); }
+
+// The regions that make up a fill, as intersections of half-planes through `centre`; returns
+// how many (0 when nothing is shown). An unlimited fill returns one region with no planes.
+int FillRegions(const Image& image, const Rect& rect, Region out[2], Vector2& centre) {
+    const float amount = Mathf::Clamp01(image.FillAmount);
+    centre = rect.Center();
+    out[0] = Region{};
+    out[1] = Region{};
+    if (image.Fill == FillMethod::None || amount >= 1.0f) return 1;
+    if (amount <= 0.0f) return 0;
+    if (image.Fill == FillMethod::Horizontal || image.Fill == FillMethod::Vertical) {
+        bool horizontal = image.Fill == FillMethod::Horizontal;
+        float size = horizontal ? rect.width : rect.height;
+        bool fromEnd = image.FillOrigin == 1;
+        // Plane through the fill's edge: shift the centre there.
+        float lo = horizontal ? rect.x : rect.y;
+        float edge = fromEnd ? lo + size * (1.0f - amount) : lo + size * amount;
+        if (horizontal) centre.x = edge; else centre.y = edge;
+        Vector2 normal = horizontal ? Vector2(fromEnd ? 1.0f : -1.0f, 0.0f) : Vector2(0.0f, fromEnd ? 1.0f : -1.0f);
+        out[0].normals[0] = normal;
+        out[0].count = 1;
+        return 1;
+    }
+    // Radial: angles are measured in the rectangle's normalized space so that a full turn covers it evenly.
+    static const float startAngles[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+    float start = startAngles[std::clamp(image.FillOrigin, 0, 3)] * Mathf::Deg2Rad;
+    bool ccw = !image.FillClockwise;
+    float sweep = amount * 2.0f * Mathf::PI;
+    Vector2 d0(std::cos(start), std::sin(start));
+    float end = start + (ccw ? sweep : -sweep);
+    Vector2 d1(std::cos(end), std::sin(end));
+    Vector2 inverseSize(rect.width > 0 ? 1.0f / rect.width : 0.0f, rect.height > 0 ? 1.0f / rect.height : 0.0f);
+    Vector2 firstHalf = Perp(d0, ccw) * inverseSize;
+    Vector2 endSide = Perp(d1, !ccw) * inverseSize;
+    if (sweep <= Mathf::PI) {
+        out[0].normals[0] = firstHalf;
+        out[0].normals[1] = endSide;
+        out[0].count = 2;
+        return 1;
+    }
+    out[0].normals[0] = firstHalf;
+    out[0].count = 1;
+    out[1].normals[0] = -firstHalf;
+    out[1].normals[1] = endSide;
+    out[1].count = 2;
+    return 2;
+}
+
+int SlicePieces(const Rect& r, const Rect& uv, Vector4 border, Vector4 uvBorder, Piece out[9]) {
+    // Borders that do not fit are shrunk in proportion.
+    float sx = border.x + border.z, sy = border.y + border.w;
+    if (sx > r.width && sx > 0) {
+        float f = r.width / sx;
+        border.x *= f;
+        border.z *= f;
+    }
+    if (sy > r.height && sy > 0) {
+        float f = r.height / sy;
+        border.y *= f;
+        border.w *= f;
+    }
+    const float xs[4] = {r.x, r.x + border.x, r.x + r.width - border.z, r.x + r.width};
+    const float ys[4] = {r.y, r.y + border.y, r.y + r.height - border.w, r.y + r.height};
+    const float vBottom = uv.y + uv.height, vTop = uv.y;
+    const float us[4] = {uv.x, uv.x + uvBorder.x, uv.x + uv.width - uvBorder.z, uv.x + uv.width};
+    const float vs[4] = {vBottom, vBottom - uvBorder.y, vTop + uvBorder.w, vTop};
+    int count = 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] - xs[col] <= 0.0f || ys[row + 1] - ys[row] <= 0.0f) continue;
+            out[count++] = {Rect::MinMax({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}),
+                            Rect::MinMax({us[col], vs[row + 1]}, {us[col + 1], vs[row]})};
+        }
+    }
+    return count;
+}
+
+void EmitPiece(UiPaint& paint, const UiTexture* texture, const Piece& piece, uint32_t rgba, const Region* regions,
+               int regionCount, const Vector2& centre) {
+    const Rect& l = piece.local;
+    const Rect& uv = piece.uv;
+    for (int r = 0; r < regionCount; ++r) {
+        UiVertex a[8], b[8];
+        // Element-space polygon first (clip there), then to pixels.
+        a[0] = {{l.x, l.y}, {uv.x, uv.y + uv.height}, rgba};
+        a[1] = {{l.x + l.width, l.y}, {uv.x + uv.width, uv.y + uv.height}, rgba};
+        a[2] = {{l.x + l.width, l.y + l.height}, {uv.x + uv.width, uv.y}, rgba};
+        a[3] = {{l.x, l.y + l.height}, {uv.x, uv.y}, rgba};
+        int count = 4;
+        UiVertex* from = a;
+        UiVertex* to = b;
+        for (int p = 0; p < regions[r].count && count >= 3; ++p) {
+            const Vector2& n = regions[r].normals[p];
+            count = ClipPolygon(from, count, n, glm::dot(n, centre), to);
+            std::swap(from, to);
+        }
+        if (count < 3) continue;
+        for (int i = 0; i < count; ++i) from[i].Position = paint.ToPixels.Apply(from[i].Position);
+        paint.List.AddPolygon(texture, from, count);
+    }
+}
+
+}  // namespace
+
+void Image::Paint(UiPaint& paint) {
+    Color tint = color.WithAlpha(color.a * paint.Alpha);
+    uint32_t rgba = PackColor(tint);
+    if ((rgba >> 24) == 0) return;
+    Rect r = rectTransform->LocalRect();
+    if (r.width <= 0.0f || r.height <= 0.0f) return;
+
+    Piece pieces[9];
+    int pieceCount = 0;
+    const UiTexture* texture = nullptr;
+    if (Sprite) {
+        texture = Sprite.Texture.get();
+        if (PreserveAspect && Sprite.PixelSize.x > 0 && Sprite.PixelSize.y > 0) {
+            float aspect = Sprite.PixelSize.x / Sprite.PixelSize.y;
+            if (r.width / r.height > aspect) {
+                float w = r.height * aspect;
+                r.x += (r.width - w) * 0.5f;
+                r.width = w;
+            } else {
+                float h = r.width / aspect;
+                r.y += (r.height - h) * 0.5f;
+                r.height = h;
+            }
+        }
+        const Vector4& b = Sprite.Border;
+        if (b.x + b.y + b.z + b.w > 0.0f && Sprite.PixelSize.x > 0 && Sprite.PixelSize.y > 0) {
+            Vector2 perPixel(Sprite.Uv.width / Sprite.PixelSize.x, Sprite.Uv.height / Sprite.PixelSize.y);
+            Vector4 uvBorder(b.x * perPixel.x, b.y * perPixel.y, b.z * perPixel.x, b.w * perPixel.y);
+            pieceCount = SlicePieces(r, Sprite.Uv, b, uvBorder, pieces);
+        } else {
+            pieces[pieceCount++] = {r, Sprite.Uv};
+        }
+    } else if (Shape == ImageShape::Rectangle) {
+        texture = paint.Ui.WhiteTexture();
+        pieces[pieceCount++] = {r, {0.25f, 0.25f, 0.5f, 0.5f}};
+    } else if (Shape == ImageShape::Circle) {
+        texture = paint.Ui.CircleTexture(Soft);
+        pieces[pieceCount++] = {r, {0, 0, 1, 1}};
+    } else {
+        texture = paint.Ui.CircleTexture(Soft);
+        float radius = std::clamp(CornerRadius, 0.0f, std::min(r.width, r.height) * 0.5f);
+        pieceCount = SlicePieces(r, {0, 0, 1, 1}, Vector4(radius), Vector4(0.5f), pieces);
+    }
+
+    Region regions[2];
+    Vector2 centre;
+    int regionCount = FillRegions(*this, r, regions, centre);
+    for (int i = 0; i < pieceCount; ++i) EmitPiece(paint, texture, pieces[i], rgba, regions, regionCount, centre);
+}
+
+bool Image::HitTest(const Vector2& local) const {
+    const Rect& r = rectTransform->LocalRect();
+    if (!r.Contains(local)) return false;
+    if (!Sprite && Shape == ImageShape::Circle && r.width > 0 && r.height > 0) {
+        Vector2 d = (local - r.Center()) / (r.Size() * 0.5f);
+        return glm::dot(d, d) <= 1.0f;
+    }
+    return true;
+}
+
+void RawImage::Paint(UiPaint& paint) {
+    if (!Texture) return;
+    PaintQuad(paint, Texture.get(), rectTransform->LocalRect(), Uv, color);
+}
+
+}  // namespace engine

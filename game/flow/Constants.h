@@ -1,0 +1,37 @@
+#pragma once
+// Fixed names, texts and links of the game. The three links are settings (see GameSettings):
+// the values here are what they hold when the settings file does not change them.
+#include <array>
+#include <string>
+
+struct Constants {
+    static constexpr float EPSILON = 1e-5f;
+    static inline const std::string AppName = "";
+    static inline const std::string PackageName = "com.zu.";
+    static inline std::string FacebookPageURL = "https://www.facebook.com/hidehuntgame";
+    static inline std::string AppURL = "https://play.google.com/store/apps/details?id=" + PackageName;
+    static inline std::string StoreURL = "https://play.google.com/store/apps/developer?id=HideHunt";
+    static inline const std::string SharingContent =
+        "I got [score] score in this awesome " + AppName + " game! Who can beat me?";
+    static inline const std::array<std::string, 4> RateUsContent = {
+        "Give us your valuable feedback to improve the game?",
+        "Like " + AppName + "? \nRate it please!",
+        "Your precious rating is important to " + AppName + ". \nRate now?",
+        "Enjoying the game? \nTell others how cool you play it!",
+    };
+
+    struct Tag {
+        static constexpr const char* Human = "Human";
+        static constexpr const char* FootPrint = "FootPrint";
+        static constexpr const char* Trap = "Trap";
+        static inline const std::string Obstacle = "Obstacle";
+        static inline const std::string Loot = "Loot";
+        static inline const std::string Boost = "Boost";
+    };
+
+    struct Layer {
+        static inline const std::string Obstacle = "Obstacle";
+        static inline const std::string DisabledGround = "DisabledGround";
+        static inline const std::string PathPoint = "PathPoint";
+    };
+};

@@ -1,0 +1,49 @@
+#include "game/flow/GameSettings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Json.h"
+#include "game/flow/Constants.h"
+
+GameSettings& GameSettings::Current() {
+    static GameSettings settings;
+    return settings;
+}
+
+bool GameSettings::IsAllowedLink(const std::string& link) {
+    if (!link.starts_with("https://") && !link.starts_with("http://")) return false;
+    size_t hostStart = link.find("//") + 2;
+    if (hostStart >= link.size() || link[hostStart] == '/') return false;
+    for (unsigned char c : link)
+        if (c <= ' ' || c == 0x7F || c == '"' || c == '\'' || c == '\\' || c == '`') return false;
+    return true;
+}
+
+bool GameSettings::Load(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return true;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    GameSettings read = Current();
+    engine::Json::ReadResult result = engine::Json::ReadPartial(text.str(), read);
+    for (const std::string& problem : result.errors)
+        engine::Log::Error("settings {}: {}", file.string(), problem);
+    auto takeLink = [&](std::string& link, std::string& target, const char* field) {
+        if (link.empty()) return;
+        if (!IsAllowedLink(link)) {
+            engine::Log::Error("settings {}: {}: \"{}\" is not an http(s) link; kept the default", file.string(), field,
+                               link);
+            link.clear();
+            return;
+        }
+        target = link;
+    };
+    takeLink(read.StoreURL, Constants::StoreURL, "StoreURL");
+    takeLink(read.AppURL, Constants::AppURL, "AppURL");
+    takeLink(read.FacebookPageURL, Constants::FacebookPageURL, "FacebookPageURL");
+    Current() = read;
+    return result.Ok();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Settings of a run that are not player progress: the testing switch and the three links.
+// Read from settings.json in the data folder when it exists (unknown keys ignored, bad fields
+// reported with the file and the field, the rest kept); --for-testing turns the switch on too.
+#include <filesystem>
+#include <string>
+
+struct GameSettings {
+    bool ForTesting = false;
+    std::string StoreURL;         // empty: keep Constants::StoreURL
+    std::string AppURL;           // empty: keep Constants::AppURL
+    std::string FacebookPageURL;  // empty: keep Constants::FacebookPageURL
+
+    template <typename Self, typename Visit>
+    static void Fields(Self& self, Visit& visit) {
+        visit("ForTesting", self.ForTesting);
+        visit("StoreURL", self.StoreURL);
+        visit("AppURL", self.AppURL);
+        visit("FacebookPageURL", self.FacebookPageURL);
+    }
+
+    // The settings of this run (defaults until Load).
+    static GameSettings& Current();
+    // Reads the file (absent: defaults, no message) into Current() and copies the links that
+    // are set, and pass IsAllowedLink, into Constants. Returns false when the file had errors.
+    static bool Load(const std::filesystem::path& file);
+    // True for an http or https link without spaces or control characters.
+    static bool IsAllowedLink(const std::string& link);
+};

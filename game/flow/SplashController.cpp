@@ -1,0 +1,9 @@
+#include "game/flow/SplashController.h"
+
+#include "engine/scene/Engine.h"
+#include "game/flow/GlobalController.h"
+
+void SplashController::Start() {
+    if (engine::Engine* engine = engine::Engine::Active()) engine->Scenes().Load(sceneToLoad);
+    GlobalController::StartSceneName = "Splash";
+}

@@ -1,0 +1,7 @@
+#include "game/services/AttributionController.h"
+
+#include "engine/platform/Platform.h"
+
+void AttributionController::LogEvent(const std::string& eventName) {
+    engine::Platform::Get().Attribution().LogEvent(eventName, {{"af_currency", "USD"}});
+}

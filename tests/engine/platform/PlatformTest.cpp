@@ -1,0 +1,101 @@
+// The platform system: doubles installed per engine, answers delivered on the main thread
+// once per frame, and the settings file.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/ScriptedAds.h"
+#include "engine/platform/ScriptedHaptics.h"
+#include "engine/platform/ScriptedReview.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+TEST(Platform, EachEngineHasItsOwnServicesAndDoublesReplaceThem) {
+    testing_support::TestWorld world;
+    engine::Platform& platform = engine::Platform::Get();
+    EXPECT_EQ(&platform, &world.engine.System<engine::Platform>());
+    auto& ads = platform.Install(std::make_unique<engine::ScriptedAds>());
+    EXPECT_EQ(&platform.Ads(), &ads);
+    auto& haptics = platform.Install(std::make_unique<engine::ScriptedHaptics>());
+    platform.Haptics().Pulse(engine::HapticPulse::Selection);
+    EXPECT_EQ(haptics.pulses.size(), 1u);
+}
+
+TEST(Platform, WorkPostedFromAWorkerRunsOnTheMainThreadAtTheNextFrameInOrder) {
+    testing_support::TestWorld world;
+    engine::Platform& platform = engine::Platform::Get();
+    std::vector<int> ran;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) platform.MainThread().Post([&ran, i] { ran.push_back(i); });
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty());
+    world.Frames(1);
+    EXPECT_EQ(ran, std::vector<int>({0, 1, 2}));
+}
+
+TEST(Platform, DesktopAdsAnswerOnLaterFramesInRealTime) {
+    testing_support::TestWorld world;
+    engine::AdsService& ads = engine::Platform::Get().Ads();
+    bool initialised = false;
+    ads.OnSdkInitialized.Add([&](const engine::AdsConfiguration&) { initialised = true; });
+    ads.Initialize();
+    engine::Time::SetTimeScale(0.0f);  // the service runs on real time
+    EXPECT_TRUE(world.engine.RunUntil([&] { return initialised; }, 120));
+}
+
+TEST(Platform, DesktopReviewAnswersOnALaterFrame) {
+    testing_support::TestWorld world;
+    engine::ReviewService& review = engine::Platform::Get().Review();
+    bool answered = false;
+    review.RequestReviewFlow([&](const engine::ReviewRequestResult& result) {
+        answered = true;
+        EXPECT_TRUE(result.ok);
+        engine::Platform::Get().Review().LaunchReviewFlow(result.info);
+    });
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(world.engine.RunUntil([&] { return answered; }, 60));
+}
+
+TEST(PlatformSettings, ReadsEveryFieldAndKeepsDefaultsForBadOnes) {
+    engine::LogCapture log;
+    auto settings = engine::ParsePlatformSettings(R"({
+        "ads": {"sdkKey": "k-123", "bannerAdUnitId": "b", "interstitialAdUnitId": "i", "rewardedAdUnitId": 7},
+        "desktopAds": {"fillRate": 0.25, "loadDelaySeconds": "soon", "failureScript": ["nofill", "error", "fill"],
+                       "closeButtonSeconds": 99, "countryCode": "DE"},
+        "analytics": {"dependencyStatus": "UnavailableUpdating"},
+        "review": {"requestsFail": true}
+    })", "platform.json");
+    EXPECT_EQ(settings.ads.sdkKey, "k-123");
+    EXPECT_EQ(settings.ads.bannerAdUnitId, "b");
+    EXPECT_EQ(settings.ads.interstitialAdUnitId, "i");
+    EXPECT_EQ(settings.ads.rewardedAdUnitId, "");
+    EXPECT_DOUBLE_EQ(settings.desktopAds.fillRate, 0.25);
+    EXPECT_DOUBLE_EQ(settings.desktopAds.loadDelaySeconds, 1.0);
+    EXPECT_DOUBLE_EQ(settings.desktopAds.closeButtonSeconds, 3.0);
+    EXPECT_EQ(settings.desktopAds.failureScript,
+              (std::vector<engine::AdLoadOutcome>{engine::AdLoadOutcome::NoFill, engine::AdLoadOutcome::NetworkError,
+                                                  engine::AdLoadOutcome::Fill}));
+    EXPECT_EQ(settings.desktopAds.countryCode, "DE");
+    EXPECT_EQ(settings.analyticsDependencies, engine::DependencyStatus::UnavailableUpdating);
+    EXPECT_TRUE(settings.reviewRequestsFail);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ads.rewardedAdUnitId"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "desktopAds.loadDelaySeconds"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "desktopAds.closeButtonSeconds"));
+    for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find("k-123"), std::string::npos);
+}
+
+TEST(PlatformSettings, BadFilesGiveTheDefaults) {
+    for (const char* text : {"", "nope", "[]", R"({"ads": 3})"}) {
+        engine::LogCapture log;
+        auto settings = engine::ParsePlatformSettings(text, "platform.json");
+        EXPECT_TRUE(settings.ads.sdkKey.empty());
+        EXPECT_DOUBLE_EQ(settings.desktopAds.fillRate, 1.0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1) << text;
+    }
+}
+
+}  // namespace

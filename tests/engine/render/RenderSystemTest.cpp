@@ -1,0 +1,164 @@
+#include "engine/render/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+struct RenderFixture : ::testing::Test {
+    testing_support::TestWorld world;
+    RenderSystem& render = RenderSystem::Get();
+    Camera* camera = nullptr;
+    void SetUp() override {
+        GameObject* cameraObject = CreateObject("Camera");
+        cameraObject->transform.SetPosition({0, 10, -10});
+        cameraObject->transform.SetEulerAngles({45, 0, 0});
+        camera = cameraObject->AddComponent<Camera>();
+    }
+    MeshRenderer* Add(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, const Vector3& position) {
+        GameObject* object = CreateObject("Thing");
+        object->transform.SetPosition(position);
+        return object->AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
+    }
+};
+
+TEST_F(RenderFixture, RepeatedMeshesAreInstancedIntoOneCall) {
+    auto box = Mesh::Box();
+    auto material = Material::Create(Color::Hex(0xFFEEDD));
+    for (int i = 0; i < 40; ++i) Add(box, material, {static_cast<float>(i % 8) - 4, 0, static_cast<float>(i / 8)});
+    // Different colours of the same mesh still share the call (the colour goes per instance).
+    auto tinted = Material::Create(Color::Hex(0x3366FF));
+    for (int i = 0; i < 10; ++i) Add(box, tinted, {static_cast<float>(i) * 0.5f - 2.0f, 1, 0});
+    world.Frames(1);
+    const RenderStats& stats = render.Stats();
+    EXPECT_EQ(stats.sceneDrawCalls, 1);
+    EXPECT_EQ(stats.renderersDrawn, 50);
+    EXPECT_EQ(stats.triangles, 50 * 12);
+    const RenderFrame& frame = render.LastFrame();
+    ASSERT_EQ(frame.cameras.size(), 1u);
+    EXPECT_EQ(frame.batches[frame.cameras[0].firstBatch].instanceCount, 50u);
+}
+
+TEST_F(RenderFixture, TexturesFlagsAndTransparencySplitBatches) {
+    CreateObject("Sun")->AddComponent<Light>();  // without a light, lit and unlit draw alike
+    auto box = Mesh::Box();
+    auto sphere = Mesh::Sphere();
+    Add(box, Material::Create(Color::White()), {0, 0, 0});
+    Add(sphere, Material::Create(Color::White()), {1, 0, 0});
+    auto textured = Material::Create(Color::White());
+    textured->texture = Texture::Create(2, 2, TextureFormat::Rgba8);
+    Add(box, textured, {2, 0, 0});
+    Add(box, Material::Create(Color::White(), false), {3, 0, 0});  // unlit
+    auto glass = Material::CreateTransparent(Color(1, 1, 1, 0.5f));
+    Add(box, glass, {0, 0, 5});
+    Add(box, glass, {0, 0, 1});
+    world.Frames(1);
+    EXPECT_EQ(render.Stats().sceneDrawCalls, 5);
+    const RenderFrame& frame = render.LastFrame();
+    const CameraPass& pass = frame.cameras[0];
+    // Transparent objects come last, far before near.
+    const DrawBatch& last = frame.batches[pass.firstBatch + pass.batchCount - 1];
+    EXPECT_TRUE(last.flags & kDrawBlend);
+    EXPECT_EQ(last.instanceCount, 2u);
+    EXPECT_GT(frame.instances[last.firstInstance].model[3].z, frame.instances[last.firstInstance + 1].model[3].z);
+}
+
+TEST_F(RenderFixture, CullingSkipsWhatTheCameraCannotSeeAndHiddenOrDisabledRenderers) {
+    auto box = Mesh::Box();
+    auto material = Material::Create();
+    MeshRenderer* seen = Add(box, material, {0, 0, 0});
+    Add(box, material, {0, 0, -40});  // behind the camera
+    Add(box, material, {500, 0, 0});  // far to the side
+    MeshRenderer* hidden = Add(box, material, {1, 0, 0});
+    hidden->visible = false;
+    MeshRenderer* disabled = Add(box, material, {2, 0, 0});
+    disabled->SetEnabled(false);
+    MeshRenderer* inactive = Add(box, material, {3, 0, 0});
+    inactive->gameObject().SetActive(false);
+    MeshRenderer* otherLayer = Add(box, material, {-1, 0, 0});
+    otherLayer->gameObject().layer = 5;
+    camera->cullingMask = ~(1u << 5);
+    world.Frames(1);
+    EXPECT_EQ(render.Stats().renderersDrawn, 1);
+    Destroy(&seen->gameObject());
+    world.Frames(1);
+    EXPECT_EQ(render.Stats().renderersDrawn, 0);
+    EXPECT_EQ(render.Stats().sceneDrawCalls, 0);
+}
+
+TEST_F(RenderFixture, CamerasDrawInDepthOrderAndShadowCastersAreBatched) {
+    GameObject* second = CreateObject("Overlay Camera");
+    Camera* overlay = second->AddComponent<Camera>();
+    overlay->depth = 5.0f;
+    overlay->clear = CameraClear::DepthOnly;
+    camera->depth = 1.0f;
+    GameObject* mapObject = CreateObject("Map");
+    mapObject->transform.SetPosition({0, 30, 0});
+    mapObject->transform.SetEulerAngles({90, 0, 0});
+    Camera* map = mapObject->AddComponent<Camera>();
+    map->depth = -2.0f;
+    map->orthographic = true;
+    map->targetTexture = Texture::CreateRenderTarget(128, 128);
+    GameObject* sun = CreateObject("Sun");
+    sun->transform.SetEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>();
+    auto box = Mesh::Box();
+    auto casts = Material::Create();
+    auto noShadow = Material::Create();
+    noShadow->castShadows = false;
+    for (int i = 0; i < 6; ++i) Add(box, casts, {static_cast<float>(i), 0.5f, 0});
+    Add(Mesh::Plane(), noShadow, {0, 0, 0});
+    world.Frames(1);
+    const RenderFrame& frame = render.LastFrame();
+    ASSERT_EQ(frame.cameras.size(), 3u);
+    EXPECT_EQ(frame.cameras[0].target, map->targetTexture.get());
+    EXPECT_EQ(frame.cameras[0].viewportWidth, 128);
+    EXPECT_EQ(frame.cameras[1].target, nullptr);
+    EXPECT_EQ(frame.cameras[2].clear, static_cast<uint8_t>(CameraClear::DepthOnly));
+    EXPECT_TRUE(frame.shadows);
+    ASSERT_EQ(frame.shadowBatchCount, 1u);
+    EXPECT_EQ(frame.batches[frame.firstShadowBatch].instanceCount, 6u);
+    EXPECT_EQ(render.Stats().shadowDrawCalls, 1);
+    EXPECT_TRUE(frame.batches[frame.cameras[1].firstBatch].flags & kDrawReceiveShadows);
+    // The light's box holds what the main camera sees.
+    Vector4 p = frame.shadowViewProjection * Vector4(0, 0, 0, 1);
+    EXPECT_LT(std::fabs(p.x / p.w), 1.0f);
+    EXPECT_LT(std::fabs(p.y / p.w), 1.0f);
+}
+
+TEST_F(RenderFixture, InterfacePaintersRunInOrderEveryFrameAndTheListIsClearedAfter) {
+    std::vector<int> calls;
+    int late = render.AddInterfacePainter(10, [&](DrawList2D& list) {
+        calls.push_back(10);
+        list.AddRect(Rect(0, 0, 10, 10), Color::White());
+    });
+    render.AddInterfacePainter(-3, [&](DrawList2D& list) {
+        calls.push_back(-3);
+        list.AddRoundedRect(Rect(0, 0, 100, 40), 20, Color::Red());
+    });
+    world.Frames(2);
+    EXPECT_EQ(calls, (std::vector<int>{-3, 10, -3, 10}));
+    EXPECT_EQ(render.Stats().interfaceDrawCalls, 1);  // both untextured: one call
+    EXPECT_TRUE(render.Interface().Empty());
+    render.RemoveInterfacePainter(late);
+    world.Frames(1);
+    EXPECT_EQ(calls.size(), 5u);
+}
+
+TEST_F(RenderFixture, TheNullRendererHasNoScreenToSave) {
+    Log::SetQuiet(true);
+    LogCapture capture;
+    EXPECT_TRUE(render.IsNullRenderer());
+    EXPECT_FALSE(render.SaveScreenshot("/tmp/never.png"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "no screen"));
+    Log::SetQuiet(false);
+}
+
+}  // namespace
