@@ -13,6 +13,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "app/TestScene.h"
+#include "game/characters/rigs/RigsDemo.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct Options {
     std::string dataDir;
     int64_t seed = -1;
     std::string screenshot;  // write the last frame here as PNG
+    bool demoRigs = false;   // start in the rig showcase
 };
 
 int Run(const Options& options) {
@@ -37,7 +39,8 @@ int Run(const Options& options) {
     settings.headless = options.headless;
     engine::Engine engine(settings);
     engine.Scenes().Register("Splash", [](engine::Scene&) { BuildTestScene(); });
-    engine.LoadSceneNow("Splash");
+    engine.Scenes().Register("DemoRigs", BuildRigsDemo);
+    engine.LoadSceneNow(options.demoRigs ? "DemoRigs" : "Splash");
 
     if (options.headless) {
         int frames = options.frames > 0 ? options.frames : 120;
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "stop after this many frames");
     app.add_option("--data-dir", options.dataDir, "folder for saved data and logs");
     app.add_option("--seed", options.seed, "seed of the random source (default: the clock)");
+    app.add_flag("--demo-rigs", options.demoRigs, "show every character rig, clip, skin and headset");
     app.add_option("--screenshot", options.screenshot, "render --frames frames (default 30) and write the last as PNG");
     CLI11_PARSE(app, argc, argv);
     if (!options.screenshot.empty() && options.frames <= 0) options.frames = 30;

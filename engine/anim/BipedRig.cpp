@@ -60,7 +60,7 @@ void BipedRig::Build(const BipedDefinition& d) {
     float headLift = d.torsoHeight + d.neck;
     GameObject* head = bone(BipedBone::Head, spine, {0, headLift, 0}, {-d.hunch * 0.75f, 0, 0});
     float headHeight = d.headRadius * 2.0f * d.headStretch;
-    bone(BipedBone::HeadTop, head, {0, headHeight * 0.93f, d.headForward});
+    bone(BipedBone::HeadTop, head, {0, headHeight * 0.93f + d.headTopLift, d.headForward});
 
     float shoulderX = d.torsoWidth * 0.5f + d.armRadius * 0.55f;
     float shoulderY = d.torsoHeight - d.shoulderDrop;
@@ -120,8 +120,12 @@ void BipedRig::Build(const BipedDefinition& d) {
         float ar = d.armRadius;
         AddPart(upper, "UpperArm", {PartShape::Capsule, {ar * 2.1f, d.upperArm + ar * 2.0f, ar * 2.1f}, {0, -d.upperArm * 0.5f, 0}},
                 BodySlot::Top);
-        AddPart(fore, "Forearm", {PartShape::Capsule, {ar * 1.9f, d.forearm + ar * 2.0f, ar * 1.9f}, {0, -d.forearm * 0.5f, 0}},
+        float fr = ar * d.forearmScale;
+        AddPart(fore, "Forearm", {PartShape::Capsule, {fr * 2.0f, d.forearm + fr * 2.0f, fr * 2.0f}, {0, -d.forearm * 0.5f, 0}},
                 BodySlot::Skin);
+        if (d.shoulderBall > 0.0f)
+            AddPart(upper, "Shoulder", {PartShape::Sphere, Vector3(d.shoulderBall * 2.0f), {0, -d.shoulderBall * 0.2f, 0}},
+                    BodySlot::Top);
         AddPart(hand, "Hand", {PartShape::Sphere, Vector3(d.handRadius * 2.0f), {0, -d.handRadius * 0.7f, 0}}, BodySlot::Skin);
 
         BipedBone thigh = side == 0 ? BipedBone::ThighL : BipedBone::ThighR;

@@ -39,9 +39,12 @@ struct BipedDefinition {
     // Head: a sphere on the neck.
     float headRadius = 0.26f, neck = 0.03f, headForward = 0.0f;
     float headStretch = 1.0f; // vertical stretch of the head sphere
+    float headTopLift = 0.0f; // raises the headset mount above the head (hair)
     // Arms hang from the shoulders; `armSpread` opens them sideways (degrees).
     float upperArm = 0.2f, forearm = 0.18f, armRadius = 0.065f, handRadius = 0.085f;
     float shoulderDrop = 0.07f, armSpread = 8.0f;
+    float forearmScale = 0.95f;  // forearm thickness relative to the upper arm
+    float shoulderBall = 0.0f;   // radius of a round shoulder over each arm (0: none)
     float eyeSize = 0.09f, eyeSpacing = 0.36f;  // eye diameter; spacing as a fraction of the head radius
     bool glowingEyes = false;                    // unlit eyes (a monster's)
     Color colors[static_cast<int>(BodySlot::Count)] = {

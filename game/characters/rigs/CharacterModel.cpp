@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/characters/rigs/RigClips.h"
 #include "game/characters/rigs/RigHeadsets.h"
@@ -22,7 +23,7 @@ engine::BipedDefinition HumanBody() {
     d.footHeight = 0.09f, d.footLength = 0.24f, d.footWidth = 0.15f;
     d.hipWidth = 0.26f, d.pelvisHeight = 0.16f;
     d.torsoHeight = 0.42f, d.torsoWidth = 0.48f, d.torsoDepth = 0.36f;
-    d.headRadius = 0.27f, d.neck = 0.02f, d.headStretch = 0.96f;
+    d.headRadius = 0.27f, d.neck = 0.02f, d.headStretch = 0.96f, d.headTopLift = 0.035f;
     d.upperArm = 0.19f, d.forearm = 0.17f, d.armRadius = 0.07f, d.handRadius = 0.09f;
     d.shoulderDrop = 0.08f, d.armSpread = 9.0f;
     d.eyeSize = 0.1f, d.eyeSpacing = 0.36f;
@@ -32,14 +33,14 @@ engine::BipedDefinition HumanBody() {
 engine::BipedDefinition MonsterBody() {
     // Tall, hunched, long arms that hang almost to the floor, a small head pushed forward.
     engine::BipedDefinition d;
-    d.thigh = 0.45f, d.shin = 0.45f, d.legRadius = 0.12f;
+    d.thigh = 0.45f, d.shin = 0.45f, d.legRadius = 0.14f;
     d.footHeight = 0.12f, d.footLength = 0.4f, d.footWidth = 0.24f;
     d.hipWidth = 0.42f, d.pelvisHeight = 0.24f;
     d.torsoHeight = 0.85f, d.torsoWidth = 0.78f, d.torsoDepth = 0.55f;
     d.belly = 0.0f, d.hunch = 28.0f;
     d.headRadius = 0.25f, d.neck = 0.02f, d.headForward = 0.12f, d.headStretch = 1.1f;
-    d.upperArm = 0.62f, d.forearm = 0.6f, d.armRadius = 0.1f, d.handRadius = 0.16f;
-    d.shoulderDrop = 0.12f, d.armSpread = 12.0f;
+    d.upperArm = 0.56f, d.forearm = 0.56f, d.armRadius = 0.13f, d.handRadius = 0.2f;
+    d.shoulderDrop = 0.14f, d.armSpread = 12.0f, d.forearmScale = 1.15f, d.shoulderBall = 0.2f;
     d.eyeSize = 0.085f, d.eyeSpacing = 0.42f, d.glowingEyes = true;
     return d;
 }
@@ -104,6 +105,13 @@ void CharacterModel::BuildDetails() {
             cheek.castShadows = false;
             r.AddPart(BipedBone::Head, "Cheek", cheek, BodySlot::Skin, true);
         }
+        // Hair: a cap of it over the back and top of the head.
+        PartSpec hair{PartShape::Sphere, {hr * 2.1f, headHeight * 0.62f, hr * 2.08f}, {0, headHeight * 0.74f, d.headForward - hr * 0.08f},
+                      {-12, 0, 0}, Color::Hex(0x5A3A22)};
+        hairParts.emplace_back(r.AddPart(BipedBone::Head, "Hair", hair, BodySlot::Skin, true));
+        PartSpec fringe{PartShape::Sphere, {hr * 1.2f, hr * 0.42f, hr * 0.6f}, {hr * 0.2f, headHeight * 0.86f, d.headForward + hr * 0.62f},
+                        {-30, 0, -12}, Color::Hex(0x5A3A22)};
+        hairParts.emplace_back(r.AddPart(BipedBone::Head, "Fringe", fringe, BodySlot::Skin, true));
         return;
     }
     // The monster: a brow over glowing eyes, a jaw of blunt teeth, pointed ears, claws, and a
@@ -171,6 +179,11 @@ void CharacterModel::SetSkin(int id) {
     std::vector<engine::GameObject*> made;
     RigSkins::Apply(*rig, *skin, made);
     for (engine::GameObject* part : made) patternParts.emplace_back(part);
+    static const Color kHair[] = {Color::Hex(0x5A3A22), Color::Hex(0x2B1E16), Color::Hex(0xE8B64C), Color::Hex(0xB5502B),
+                                  Color::Hex(0x3B2A20), Color::Hex(0x8C5A2B)};
+    for (auto& part : hairParts)
+        if (engine::GameObject* object = part.Get())
+            if (auto* renderer = object->GetComponent<engine::MeshRenderer>()) renderer->tint = kHair[((id % 6) + 6) % 6];
     skinId = id;
 }
 

@@ -42,6 +42,7 @@ private:
     engine::Ref<engine::BipedRig> rig;
     std::vector<engine::Ref<engine::GameObject>> headsets;
     std::vector<engine::Ref<engine::GameObject>> patternParts;
+    std::vector<engine::Ref<engine::GameObject>> hairParts;
     int skinId = -1;
     int headsetId = -1;
 };

@@ -242,7 +242,7 @@ const engine::ClipLibrary& Human() {
         }));
         clips.Add(AnimationClip("die02", 1.4f, false, [](Pose& pose, float t) {
             Body body{pose};
-            TossedBody(body, t, 1.4f, hip, 1.0f, 200.0f);
+            TossedBody(body, t, 1.4f, hip, 0.45f, 200.0f);
         }));
         clips.Add(AnimationClip("carryidle01", 2.0f, true, [](Pose& pose, float t) {
             Body body{pose};

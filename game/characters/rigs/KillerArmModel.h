@@ -1,8 +1,9 @@
 #pragma once
 // One first-person arm of the monster: a rig of four bones (shoulder, elbow, wrist, claws)
 // reaching along +Z from its root, with an animator on graph assets/anim/killer_arm.json
-// (states killer_arm_idle, killer_arm_move, killer_arm_attack). Place the root below and to
-// the side of the camera; the left arm mirrors the right.
+// (states killer_arm_idle, killer_arm_move, killer_arm_attack). Made as a child of the camera
+// object, it sits below and beside the eye and reaches into the lower corner of a view of about
+// 60 degrees; the left arm mirrors the right.
 #include "engine/anim/Animator.h"
 #include "engine/anim/Rig.h"
 #include "engine/scene/Behaviour.h"
