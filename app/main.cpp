@@ -10,10 +10,16 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderUiBackend.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "app/TestScene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/characters/rigs/RigsDemo.h"
+#include "game/flow/GameScenes.h"
+#include "game/flow/GameSettings.h"
+#include "game/services/ServiceControllers.h"
+#include "game/levels/LevelCheck.h"
 
 namespace {
 
@@ -23,8 +29,18 @@ struct Options {
     std::string dataDir;
     int64_t seed = -1;
     std::string screenshot;  // write the last frame here as PNG
+    bool checkLevels = false;
+    bool forTesting = false;
     bool demoRigs = false;   // start in the rig showcase
 };
+
+// Validates every level file; prints each problem and a summary. Non-zero when one is wrong.
+int CheckLevels() {
+    std::string report;
+    int problems = LevelCheck::CheckAll(report);
+    std::fputs(report.c_str(), problems ? stderr : stdout);
+    return problems ? 1 : 0;
+}
 
 int Run(const Options& options) {
     if (!options.dataDir.empty()) {
@@ -34,11 +50,15 @@ int Run(const Options& options) {
     uint64_t seed = options.seed >= 0 ? static_cast<uint64_t>(options.seed) : engine::Random::SeedFromClock();
     if (options.seed >= 0) engine::Random::Seed(seed);
     engine::Log::Info("HideHunt starting (seed {}, data folder {})", seed, engine::Paths::DataDir().string());
+    GameSettings::Load(engine::Paths::DataDir() / "settings.json");
+    if (options.forTesting) GameSettings::Current().ForTesting = true;
 
     engine::EngineSettings settings;
     settings.headless = options.headless;
     engine::Engine engine(settings);
-    engine.Scenes().Register("Splash", [](engine::Scene&) { BuildTestScene(); });
+    GameScenes::Register(engine);
+    GameScenes::AddToApp([](engine::GameObject& app) { AddServiceControllers(app); });
+    GameScenes::AddToGame([](engine::Scene&) { BuildTestScene(); });
     engine.Scenes().Register("DemoRigs", BuildRigsDemo);
     engine.LoadSceneNow(options.demoRigs ? "DemoRigs" : "Splash");
 
@@ -57,7 +77,14 @@ int Run(const Options& options) {
     auto& input = engine.System<engine::InputSystem>();
     input.UseSdlEvents(true);
     input.SetScreenHeight(window.PixelHeight());
-    input.onResize = [&render](int w, int h) { render.SetScreenSize(w, h); };
+    engine::UiSystem& ui = *engine::UiSystem::Get();
+    ui.SetBackend(std::make_unique<engine::RenderUiBackend>(render));
+    ui.SetScreenSize({static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});
+    input.onPointerEvent = [&ui](const engine::PointerEvent& e) { ui.QueuePointer(e.phase, e.pointerId, e.position); };
+    input.onResize = [&render, &ui](int w, int h) {
+        render.SetScreenSize(w, h);
+        ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    };
     const bool screenshot = !options.screenshot.empty();
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -98,11 +125,16 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "seed of the random source (default: the clock)");
     app.add_flag("--demo-rigs", options.demoRigs, "show every character rig, clip, skin and headset");
     app.add_option("--screenshot", options.screenshot, "render --frames frames (default 30) and write the last as PNG");
+    app.add_flag("--check-levels", options.checkLevels, "validate every level file and print what is wrong");
+    app.add_flag("--for-testing", options.forTesting, "development switch: no ads, rewards at once, shop unlocked");
     CLI11_PARSE(app, argc, argv);
+    if (options.checkLevels) return CheckLevels();
     if (!options.screenshot.empty() && options.frames <= 0) options.frames = 30;
     if (!options.screenshot.empty() && options.headless) {
         std::fprintf(stderr, "--screenshot needs a window (run it under xvfb-run when there is no display)\n");
         return 2;
     }
-    return Run(options);
+    int result = Run(options);
+    engine::KeyValueStore::Shared().Close();  // a clean quit: pending settings keys reach the file
+    return result;
 }

@@ -86,6 +86,7 @@ void InputSystem::Apply(const Pending& in) {
     }
     state.position = in.position;
     events.push_back(event);
+    if (onPointerEvent) onPointerEvent(event);
 }
 
 void InputSystem::OnInput(Engine& engine) {

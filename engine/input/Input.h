@@ -48,6 +48,9 @@ public:
     // engine to quit; window resizes call the resize callback with the drawable size.
     void UseSdlEvents(bool enabled);
     std::function<void(int pixelWidth, int pixelHeight)> onResize;
+    // Called for each pointer event as it is delivered in the input phase (the interface
+    // system listens here to route touches).
+    std::function<void(const PointerEvent&)> onPointerEvent;
     // Converts SDL window coordinates to drawable pixels (high-DPI screens).
     void SetPixelScale(float scale) { pixelScale = scale; }
     // Screen height in pixels, used to flip y of window coordinates.

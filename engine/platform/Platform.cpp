@@ -3,6 +3,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/DesktopAds.h"
+#include "engine/platform/DesktopAdsView.h"
 #include "engine/platform/DesktopAnalytics.h"
 #include "engine/platform/DesktopAttribution.h"
 #include "engine/platform/DesktopHaptics.h"
@@ -48,12 +49,19 @@ Platform& Platform::Get() {
     return engine->System<Platform>();
 }
 
+DesktopAdsView* Platform::AdsView() const { return adsView.Get(); }
+
 void Platform::OnUpdate(Engine& engine) {
     const double realTime = engine.GetClock().unscaledTime;
     ads->Pump(realTime);
     analytics->Pump(realTime);
     review->Pump(realTime);
     mainThread.Drain();
+    // The desktop ads draw themselves once there is something to show.
+    if (auto* desktop = dynamic_cast<DesktopAds*>(ads.get())) {
+        if (!adsView && (desktop->Card() || desktop->VisibleBanner())) adsView = DesktopAdsView::Create(*desktop);
+        else if (adsView && adsView->Ads != desktop) adsView->Ads = desktop;
+    }
 }
 
 }  // namespace engine

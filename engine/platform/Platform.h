@@ -18,8 +18,11 @@
 #include "engine/platform/ReviewService.h"
 #include "engine/platform/WorkerThread.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
+
+class DesktopAdsView;
 
 class Platform final : public EngineSystem {
 public:
@@ -62,6 +65,8 @@ public:
 
     int Order() const override { return -100; }
     void OnUpdate(Engine& engine) override;
+    // The view of the desktop ads, once something had to be drawn (empty before, or with other ads).
+    DesktopAdsView* AdsView() const;
 
 private:
     PlatformSettings settings;
@@ -75,6 +80,7 @@ private:
     std::unique_ptr<ReviewService> review;
     std::unique_ptr<LinkService> links;
     std::unique_ptr<LeaderboardService> leaderboard;
+    Ref<DesktopAdsView> adsView;
 };
 
 }  // namespace engine

@@ -51,7 +51,7 @@ public:
     ~RenderSystem() override;
 
     // Runs after every other system's render hook, so they can fill the interface first.
-    int Order() const override { return 1000; }
+    int Order() const override { return 2000; }
     void OnUpdate(Engine& engine) override;
     void OnRender(Engine& engine) override;
     void OnSceneUnload(Engine& engine, Scene& scene) override;

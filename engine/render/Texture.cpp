@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -11,10 +13,24 @@
 namespace engine {
 namespace {
 int BytesPerPixel(TextureFormat format) { return format == TextureFormat::Alpha8 ? 1 : 4; }
+std::mutex targetsMutex;
+std::unordered_map<uint64_t, std::weak_ptr<Texture>> renderTargets;
 }  // namespace
 
 Texture::Texture() : id(RenderResources::NextId()) { pixels = {255, 255, 255, 255}; }
-Texture::~Texture() { RenderResources::ReleaseTexture(id); }
+Texture::~Texture() {
+    if (renderTarget) {
+        std::lock_guard lock(targetsMutex);
+        renderTargets.erase(id);
+    }
+    RenderResources::ReleaseTexture(id);
+}
+
+std::shared_ptr<Texture> Texture::FindRenderTarget(uint64_t targetId) {
+    std::lock_guard lock(targetsMutex);
+    auto it = renderTargets.find(targetId);
+    return it == renderTargets.end() ? nullptr : it->second.lock();
+}
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, const uint8_t* pixels) {
     auto texture = std::make_shared<Texture>();
@@ -48,6 +64,8 @@ std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
     texture->pixels.clear();
     texture->width = std::clamp(width, 1, 4096);
     texture->height = std::clamp(height, 1, 4096);
+    std::lock_guard lock(targetsMutex);
+    renderTargets[texture->id] = texture;
     return texture;
 }
 

@@ -34,6 +34,9 @@ public:
     static std::shared_ptr<Texture> Load(const std::string& path);
     // A texture that a camera renders into (colour and depth); sizes are clamped to [1, 4096].
     static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
+    // The live render target with this id (null when none): lets other systems name a render
+    // target by its id (the interface's renderer-owned textures).
+    static std::shared_ptr<Texture> FindRenderTarget(uint64_t id);
     // A soft round white dot (particles).
     static std::shared_ptr<Texture> SoftDot(int size = 64);
 

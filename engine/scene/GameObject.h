@@ -32,6 +32,8 @@ public:
     // or disable hooks run at once; deactivation stops the behaviours' routines.
     void SetActive(bool active);
     bool CompareTag(std::string_view other) const { return tag == other; }
+    // True from the moment Destroy starts on it (its disable hooks are running) or after.
+    bool IsBeingDestroyed() const { return destroying || IsDestroyed(); }
     Scene& GetScene() const { return *scene; }
 
     // Adds a behaviour. Its creation and enable hooks run now, or when the open build batch

@@ -9,6 +9,7 @@
 namespace engine {
 
 void Transform::MarkDirty() {
+    ++changeEpoch;
     if (dirty) return;  // children of a dirty transform are dirty already
     dirty = true;
     for (Transform* child : children) child->MarkDirty();

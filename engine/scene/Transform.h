@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent. The world matrix
 // is cached and recomputed lazily after a change anywhere up the hierarchy.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +86,10 @@ public:
     Transform* FindDeep(std::string_view childName) const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    // Counts every placement change of any transform (position, rotation, scale, parent), so
+    // that systems mirroring transforms (physics) can skip their sync when nothing moved.
+    static uint64_t ChangeEpoch() { return changeEpoch; }
+
 private:
     void MarkDirty();
     void RemoveChild(Transform* child);
@@ -98,6 +103,7 @@ private:
     mutable Matrix4 world{1.0f};
     mutable Quaternion worldRotation{1, 0, 0, 0};
     mutable bool dirty = true;
+    static inline uint64_t changeEpoch = 0;
 
     friend class GameObject;
     friend class Engine;

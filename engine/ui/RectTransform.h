@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Rect.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
@@ -16,21 +17,6 @@ class CanvasGroup;
 class Graphic;
 class LayoutGroup;
 class RectMask;
-
-// An axis-aligned rectangle: lower-left corner and size.
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    Vector2 Min() const { return {x, y}; }
-    Vector2 Max() const { return {x + width, y + height}; }
-    Vector2 Size() const { return {width, height}; }
-    Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool Contains(const Vector2& p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
-    bool Overlaps(const Rect& o) const {
-        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
-    }
-    static Rect MinMax(const Vector2& min, const Vector2& max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
-    bool operator==(const Rect&) const = default;
-};
 
 // 2D affine placement: canvas point = Linear * local + Offset.
 struct Affine2 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"  // PointerPhase
 #include "engine/scene/Engine.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -27,8 +28,6 @@ public:
     // Draws the list over the current frame for a screen of the given pixel size.
     virtual void Draw(const UiDrawList& list, int screenWidth, int screenHeight) = 0;
 };
-
-enum class PointerPhase { Down, Move, Up };
 
 class UiSystem final : public EngineSystem {
 public:

@@ -1,6 +1,8 @@
 #include "game/flow/GlobalController.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/data/DataController.h"
 #include "game/flow/Constants.h"
@@ -9,6 +11,8 @@
 namespace {
 AdsRequests* ads = nullptr;
 DeviceRequests* device = nullptr;
+AnalyticsRequests* analytics = nullptr;
+SoundRequests* sound = nullptr;
 }  // namespace
 
 void GlobalController::ResetStatics() {
@@ -36,13 +40,18 @@ void GlobalController::SetAds(AdsRequests* value) { ads = value; }
 AdsRequests* GlobalController::Ads() { return ads; }
 void GlobalController::SetDevice(DeviceRequests* value) { device = value; }
 DeviceRequests* GlobalController::Device() { return device; }
+void GlobalController::SetAnalytics(AnalyticsRequests* value) { analytics = value; }
+AnalyticsRequests* GlobalController::Analytics() { return analytics; }
+void GlobalController::SetSound(SoundRequests* value) { sound = value; }
+SoundRequests* GlobalController::Sound() { return sound; }
 
 void GlobalController::Awake() {
     if (gameObject().IsDestroyed()) return;  // a duplicate app-wide object, already on its way out
     Instance = this;
     ForTesting = GameSettings::Current().ForTesting;
-    // The tween pool (2000 tweens) is sized by the tween engine when it is created, and the
-    // frame rate is capped at 60 by the program's frame loop.
+    if (engine::Engine* running = engine::Engine::Active())
+        running->System<engine::TweenManager>().SetCapacity(2000);
+    // The frame rate is capped at 60 by the program's frame loop.
     if (device) device->PrepareHaptics();
     StartSceneName = "Game";
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/Behaviour.h"
 #include "game/flow/AdsRequests.h"
 #include "game/flow/DeviceRequests.h"
+#include "game/flow/FlowRequests.h"
 
 // An event whose listeners receive one integer (the social operations raise it).
 class MissionSuccessEvent {
@@ -61,6 +62,10 @@ public:
     static AdsRequests* Ads();
     static void SetDevice(DeviceRequests* device);
     static DeviceRequests* Device();
+    static void SetAnalytics(AnalyticsRequests* analytics);
+    static AnalyticsRequests* Analytics();
+    static void SetSound(SoundRequests* sound);
+    static SoundRequests* Sound();
 
     void ShowBanner();
     void HideBanner();

@@ -159,7 +159,9 @@ TEST(AnalyticsController, FailedFetchesAreReportedAndLeaveTheInterval) {
         ASSERT_TRUE(rig.remoteConfig.CompleteFetch(c.task, {c.last, c.reason, std::chrono::system_clock::now()},
                                                    {{"inter_ads_interval", "45"}}));
         EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.taskLine));
-        if (c.statusLine) EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.statusLine));
+        if (c.statusLine) {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.statusLine));
+        }
         EXPECT_EQ(log.Count(engine::LogLevel::Info), c.statusLine ? 2 : 1);
         EXPECT_FALSE(rig.analyticsController->FetchDone());
         rig.world.Frames(2);
@@ -191,6 +193,24 @@ TEST(AnalyticsController, WithoutARemoteValueTheDefaultThirtyApplies) {
                                    {engine::LastFetchStatus::Success, engine::FetchFailureReason::Invalid, {}}, {});
     rig.world.Frames(1);
     EXPECT_EQ(rig.adsController->TimeShowAds, 30.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnalyticsController, TheStageFlowReachesItThroughTheAppWideController) {
+    ServicesRig rig;
+    ASSERT_EQ(GlobalController::Analytics(), rig.analyticsController);
+    rig.ClearEvents();
+    GlobalController::Analytics()->LogEarnCurrency("cash", int32_t{100}, "levelpass");
+    GlobalController::Analytics()->LogLevelFail(2, 9, 1);
+    EXPECT_EQ(rig.analytics.EventNames(),
+              std::vector<std::string>({"earn_virtual_currency", "level_fail", "fail_level_002"}));
+    ASSERT_EQ(rig.analytics.Events()[0].parameters.size(), 3u);
+    EXPECT_EQ(rig.analytics.Events()[0].parameters[1].value, (std::variant<std::string, int64_t, double>(int64_t{100})));
+    engine::Destroy(rig.analyticsController);
+    EXPECT_EQ(GlobalController::Analytics(), nullptr);
 }
 
 }  // namespace

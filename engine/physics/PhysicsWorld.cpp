@@ -1,0 +1,975 @@
+// The Bullet backend of the physics world: every Bullet type of the engine lives in this file.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+struct BodyProxy;
+
+// The world's record of one collider in the world.
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::unique_ptr<btBvhTriangleMeshShape> meshShape;  // unscaled mesh under a scaled shape
+    std::unique_ptr<btCollisionObject> plain;           // in the world unless a body carries the shape
+    BodyProxy* body = nullptr;
+    Matrix4 lastWorld{0.0f};
+    Vector3 lastScale{1.0f};
+    Vector3 offset{0.0f};  // scaled centre, object space
+    int layer = 0;
+    bool trigger = false;
+    bool controller = false;
+    uint64_t key = 0;  // handle of the collider: orders trigger pairs
+    size_t slot = 0;
+
+    btCollisionObject* Active() const;
+    bool Simulated() const;
+};
+
+struct BodyProxy {
+    RigidBody* component = nullptr;
+    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<btRigidBody> body;
+    ColliderProxy* collider = nullptr;
+    Matrix4 lastWorld{0.0f};
+    size_t slot = 0;
+};
+
+btCollisionObject* ColliderProxy::Active() const {
+    return body ? static_cast<btCollisionObject*>(body->body.get()) : plain.get();
+}
+
+bool ColliderProxy::Simulated() const { return body && !body->component->IsKinematic(); }
+
+namespace {
+
+constexpr float kTouchDistance = 0.0f;  // contacts at or below this distance count as touching
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+ColliderProxy* ProxyOf(const btCollisionObject* object) {
+    return object ? static_cast<ColliderProxy*>(object->getUserPointer()) : nullptr;
+}
+
+bool LayerIn(uint32_t mask, const ColliderProxy& proxy) {
+    int layer = proxy.collider->gameObject().layer;
+    return layer >= 0 && layer < kLayerCount && ((mask >> layer) & 1u) != 0;
+}
+
+// Object-space centre offset of a collider, before scaling.
+Vector3 LocalCenter(const Collider& collider) {
+    switch (collider.Shape()) {
+        case ColliderShape::Box: return static_cast<const BoxCollider&>(collider).Center();
+        case ColliderShape::Sphere: return static_cast<const SphereCollider&>(collider).Center();
+        case ColliderShape::Capsule:
+            if (auto* controller = dynamic_cast<const CharacterController*>(&collider)) return controller->Center();
+            return static_cast<const CapsuleCollider&>(collider).Center();
+        case ColliderShape::Mesh: return Vec3::Zero;
+    }
+    return Vec3::Zero;
+}
+
+void BuildShape(ColliderProxy& proxy, const Vector3& scale) {
+    Collider& collider = *proxy.collider;
+    const Vector3 s = glm::abs(scale);
+    proxy.shape.reset();
+    proxy.meshShape.reset();
+    proxy.meshData.reset();
+    proxy.offset = LocalCenter(collider) * scale;
+    switch (collider.Shape()) {
+        case ColliderShape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            Vector3 half = glm::max(box.Size() * s * 0.5f, Vector3(1e-4f));
+            auto shape = std::make_unique<btBoxShape>(ToBt(half));
+            // The margin lies inside the box; keep it small so thin boxes stay boxes.
+            shape->setMargin(std::min(0.02f, 0.5f * std::min({half.x, half.y, half.z})));
+            proxy.shape = std::move(shape);
+            break;
+        }
+        case ColliderShape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            proxy.shape = std::make_unique<btSphereShape>(std::max(1e-4f, sphere.Radius() * std::max({s.x, s.y, s.z})));
+            break;
+        }
+        case ColliderShape::Capsule: {
+            float radius = 0.5f, height = 2.0f;
+            int axis = 1;
+            if (auto* controller = dynamic_cast<const CharacterController*>(&collider)) {
+                radius = controller->Radius();
+                height = controller->Height();
+            } else {
+                const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+                radius = capsule.Radius();
+                height = capsule.Height();
+                axis = static_cast<int>(capsule.Direction());
+            }
+            float radiusScale = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+            float r = std::max(1e-4f, radius * radiusScale);
+            float cylinder = std::max(0.0f, height * s[axis] - 2.0f * r);
+            if (axis == 0)
+                proxy.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (axis == 1)
+                proxy.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            else
+                proxy.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            break;
+        }
+        case ColliderShape::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(collider);
+            if (mesh.TriangleCount() == 0) {
+                proxy.shape = std::make_unique<btEmptyShape>();
+                break;
+            }
+            // Indices are 32-bit and only read by Bullet, never written.
+            auto* indices = reinterpret_cast<int*>(const_cast<uint32_t*>(mesh.Indices().data()));
+            auto* vertices = const_cast<btScalar*>(&mesh.Vertices()[0].x);
+            proxy.meshData = std::make_unique<btTriangleIndexVertexArray>(
+                mesh.TriangleCount(), indices, 3 * static_cast<int>(sizeof(int)),
+                static_cast<int>(mesh.Vertices().size()), vertices, static_cast<int>(sizeof(Vector3)));
+            proxy.meshShape = std::make_unique<btBvhTriangleMeshShape>(proxy.meshData.get(), true);
+            if (scale == Vector3(1.0f))
+                proxy.shape = std::make_unique<btScaledBvhTriangleMeshShape>(proxy.meshShape.get(), btVector3(1, 1, 1));
+            else
+                proxy.shape = std::make_unique<btScaledBvhTriangleMeshShape>(proxy.meshShape.get(), ToBt(scale));
+            break;
+        }
+    }
+}
+
+// World placement of a collider's shape: the object's pose moved by the scaled centre.
+// A controller's capsule stays upright whatever its object's tilt.
+btTransform PoseOf(const ColliderProxy& proxy) {
+    const Transform& t = proxy.collider->transform();
+    Quaternion rotation = t.Rotation();
+    Vector3 origin = t.Position() + rotation * proxy.offset;
+    return btTransform(proxy.controller ? btQuaternion::getIdentity() : ToBt(rotation), ToBt(origin));
+}
+
+// Broadphase pairs: only those that can matter (a trigger, or a simulated body), on layers that
+// meet, and never between an object and its own descendants.
+struct PairFilter : btOverlapFilterCallback {
+    const LayerTable* layers = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const ColliderProxy* a = ProxyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const ColliderProxy* b = ProxyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return false;
+        if (!a->trigger && !b->trigger && !a->Simulated() && !b->Simulated()) return false;
+        if (!layers->Collides(a->layer, b->layer)) return false;
+        const Transform& ta = a->collider->transform();
+        const Transform& tb = b->collider->transform();
+        return !ta.IsChildOf(tb) && !tb.IsChildOf(ta);
+    }
+};
+
+bool PassesQuery(const btBroadphaseProxy* broadphaseProxy, uint32_t mask, bool hitTriggers) {
+    const ColliderProxy* proxy = ProxyOf(static_cast<const btCollisionObject*>(broadphaseProxy->m_clientObject));
+    if (!proxy || (proxy->trigger && !hitTriggers)) return false;
+    return LayerIn(mask, *proxy);
+}
+
+struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
+    RayQuery(const btVector3& from, const btVector3& to, uint32_t mask, bool hitTriggers)
+        : ClosestRayResultCallback(from, to), mask(mask), hitTriggers(hitTriggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return PassesQuery(proxy, mask, hitTriggers); }
+    uint32_t mask;
+    bool hitTriggers;
+};
+
+struct OverlapQuery : btCollisionWorld::ContactResultCallback {
+    OverlapQuery(const btCollisionObject* self, std::vector<Collider*>* results, uint32_t mask, bool hitTriggers)
+        : self(self), results(results), mask(mask), hitTriggers(hitTriggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!results && count > 0) return false;  // a yes/no test stops at the first
+        return PassesQuery(proxy, mask, hitTriggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (point.getDistance() > kTouchDistance) return 0;
+        const btCollisionObject* other =
+            w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
+        const ColliderProxy* proxy = ProxyOf(other);
+        if (!proxy || proxy == last) return 0;  // the contacts of one collider come together
+        last = proxy;
+        if (results) {
+            if (std::find(results->begin(), results->end(), proxy->collider) == results->end())
+                results->push_back(proxy->collider);
+            count = static_cast<int>(results->size());
+        } else {
+            ++count;
+        }
+        return 0;
+    }
+    const btCollisionObject* self;
+    std::vector<Collider*>* results;
+    uint32_t mask;
+    bool hitTriggers;
+    const ColliderProxy* last = nullptr;
+    int count = 0;
+};
+
+// What a controller's capsule may run into: solid colliders on layers that meet its own,
+// except its own object and what hangs under it.
+bool ControllerMeets(const ColliderProxy& self, const btBroadphaseProxy* broadphaseProxy, uint32_t mask) {
+    const ColliderProxy* other = ProxyOf(static_cast<const btCollisionObject*>(broadphaseProxy->m_clientObject));
+    if (!other || other == &self || other->trigger || !LayerIn(mask, *other)) return false;
+    return !other->collider->transform().IsChildOf(self.collider->transform());
+}
+
+struct ControllerSweep : btCollisionWorld::ClosestConvexResultCallback {
+    ControllerSweep(const ColliderProxy& self, uint32_t mask, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self(self), mask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ControllerMeets(self, proxy, mask); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        // Only what the motion runs into blocks it: a surface it leaves or slides along does not.
+        btVector3 motion = m_convexToWorld - m_convexFromWorld;
+        if (normal.dot(motion) > -0.01f * normal.length() * motion.length()) return 1;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    const ColliderProxy& self;
+    uint32_t mask;
+};
+
+struct ControllerOverlap : btCollisionWorld::ContactResultCallback {
+    ControllerOverlap(const ColliderProxy& self, uint32_t mask) : self(self), mask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ControllerMeets(self, proxy, mask); }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        float depth = -point.getDistance();
+        if (depth <= deepest) return 0;
+        deepest = depth;
+        // The normal lies on the second object and points toward the first.
+        btVector3 normal = point.m_normalWorldOnB;
+        push = FromBt(w0->getCollisionObject() == self.Active() ? normal : -normal);
+        return 0;
+    }
+    const ColliderProxy& self;
+    uint32_t mask;
+    float deepest = 1e-4f;
+    Vector3 push{0.0f};
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    uint64_t syncedEpoch = ~0ull;
+    uint32_t matrixVersion = 0;
+
+    struct Pair {
+        uint64_t keyA, keyB;
+        Collider* a;
+        Collider* b;
+        bool announced;
+        bool operator<(const Pair& other) const {
+            return keyA != other.keyA ? keyA < other.keyA : keyB < other.keyB;
+        }
+    };
+    struct Event {
+        uint64_t keyA, keyB;
+        Collider* a;
+        Collider* b;
+        bool enter;
+    };
+    std::vector<Pair> pairs;  // sorted, touching trigger pairs
+    std::vector<Pair> touching;
+    std::vector<Pair> nextPairs;
+    std::vector<Event> events;
+    bool draining = false;
+    bool silent = false;  // removals that tell nobody (scene unload)
+
+    Impl() {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.setForceUpdateAllAabbs(false);  // moved colliders update their own bounds
+        world.setGravity(btVector3(0, -9.81f, 0));
+        pairs.reserve(256);
+        touching.reserve(256);
+        nextPairs.reserve(256);
+        events.reserve(64);
+    }
+
+    ~Impl() {
+        for (auto& body : bodies) world.removeRigidBody(body->body.get());
+        for (auto& proxy : colliders)
+            if (!proxy->body) world.removeCollisionObject(proxy->plain.get());
+    }
+
+    static uint64_t KeyOf(const Collider& collider) {
+        return (static_cast<uint64_t>(collider.HandleIndex()) << 32) | collider.HandleGeneration();
+    }
+
+    void InsertPlain(ColliderProxy& proxy) {
+        btCollisionObject* object = proxy.plain.get();
+        object->setCollisionShape(proxy.shape.get());
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (proxy.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        object->setCollisionFlags(flags);
+        // Solids that nothing simulates sleep so that Bullet leaves their bounds alone; triggers
+        // stay awake so that their pairs are tested every step.
+        object->forceActivationState(proxy.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        object->setWorldTransform(PoseOf(proxy));
+        world.addCollisionObject(object);
+    }
+
+    void ApplyBodySettings(BodyProxy& proxy) {
+        RigidBody& settings = *proxy.component;
+        btRigidBody& body = *proxy.body;
+        btCollisionShape* shape = body.getCollisionShape();
+        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                 btCollisionObject::CF_STATIC_OBJECT |
+                                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (settings.IsKinematic()) {
+            body.setMassProps(0, btVector3(0, 0, 0));
+            body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            btVector3 inertia(0, 0, 0);
+            if (proxy.collider) shape->calculateLocalInertia(settings.Mass(), inertia);
+            body.setMassProps(settings.Mass(), inertia);
+            body.setCollisionFlags(flags);
+            body.forceActivationState(ACTIVE_TAG);
+        }
+        if (!proxy.collider) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        body.updateInertiaTensor();
+        if (settings.UseGravity()) {
+            body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(world.getGravity());
+        } else {
+            body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(btVector3(0, 0, 0));
+        }
+        body.setDamping(settings.Drag(), settings.AngularDrag());
+        body.setAngularFactor(settings.FreezeRotation() ? 0.0f : 1.0f);
+        body.setSleepingThresholds(0.05f, 0.05f);
+    }
+
+    btTransform BodyPose(const BodyProxy& proxy) const {
+        if (proxy.collider) return PoseOf(*proxy.collider);
+        const Transform& t = proxy.component->transform();
+        return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+    }
+
+    void InsertBody(BodyProxy& proxy) {
+        btRigidBody* body = proxy.body.get();
+        if (proxy.collider) {
+            body->setCollisionShape(proxy.collider->shape.get());
+            body->setUserPointer(proxy.collider);
+        } else {
+            body->setCollisionShape(proxy.empty.get());
+            body->setUserPointer(nullptr);
+        }
+        ApplyBodySettings(proxy);
+        btTransform pose = BodyPose(proxy);
+        body->setWorldTransform(pose);
+        body->setInterpolationWorldTransform(pose);
+        world.addRigidBody(body);
+        // addRigidBody puts gravity back on; settings win.
+        if (!proxy.component->UseGravity()) body->setGravity(btVector3(0, 0, 0));
+    }
+
+    // The body takes the collider's shape: the collider's own object leaves the world.
+    void Attach(BodyProxy& body, ColliderProxy& collider) {
+        Vector3 linear = FromBt(body.body->getLinearVelocity());
+        Vector3 angular = FromBt(body.body->getAngularVelocity());
+        world.removeRigidBody(body.body.get());
+        world.removeCollisionObject(collider.plain.get());
+        collider.body = &body;
+        body.collider = &collider;
+        InsertBody(body);
+        body.body->setLinearVelocity(ToBt(linear));
+        body.body->setAngularVelocity(ToBt(angular));
+    }
+
+    // The body lets go of its collider; the collider (when still in the world) stands alone again.
+    void Detach(BodyProxy& body, bool colliderStays, bool bodyStays) {
+        ColliderProxy* collider = body.collider;
+        world.removeRigidBody(body.body.get());
+        body.collider = nullptr;
+        if (collider) {
+            collider->body = nullptr;
+            if (colliderStays) InsertPlain(*collider);
+        }
+        if (bodyStays) InsertBody(body);
+    }
+
+    bool CanCarry(const ColliderProxy& proxy) const {
+        return !proxy.trigger && !proxy.body && !proxy.controller && proxy.collider->Shape() != ColliderShape::Mesh;
+    }
+
+    // A body without a shape takes the first free solid collider on its object.
+    void FindShape(BodyProxy& body) {
+        if (body.collider) return;
+        for (const auto& component : body.component->gameObject().Components()) {
+            auto* collider = dynamic_cast<Collider*>(component.get());
+            if (collider && !collider->IsDestroyed() && collider->proxy && CanCarry(*collider->proxy)) {
+                Attach(body, *collider->proxy);
+                return;
+            }
+        }
+    }
+
+    void Reinsert(ColliderProxy& proxy) {
+        proxy.layer = proxy.collider->gameObject().layer;
+        if (proxy.body) {
+            Vector3 linear = FromBt(proxy.body->body->getLinearVelocity());
+            world.removeRigidBody(proxy.body->body.get());
+            InsertBody(*proxy.body);
+            proxy.body->body->setLinearVelocity(ToBt(linear));
+        } else {
+            world.removeCollisionObject(proxy.plain.get());
+            InsertPlain(proxy);
+        }
+    }
+
+    void Sync(bool full) {
+        const uint64_t epoch = Transform::ChangeEpoch();
+        if (!full && epoch == syncedEpoch) return;
+        syncedEpoch = epoch;
+        for (auto& owned : colliders) {
+            ColliderProxy& proxy = *owned;
+            const Transform& t = proxy.collider->transform();
+            if (full && proxy.layer != proxy.collider->gameObject().layer) Reinsert(proxy);
+            const Matrix4& m = t.LocalToWorldMatrix();
+            if (m == proxy.lastWorld) continue;
+            proxy.lastWorld = m;
+            Vector3 scale = t.LossyScale();
+            if (scale != proxy.lastScale) {
+                proxy.lastScale = scale;
+                Rebuild(proxy);
+            }
+            btTransform pose = PoseOf(proxy);
+            btCollisionObject* object = proxy.Active();
+            object->setWorldTransform(pose);
+            if (proxy.body) {
+                proxy.body->body->setInterpolationWorldTransform(pose);
+                proxy.body->body->activate(true);
+            }
+            world.updateSingleAabb(object);
+        }
+        for (auto& owned : bodies) {
+            BodyProxy& body = *owned;
+            if (body.collider) continue;
+            const Matrix4& m = body.component->transform().LocalToWorldMatrix();
+            if (m == body.lastWorld) continue;
+            body.lastWorld = m;
+            btTransform pose = BodyPose(body);
+            body.body->setWorldTransform(pose);
+            body.body->setInterpolationWorldTransform(pose);
+            world.updateSingleAabb(body.body.get());
+        }
+    }
+
+    void Rebuild(ColliderProxy& proxy) {
+        btCollisionObject* object = proxy.Active();
+        if (proxy.body) {
+            world.removeRigidBody(proxy.body->body.get());
+        } else {
+            world.removeCollisionObject(object);
+        }
+        BuildShape(proxy, proxy.lastScale);
+        if (proxy.body)
+            InsertBody(*proxy.body);
+        else
+            InsertPlain(proxy);
+    }
+
+    void WriteBackBodies() {
+        for (auto& owned : bodies) {
+            BodyProxy& body = *owned;
+            if (body.component->IsKinematic() || !body.body->isActive()) continue;
+            const btTransform& pose = body.body->getWorldTransform();
+            Quaternion rotation = FromBt(pose.getRotation());
+            Vector3 origin = FromBt(pose.getOrigin());
+            Transform& t = body.component->transform();
+            Vector3 offset = body.collider ? body.collider->offset : Vec3::Zero;
+            t.SetPositionAndRotation(origin - rotation * offset, rotation);
+            const Matrix4& m = t.LocalToWorldMatrix();
+            if (body.collider)
+                body.collider->lastWorld = m;
+            else
+                body.lastWorld = m;
+        }
+    }
+
+    void UpdateTriggers() {
+        touching.clear();
+        const int count = dispatcher.getNumManifolds();
+        for (int i = 0; i < count; ++i) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+            ColliderProxy* a = ProxyOf(manifold->getBody0());
+            ColliderProxy* b = ProxyOf(manifold->getBody1());
+            if (!a || !b || (!a->trigger && !b->trigger)) continue;
+            bool touches = false;
+            for (int j = 0; j < manifold->getNumContacts() && !touches; ++j)
+                touches = manifold->getContactPoint(j).getDistance() <= kTouchDistance;
+            if (!touches) continue;
+            if (a->key > b->key) std::swap(a, b);
+            touching.push_back({a->key, b->key, a->collider, b->collider, false});
+        }
+        std::sort(touching.begin(), touching.end());
+        touching.erase(std::unique(touching.begin(), touching.end(),
+                                   [](const Pair& x, const Pair& y) { return !(x < y) && !(y < x); }),
+                       touching.end());
+        nextPairs.clear();
+        size_t i = 0, j = 0;
+        while (i < pairs.size() || j < touching.size()) {
+            if (j == touching.size() || (i < pairs.size() && pairs[i] < touching[j])) {
+                const Pair& gone = pairs[i++];
+                if (gone.announced) events.push_back({gone.keyA, gone.keyB, gone.a, gone.b, false});
+            } else if (i == pairs.size() || touching[j] < pairs[i]) {
+                const Pair& fresh = touching[j++];
+                nextPairs.push_back(fresh);
+                events.push_back({fresh.keyA, fresh.keyB, fresh.a, fresh.b, true});
+            } else {
+                nextPairs.push_back(pairs[i++]);
+                ++j;
+            }
+        }
+        pairs.swap(nextPairs);
+    }
+
+    Pair* FindPair(uint64_t keyA, uint64_t keyB) {
+        Pair probe{keyA, keyB, nullptr, nullptr, false};
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), probe);
+        if (it == pairs.end() || it->keyA != keyA || it->keyB != keyB) return nullptr;
+        return &*it;
+    }
+
+    void EndContacts(const ColliderProxy& proxy) {
+        for (size_t i = 0; i < pairs.size();) {
+            const Pair& pair = pairs[i];
+            if (pair.keyA == proxy.key || pair.keyB == proxy.key) {
+                if (pair.announced && !silent) events.push_back({pair.keyA, pair.keyB, pair.a, pair.b, false});
+                pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    static void Notify(Collider& self, Collider& other, bool enter) {
+        if (self.IsDestroyed()) return;
+        GameObject& object = self.gameObject();
+        if (object.IsBeingDestroyed() || !object.ActiveInHierarchy()) return;
+        const auto& components = object.Components();
+        for (size_t i = 0; i < components.size(); ++i) {
+            Behaviour* behaviour = components[i].get();
+            if (behaviour->IsDestroyed() || !behaviour->IsActiveAndEnabled()) continue;
+            try {
+                if (enter)
+                    behaviour->OnTriggerEnter(other);
+                else
+                    behaviour->OnTriggerExit(other);
+            } catch (const std::exception& error) {
+                Log::Error("{}: {} failed: {}", object.name, enter ? "OnTriggerEnter" : "OnTriggerExit", error.what());
+            }
+            if (object.IsBeingDestroyed() || !object.ActiveInHierarchy()) return;
+        }
+    }
+
+    // Delivers queued events; events queued by the handlers are delivered in the same pass.
+    void Drain() {
+        if (draining) return;
+        draining = true;
+        for (size_t i = 0; i < events.size(); ++i) {
+            Event event = events[i];
+            if (event.enter) {
+                Pair* pair = FindPair(event.keyA, event.keyB);
+                if (!pair || pair->announced) continue;  // one side left before it was told
+                pair->announced = true;
+            }
+            Notify(*event.a, *event.b, event.enter);
+            Notify(*event.b, *event.a, event.enter);
+        }
+        events.clear();
+        draining = false;
+    }
+
+    template <typename T>
+    static void SwapRemove(std::vector<std::unique_ptr<T>>& list, T* item) {
+        size_t slot = item->slot;
+        if (slot + 1 != list.size()) {
+            std::swap(list[slot], list.back());
+            list[slot]->slot = slot;
+        }
+        list.pop_back();
+    }
+};
+
+PhysicsWorld::PhysicsWorld(Engine&) : impl(std::make_unique<Impl>()) { impl->filter.layers = &layers; }
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& proxy : impl->colliders) proxy->collider->proxy = nullptr;
+    for (auto& body : impl->bodies) body->component->proxy = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Current() { return Engine::Active()->System<PhysicsWorld>(); }
+
+Vector3 PhysicsWorld::Gravity() const { return FromBt(impl->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    impl->world.setGravity(ToBt(gravity));
+    for (auto& body : impl->bodies)
+        if (body->component->UseGravity()) body->body->setGravity(ToBt(gravity));
+}
+
+void PhysicsWorld::SyncTransforms() { impl->Sync(false); }
+
+void PhysicsWorld::OnPhysicsStep(Engine&, float dt) {
+    Impl& w = *impl;
+    if (layers.Version() != w.matrixVersion) {
+        w.matrixVersion = layers.Version();
+        for (auto& proxy : w.colliders) w.Reinsert(*proxy);
+    }
+    w.Sync(true);
+    w.world.stepSimulation(dt, 0);
+    w.WriteBackBodies();
+    w.UpdateTriggers();
+    w.Drain();
+}
+
+void PhysicsWorld::OnSceneUnload(Engine&, Scene& scene) {
+    Impl& w = *impl;
+    w.silent = true;
+    std::vector<RigidBody*> leavingBodies;
+    for (auto& body : w.bodies)
+        if (&body->component->gameObject().GetScene() == &scene) leavingBodies.push_back(body->component);
+    for (RigidBody* body : leavingBodies) RemoveBody(*body);
+    std::vector<Collider*> leaving;
+    for (auto& proxy : w.colliders)
+        if (&proxy->collider->gameObject().GetScene() == &scene) leaving.push_back(proxy->collider);
+    for (Collider* collider : leaving) RemoveCollider(*collider);
+    w.silent = false;
+    w.Drain();
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    Impl& w = *impl;
+    if (collider.proxy) return;
+    auto owned = std::make_unique<ColliderProxy>();
+    ColliderProxy& proxy = *owned;
+    proxy.collider = &collider;
+    proxy.controller = dynamic_cast<CharacterController*>(&collider) != nullptr;
+    proxy.key = Impl::KeyOf(collider);
+    proxy.layer = collider.gameObject().layer;
+    proxy.trigger = collider.IsTrigger();
+    proxy.lastScale = collider.transform().LossyScale();
+    proxy.lastWorld = collider.transform().LocalToWorldMatrix();
+    BuildShape(proxy, proxy.lastScale);
+    proxy.plain = std::make_unique<btCollisionObject>();
+    proxy.plain->setUserPointer(&proxy);
+    proxy.slot = w.colliders.size();
+    collider.proxy = &proxy;
+    w.colliders.push_back(std::move(owned));
+    w.InsertPlain(proxy);
+    if (RigidBody* body = collider.gameObject().GetComponent<RigidBody>(); body && body->proxy)
+        w.FindShape(*body->proxy);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    Impl& w = *impl;
+    ColliderProxy* proxy = collider.proxy;
+    if (!proxy) return;
+    w.EndContacts(*proxy);
+    BodyProxy* body = proxy->body;
+    if (body) {
+        w.Detach(*body, false, true);
+    } else {
+        w.world.removeCollisionObject(proxy->plain.get());
+    }
+    collider.proxy = nullptr;
+    Impl::SwapRemove(w.colliders, proxy);
+    if (body) w.FindShape(*body);
+    w.Drain();
+}
+
+void PhysicsWorld::RefreshCollider(Collider& collider, bool rebuildShape) {
+    Impl& w = *impl;
+    ColliderProxy* proxy = collider.proxy;
+    if (!proxy) return;
+    if (rebuildShape) {
+        w.Rebuild(*proxy);
+        if (proxy->body) w.ApplyBodySettings(*proxy->body);
+        return;
+    }
+    proxy->trigger = collider.IsTrigger();
+    if (proxy->body && proxy->trigger) {
+        BodyProxy* body = proxy->body;
+        w.Detach(*body, true, true);
+        w.FindShape(*body);
+    } else {
+        w.Reinsert(*proxy);
+        if (!proxy->body)
+            if (RigidBody* body = collider.gameObject().GetComponent<RigidBody>(); body && body->proxy)
+                w.FindShape(*body->proxy);
+    }
+}
+
+Bounds PhysicsWorld::ColliderBounds(const Collider& collider) {
+    if (!collider.proxy) return {};
+    impl->Sync(false);
+    btVector3 min, max;
+    const btCollisionObject* object = collider.proxy->Active();
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
+    return {FromBt(min), FromBt(max)};
+}
+
+void PhysicsWorld::AddBody(RigidBody& component) {
+    Impl& w = *impl;
+    if (component.proxy) return;
+    auto owned = std::make_unique<BodyProxy>();
+    BodyProxy& body = *owned;
+    body.component = &component;
+    body.empty = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(component.Mass(), nullptr, body.empty.get(), btVector3(0, 0, 0));
+    body.body = std::make_unique<btRigidBody>(info);
+    body.lastWorld = component.transform().LocalToWorldMatrix();
+    body.slot = w.bodies.size();
+    component.proxy = &body;
+    w.bodies.push_back(std::move(owned));
+    w.InsertBody(body);
+    w.FindShape(body);
+    body.body->setLinearVelocity(ToBt(component.velocity));
+    body.body->setAngularVelocity(ToBt(component.angularVelocity));
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& component) {
+    Impl& w = *impl;
+    BodyProxy* body = component.proxy;
+    if (!body) return;
+    component.velocity = FromBt(body->body->getLinearVelocity());
+    component.angularVelocity = FromBt(body->body->getAngularVelocity());
+    w.Detach(*body, true, false);
+    component.proxy = nullptr;
+    Impl::SwapRemove(w.bodies, body);
+}
+
+void PhysicsWorld::RefreshBody(RigidBody& component) {
+    Impl& w = *impl;
+    BodyProxy* body = component.proxy;
+    if (!body) return;
+    Vector3 linear = FromBt(body->body->getLinearVelocity());
+    Vector3 angular = FromBt(body->body->getAngularVelocity());
+    w.world.removeRigidBody(body->body.get());
+    w.InsertBody(*body);
+    if (!component.IsKinematic()) {
+        body->body->setLinearVelocity(ToBt(linear));
+        body->body->setAngularVelocity(ToBt(angular));
+    }
+}
+
+Vector3 PhysicsWorld::BodyVelocity(const RigidBody& component, bool angular) const {
+    const BodyProxy* body = component.proxy;
+    if (!body) return angular ? component.angularVelocity : component.velocity;
+    return FromBt(angular ? body->body->getAngularVelocity() : body->body->getLinearVelocity());
+}
+
+void PhysicsWorld::SetBodyVelocity(RigidBody& component, const Vector3& velocity, bool angular) {
+    BodyProxy* body = component.proxy;
+    if (!body) return;
+    if (angular)
+        body->body->setAngularVelocity(ToBt(velocity));
+    else
+        body->body->setLinearVelocity(ToBt(velocity));
+    if (glm::length(velocity) > 0.0f) body->body->activate(true);
+}
+
+void PhysicsWorld::AddBodyForce(RigidBody& component, const Vector3& force, ForceMode mode) {
+    BodyProxy* body = component.proxy;
+    if (!body || component.IsKinematic()) return;
+    btRigidBody& rb = *body->body;
+    rb.activate(true);
+    switch (mode) {
+        case ForceMode::Force: rb.applyCentralForce(ToBt(force)); break;
+        case ForceMode::Acceleration: rb.applyCentralForce(ToBt(force * component.Mass())); break;
+        case ForceMode::Impulse: rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(force / component.Mass())); break;
+        case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(force)); break;
+    }
+}
+
+bool PhysicsWorld::BodySleeping(const RigidBody& component) const {
+    return component.proxy && !component.proxy->body->isActive();
+}
+
+void PhysicsWorld::WakeBody(RigidBody& component) {
+    if (component.proxy) component.proxy->body->activate(true);
+}
+
+Collider* PhysicsWorld::BodyCollider(const RigidBody& component) const {
+    const BodyProxy* body = component.proxy;
+    return body && body->collider ? body->collider->collider : nullptr;
+}
+
+int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl->colliders.size()); }
+int PhysicsWorld::TriggerPairCount() const { return static_cast<int>(impl->pairs.size()); }
+int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
+void* PhysicsWorld::NativeWorld() { return &impl->world; }
+
+bool PhysicsWorld::Linecast(const Vector3& start, const Vector3& end, RaycastHit* hit, uint32_t layerMask,
+                            QueryTriggers triggers) {
+    const Vector3 delta = end - start;
+    const float length = glm::length(delta);
+    if (layerMask == 0 || !(length > 1e-6f)) return false;
+    impl->Sync(false);
+    const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
+    const btVector3 from = ToBt(start), to = ToBt(end);
+    RayQuery query(from, to, layerMask, hitTriggers);
+    impl->world.rayTest(from, to, query);
+    if (!query.hasHit()) return false;
+    if (hit) {
+        hit->collider = ProxyOf(query.m_collisionObject)->collider;
+        hit->point = FromBt(query.m_hitPointWorld);
+        hit->normal = Vec3::Normalized(FromBt(query.m_hitNormalWorld));
+        hit->distance = query.m_closestHitFraction * length;
+    }
+    return true;
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                           uint32_t layerMask, QueryTriggers triggers) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f) || !(maxDistance > 0.0f)) return false;
+    const float reach = std::min(maxDistance, kMaxRayDistance);
+    return Linecast(origin, origin + direction * (reach / length), hit, layerMask, triggers);
+}
+
+int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
+                             std::vector<Collider*>* results, uint32_t layerMask, QueryTriggers triggers) {
+    if (results) results->clear();
+    const Vector3 half = glm::abs(halfExtents);
+    if (layerMask == 0 || !(half.x + half.y + half.z > 0.0f)) return 0;
+    impl->Sync(false);
+    // A flat box (one extent 0, as vision footprints are) is given a hair of thickness.
+    const Vector3 solid = glm::max(half, Vector3(0.005f));
+    btBoxShape box(ToBt(solid));
+    box.setMargin(std::min(0.01f, 0.5f * std::min({solid.x, solid.y, solid.z})));
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(btTransform(ToBt(rotation), ToBt(center)));
+    const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
+    OverlapQuery query(&probe, results, layerMask, hitTriggers);
+    impl->world.contactTest(&probe, query);
+    return query.count;
+}
+
+int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>* results,
+                                uint32_t layerMask, QueryTriggers triggers) {
+    if (results) results->clear();
+    if (layerMask == 0 || !(radius > 0.0f)) return 0;
+    impl->Sync(false);
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
+    OverlapQuery query(&probe, results, layerMask, hitTriggers);
+    impl->world.contactTest(&probe, query);
+    return query.count;
+}
+
+uint32_t PhysicsWorld::MoveController(CharacterController& controller, const Vector3& motion, bool& grounded) {
+    Impl& w = *impl;
+    ColliderProxy* proxy = controller.proxy;
+    grounded = false;
+    if (!proxy) return CollisionNone;
+    w.Sync(false);
+    auto* shape = static_cast<btConvexShape*>(proxy->shape.get());
+    btCollisionObject* object = proxy->Active();
+    const uint32_t mask = layers.CollisionMask(controller.gameObject().layer);
+    const float cosSlope = std::cos(Mathf::Clamp(controller.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
+    const float skin = std::max(0.0f, controller.skinWidth);
+    Vector3 position = FromBt(PoseOf(*proxy).getOrigin());
+    uint32_t flags = CollisionNone;
+
+    auto depenetrate = [&] {
+        for (int pass = 0; pass < 4; ++pass) {
+            object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+            ControllerOverlap overlap(*proxy, mask);
+            w.world.contactTest(object, overlap);
+            if (glm::length(overlap.push) == 0.0f) break;
+            position += overlap.push * (overlap.deepest + skin * 0.5f);
+            if (overlap.push.y >= cosSlope) {
+                flags |= CollisionBelow;
+                grounded = true;
+            }
+        }
+    };
+    auto sweep = [&](const Vector3& from, const Vector3& to, ControllerSweep& result) {
+        w.world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), ToBt(from)),
+                                btTransform(btQuaternion::getIdentity(), ToBt(to)), result);
+        return result.hasHit();
+    };
+
+    depenetrate();
+    Vector3 remaining = motion;
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        const float length = glm::length(remaining);
+        if (length < 1e-6f) break;
+        const Vector3 direction = remaining / length;
+        ControllerSweep result(*proxy, mask, ToBt(position), ToBt(position + remaining));
+        if (!sweep(position, position + remaining, result)) {
+            position += remaining;
+            break;
+        }
+        const float moved = std::max(0.0f, result.m_closestHitFraction * length - skin);
+        position += direction * moved;
+        const Vector3 normal = Vec3::Normalized(FromBt(result.m_hitNormalWorld));
+        Vector3 left = direction * (length - moved);
+        if (normal.y >= cosSlope) {
+            flags |= CollisionBelow;
+            grounded = true;
+            left.y = std::max(0.0f, left.y);  // standing ground takes the fall, it does not slide it
+        } else if (normal.y <= -0.5f) {
+            flags |= CollisionAbove;
+        } else {
+            flags |= CollisionSides;
+        }
+        remaining = left - normal * glm::dot(left, normal);
+    }
+    if (!grounded && motion.y <= 0.0f) {
+        // Resting on the ground within the skin counts as grounded.
+        const Vector3 below = position + Vector3(0.0f, -(2.0f * skin + 0.002f), 0.0f);
+        ControllerSweep probe(*proxy, mask, ToBt(position), ToBt(below));
+        if (sweep(position, below, probe) && Vec3::Normalized(FromBt(probe.m_hitNormalWorld)).y >= cosSlope) {
+            grounded = true;
+            flags |= CollisionBelow;
+        }
+    }
+    depenetrate();
+
+    Transform& t = controller.transform();
+    t.SetPosition(position - t.Rotation() * proxy->offset);
+    object->setWorldTransform(PoseOf(*proxy));
+    w.world.updateSingleAabb(object);
+    proxy->lastWorld = t.LocalToWorldMatrix();
+    return flags;
+}
+
+}  // namespace engine

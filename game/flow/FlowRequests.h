@@ -1,0 +1,20 @@
+#pragma once
+// What the stage flow and the levels ask of the analytics and sound controllers. Each
+// controller implements its interface and registers with GlobalController while it lives.
+#include <cstdint>
+#include <string>
+
+class AnalyticsRequests {
+public:
+    virtual ~AnalyticsRequests() = default;
+    virtual void LogLevelComplete(int32_t level, int32_t playtimeSeconds, int32_t numAttempts) = 0;
+    virtual void LogLevelFail(int32_t level, int32_t playtimeSeconds, int32_t numAttempts) = 0;
+    virtual void LogEarnCurrency(const std::string& currencyName, int32_t value, const std::string& source) = 0;
+};
+
+class SoundRequests {
+public:
+    virtual ~SoundRequests() = default;
+    // Plays a clip (by its asset name) once or looping at the pitch and volume (0..1).
+    virtual void PlaySingle(const std::string& clip, float pitch, bool loop, float volume) = 0;
+};

@@ -1,0 +1,61 @@
+#include "game/flow/GameScenes.h"
+
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "game/data/AssetController.h"
+#include "game/data/DataController.h"
+#include "game/flow/DontDestroyController.h"
+#include "game/flow/GlobalController.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/SplashController.h"
+#include "game/flow/StageController.h"
+
+namespace GameScenes {
+namespace {
+std::vector<Part>& SplashParts() {
+    static std::vector<Part> parts;
+    return parts;
+}
+std::vector<std::function<void(engine::GameObject&)>>& AppParts() {
+    static std::vector<std::function<void(engine::GameObject&)>> parts;
+    return parts;
+}
+std::vector<Part>& GameParts() {
+    static std::vector<Part> parts;
+    return parts;
+}
+}  // namespace
+
+void AddToApp(std::function<void(engine::GameObject&)> part) { AppParts().push_back(std::move(part)); }
+void AddToSplash(Part part) { SplashParts().push_back(std::move(part)); }
+void AddToGame(Part part) { GameParts().push_back(std::move(part)); }
+void ClearParts() {
+    AppParts().clear();
+    SplashParts().clear();
+    GameParts().clear();
+}
+
+void Register(engine::Engine& engine) {
+    engine.Scenes().Register("Splash", [](engine::Scene& scene) {
+        engine::GameObject* app = engine::CreateObject("App");
+        app->AddComponent<DontDestroyController>();
+        for (const auto& part : AppParts()) part(*app);
+        app->AddComponent<GlobalController>();
+        for (const Part& part : SplashParts()) part(scene);
+        engine::CreateObject("Splash")->AddComponent<SplashController>();
+    });
+    engine.Scenes().Register("Game", [](engine::Scene& scene) {
+        engine::CreateObject("Catalogue")->AddComponent<AssetController>();
+        engine::CreateObject("Data")->AddComponent<DataController>();
+        // Awake hooks run once the whole scene is built, in this order.
+        StageController* stage = engine::CreateObject("Stage")->AddComponent<StageController>();
+        LevelController* loader = engine::CreateObject("Levels")->AddComponent<LevelController>();
+        stage->levelLimit = loader->GetLevelsCount();
+        stage->useSavedLevel = true;
+        stage->noStartScreen = false;
+        for (const Part& part : GameParts()) part(scene);
+    });
+}
+
+}  // namespace GameScenes

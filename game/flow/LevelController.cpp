@@ -1,0 +1,56 @@
+#include "game/flow/LevelController.h"
+
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "game/levels/LevelTemplates.h"
+#include "game/levels/SingleLevel.h"
+
+int32_t LevelController::WrapLevel(int32_t level, int32_t levelLimit) {
+    if (levelLimit == 0) return level;
+    int32_t t = level % levelLimit;
+    return t == 0 ? levelLimit : t;
+}
+
+int32_t LevelController::LoadLevel(int32_t level, int32_t levelLimit, bool forcedChange) {
+    Level = gameObject().GetComponentInChildren<SingleLevel>();
+    if (Level) {
+        if (!forcedChange) {
+            const std::string& name = Level->gameObject().name;
+            size_t first = name.find('_');
+            size_t second = first == std::string::npos ? std::string::npos : name.find('_', first + 1);
+            std::string_view piece = first == std::string::npos
+                                         ? std::string_view()
+                                         : std::string_view(name).substr(first + 1, second - first - 1);
+            int32_t number = 0;
+            auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), number);
+            if (piece.empty() || error != std::errc() || end != piece.data() + piece.size()) {
+                engine::Log::Error("placed level \"{}\" is not named Level_<number>; it cannot be used", name);
+                Level.Reset();
+                LoadedLevel = {};
+                return level;
+            }
+            CurrentLevel = number;
+            LoadedLevel = {};
+            return number;
+        }
+        engine::Destroy(&Level->gameObject());
+        Level.Reset();
+    }
+    int32_t t = WrapLevel(level, levelLimit);
+    LoadedLevel = LevelTemplates::Load(levelTemplatePath + levelPrefix + std::to_string(t));
+    CurrentLevel = level;
+    return level;
+}
+
+void LevelController::SetUpLevel() {
+    if (!LoadedLevel || Level) return;
+    engine::GameObject* instance = engine::Instantiate(LoadedLevel, &gameObject());
+    Level = instance ? instance->GetComponent<SingleLevel>() : nullptr;
+}
+
+int32_t LevelController::GetLevelsCount() const {
+    int32_t count = 0;
+    while (LevelTemplates::Exists(levelTemplatePath + levelPrefix + std::to_string(count + 1))) ++count;
+    return count;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Level templates from level files: "StageLevel/Level_7" reads assets/levels/Level_7.json and
+// gives a template whose copies are the level (root named "Level_7" with the mode's behaviour,
+// then Floor, Walls, Props, Doors, MudTraps, TileFloors, Humans, Monsters, Loot, Boosts and
+// Cameras children).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "game/levels/LevelFile.h"
+
+namespace LevelTemplates {
+
+// Reads and checks a level file's format; problems are "field: reason" texts. Null when the
+// text cannot be used at all (not JSON, not an object).
+std::shared_ptr<const LevelFile> Parse(std::string_view text, std::vector<std::string>& problems);
+// The template of a level resource; empty (and logged) when the resource is missing or unusable.
+// Format problems that leave a usable level are logged with the file and the field.
+engine::Template Load(const std::string& resourcePath);
+bool Exists(const std::string& resourcePath);
+// Builds a level into root from its file (root gets the mode's behaviour).
+void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file);
+
+// How the characters of a level are made: the character code sets these; without them a
+// character is an empty placed object under Humans or Monsters.
+struct CharacterBuilders {
+    std::function<void(engine::GameObject& object, const LevelCharacter& settings)> human;
+    std::function<void(engine::GameObject& object, const LevelCharacter& settings)> monster;
+};
+CharacterBuilders& Characters();
+
+}  // namespace LevelTemplates

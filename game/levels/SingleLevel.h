@@ -1,0 +1,85 @@
+#pragma once
+// Base of a playable level: the behaviour on the root of a level template. It keeps the
+// level's lists (in authoring order), computes the walkable bounds at set-up, relays sounds
+// to the monsters, and declares the operations through which the stage flow and the in-level
+// interface drive the game mode (HideNSeek, BloodyFactory derive from it).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "game/core/OneListener.h"
+#include "game/levels/LevelFile.h"
+
+class HyperCharacter;
+class Human;
+class Brute;
+class BoostItem;
+class Loot;
+
+enum class GameMode : int32_t { HideNSeek = 0, BloodyFactory = 1, ToysInfection = 2 };
+
+enum class WallType : int32_t {
+    WallLevel1 = 0,
+    WallLevel3 = 1,
+    WallRoundA = 2,
+    WallRoundB = 3,
+    WallRoundC = 4,
+    WallRoundLevel3 = 5,
+    WallCornerLevel1 = 6,
+    WallCornerLevel3 = 7,
+};
+
+// A saved placement a pick-up can be reset to.
+struct StageTransform {
+    std::string Name;
+    engine::Vector3 Position{0, 0, 0};
+    engine::Vector3 Rotation{0, 0, 0};  // Euler degrees
+    engine::Vector3 Scale{1, 1, 1};
+};
+
+class SingleLevel : public engine::Behaviour {
+public:
+    // Walkable area: x = smallest X, y = smallest Z, z = largest X, w = largest Z (set by SetUp).
+    engine::Vector4 Bounds{0, 0, 0, 0};
+    OneListener<HyperCharacter*> OnSoundPlay;
+    std::vector<engine::Ref<Human>> ListHumans;
+    std::vector<engine::Ref<Brute>> ListBruteMaulers;
+    std::vector<engine::Ref<BoostItem>> ListBoostItems;
+    std::vector<engine::Ref<Loot>> ListLootItems;
+    std::vector<engine::Ref<engine::GameObject>> ListWalls;
+    engine::Ref<HyperCharacter> Player;
+    std::string GameTitle;
+    bool IsLevelReady = false;
+    std::string GameIconSprite;
+    GameMode Mode = GameMode::HideNSeek;
+    engine::Ref<engine::GameObject> Walls;
+    bool refresh = false;
+    float speedMultiplier = 1;
+    // The level file the level was built from (null for a level built in code).
+    std::shared_ptr<const LevelFile> Definition;
+
+    // Bounds from the navigation mesh, then the boosts' and pick-ups' set-up in list order.
+    virtual void SetUp();
+    virtual void StartGame() {}
+    virtual void TimeUp() {}
+    virtual void ChooseRole(int32_t /*role*/) {}
+    virtual void StartLevel() {}
+    virtual void ResetLevel() {}
+    virtual void HandleJoystickControl(const engine::Vector2& /*delta*/) {}
+    virtual void HandleJoystickRelease() {}
+    virtual void WatchAdsSpeedUp(float /*speed*/) {}
+    virtual void WatchAdsChooseRole(int32_t /*role*/) {}
+    virtual void WatchAdsRevive() {}
+    virtual void SkipRevive() {}
+
+    // Plays the clip through the sound controller, then raises OnSoundPlay with the character.
+    void PlaySound(const std::string& sfx, HyperCharacter* character);
+    // Rebuilds the lists from the level's active objects, depth first (the authoring step).
+    void Refresh();
+
+protected:
+    virtual void SpeedUp(float speed) { speedMultiplier = speed; }
+};

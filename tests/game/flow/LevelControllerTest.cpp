@@ -1,0 +1,89 @@
+// The level loader: wrapping, placed levels, single instantiation, missing templates.
+#include <gtest/gtest.h>
+
+#include "tests/game/flow/FlowFixture.h"
+
+namespace game_testing {
+namespace {
+
+class LevelControllerTest : public FlowTest {
+protected:
+    LevelController* loader = nullptr;
+    void SetUp() override {
+        FlowTest::SetUp();
+        WaitForLevel();
+        engine::Destroy(&LevelController::Instance()->gameObject());  // a fresh loader with nothing placed
+        engine::GameObject* object = engine::CreateObject("OtherLevels");
+        loader = object->AddComponent<LevelController>();
+    }
+    std::string Loaded() const { return loader->LoadedLevel ? loader->LoadedLevel.name : ""; }
+};
+
+TEST_F(LevelControllerTest, NumbersWrapAroundTheLevelLimit) {
+    struct Case {
+        int level, limit;
+        const char* loaded;
+    };
+    const Case cases[] = {{1, 3, "Level_1"}, {3, 3, "Level_3"}, {4, 3, "Level_1"}, {9, 3, "Level_3"},
+                          {2 * 3 + 3, 3, "Level_3"}, {10, 3, "Level_1"}, {2, 0, "Level_2"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(loader->LoadLevel(c.level, c.limit, false), c.level);
+        EXPECT_EQ(loader->CurrentLevel, c.level);
+        EXPECT_EQ(Loaded(), c.loaded) << "level " << c.level << " of " << c.limit;
+    }
+    EXPECT_EQ(LevelController::WrapLevel(40, 20), 20);
+    EXPECT_EQ(LevelController::WrapLevel(41, 20), 1);
+}
+
+TEST_F(LevelControllerTest, AMissingTemplateLoadsNothing) {
+    EXPECT_EQ(loader->LoadLevel(7, 10, false), 7);
+    EXPECT_FALSE(loader->LoadedLevel);
+    loader->SetUpLevel();
+    EXPECT_FALSE(loader->Level);
+}
+
+TEST_F(LevelControllerTest, SetUpLevelTwiceMakesOneInstance) {
+    loader->LoadLevel(2, 3, false);
+    loader->SetUpLevel();
+    loader->SetUpLevel();
+    EXPECT_EQ(loader->gameObject().transform.Children().size(), 1u);
+    ASSERT_TRUE(loader->Level);
+    EXPECT_EQ(loader->Level->gameObject().name, "Level_2");
+    EXPECT_EQ(loader->Level->GameTitle, "Level 2");
+}
+
+TEST_F(LevelControllerTest, APlacedLevelIsUsedUnlessTheChangeIsForced) {
+    engine::GameObject* placed = engine::CreateObject("Level_12", &loader->gameObject());
+    placed->AddComponent<SingleLevel>();
+    EXPECT_EQ(loader->LoadLevel(5, 3, false), 12);
+    EXPECT_EQ(loader->CurrentLevel, 12);
+    EXPECT_FALSE(loader->LoadedLevel) << "no template is loaded";
+    loader->SetUpLevel();
+    EXPECT_EQ(loader->Level.Get(), placed->GetComponent<SingleLevel>());
+    EXPECT_EQ(loader->gameObject().transform.Children().size(), 1u);
+
+    EXPECT_EQ(loader->LoadLevel(5, 3, true), 5);
+    EXPECT_FALSE(placed->GetComponent<SingleLevel>() && !placed->IsDestroyed());
+    EXPECT_EQ(Loaded(), "Level_2");
+}
+
+TEST_F(LevelControllerTest, APlacedLevelWithoutANumberCannotBeUsed) {
+    engine::CreateObject("Bonus", &loader->gameObject())->AddComponent<SingleLevel>();
+    engine::LogCapture capture;
+    loader->LoadLevel(2, 3, false);
+    EXPECT_FALSE(loader->Level);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Bonus"));
+}
+
+TEST_F(LevelControllerTest, CountsTheTemplatesWithoutAGap) { EXPECT_EQ(loader->GetLevelsCount(), kLevels); }
+
+TEST_F(LevelControllerTest, ResourcePathsThatLeaveTheAssetsFolderAreRefused) {
+    engine::LogCapture capture;
+    loader->levelTemplatePath = "StageLevel/../../";
+    loader->LoadLevel(1, 3, false);
+    EXPECT_FALSE(loader->LoadedLevel);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "leaves the assets folder"));
+}
+
+}  // namespace
+}  // namespace game_testing
