@@ -71,6 +71,7 @@ CharacterModel* CharacterModel::Create(engine::GameObject* parent, RigKind kind,
     model->rig = biped;
     model->BuildDetails();
     model->BuildHeadsets();
+    model->BuildRagdoll();
     auto* animator = root->AddComponent<engine::Animator>();
     animator->KeepStateOnDisable = true;
     animator->PlayBlendSeconds = 0.12f;

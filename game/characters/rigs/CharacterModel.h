@@ -10,6 +10,11 @@
 #include "engine/scene/Behaviour.h"
 #include "game/characters/rigs/RigSkins.h"
 
+namespace engine {
+class Collider;
+class RigidBody;
+}  // namespace engine
+
 class CharacterModel : public engine::Behaviour {
 public:
     // Builds a model as a child of parent (null: a root), at the parent's origin, facing +Z.
@@ -30,12 +35,20 @@ public:
     // Shows the headset with the ID and hides the others; a negative or unknown ID hides all.
     void SetHeadset(int id);
     int SkinId() const { return skinId; }
+
+    // The ragdoll: one rigid body on the hips with a box around the body, kinematic and a
+    // trigger while the clips pose the model. Active, the animator stops and the body falls,
+    // tumbles and takes impulses (a toss); inactive again, the clips take the body back.
+    engine::RigidBody* RagdollBody() const;
+    void SetRagdollActive(bool active);
+    bool RagdollActive() const { return ragdollActive; }
     int HeadsetId() const { return headsetId; }
 
 private:
     static CharacterModel* Create(engine::GameObject* parent, RigKind kind, int skinId, int headsetId);
     void BuildDetails();
     void BuildHeadsets();
+    void BuildRagdoll();
 
     RigKind kind = RigKind::Human;
     engine::Ref<engine::Animator> animator;
@@ -43,6 +56,9 @@ private:
     std::vector<engine::Ref<engine::GameObject>> headsets;
     std::vector<engine::Ref<engine::GameObject>> patternParts;
     std::vector<engine::Ref<engine::GameObject>> hairParts;
+    engine::Ref<engine::RigidBody> ragdoll;
+    engine::Ref<engine::Collider> ragdollShape;
+    bool ragdollActive = false;
     int skinId = -1;
     int headsetId = -1;
 };
