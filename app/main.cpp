@@ -14,6 +14,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "app/TestScene.h"
+#include "app/UiDemo.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/characters/rigs/RigsDemo.h"
 #include "game/flow/GameScenes.h"
@@ -29,6 +30,7 @@ struct Options {
     std::string dataDir;
     int64_t seed = -1;
     std::string screenshot;  // write the last frame here as PNG
+    bool demoUi = false;     // the interface demo instead of the game
     bool checkLevels = false;
     bool forTesting = false;
     bool demoRigs = false;   // start in the rig showcase
@@ -60,7 +62,8 @@ int Run(const Options& options) {
     GameScenes::AddToApp([](engine::GameObject& app) { AddServiceControllers(app); });
     GameScenes::AddToGame([](engine::Scene&) { BuildTestScene(); });
     engine.Scenes().Register("DemoRigs", BuildRigsDemo);
-    engine.LoadSceneNow(options.demoRigs ? "DemoRigs" : "Splash");
+    engine.Scenes().Register("UiDemo", [](engine::Scene&) { BuildUiDemo(); });
+    engine.LoadSceneNow(options.demoRigs ? "DemoRigs" : (options.demoUi ? "UiDemo" : "Splash"));
 
     if (options.headless) {
         int frames = options.frames > 0 ? options.frames : 120;
@@ -80,7 +83,6 @@ int Run(const Options& options) {
     engine::UiSystem& ui = *engine::UiSystem::Get();
     ui.SetBackend(std::make_unique<engine::RenderUiBackend>(render));
     ui.SetScreenSize({static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});
-    input.onPointerEvent = [&ui](const engine::PointerEvent& e) { ui.QueuePointer(e.phase, e.pointerId, e.position); };
     input.onResize = [&render, &ui](int w, int h) {
         render.SetScreenSize(w, h);
         ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "folder for saved data and logs");
     app.add_option("--seed", options.seed, "seed of the random source (default: the clock)");
     app.add_flag("--demo-rigs", options.demoRigs, "show every character rig, clip, skin and headset");
+    app.add_flag("--demo-ui", options.demoUi, "show the interface demo (every canvas widget)");
     app.add_option("--screenshot", options.screenshot, "render --frames frames (default 30) and write the last as PNG");
     app.add_flag("--check-levels", options.checkLevels, "validate every level file and print what is wrong");
     app.add_flag("--for-testing", options.forTesting, "development switch: no ads, rewards at once, shop unlocked");
