@@ -61,6 +61,8 @@ struct TweenSlot {
     float duration = 0.0f;    // seconds of one pass
     float delay = 0.0f;       // seconds left before the start
     double elapsed = 0.0;     // seconds since the start (after the delay)
+    float passTime = 0.0f;    // seconds into the current pass, in [0, duration)
+    int pass = 0;             // passes completed
     Vector4 start{0.0f};
     Vector4 end{0.0f};
     Ref<Object> link;
