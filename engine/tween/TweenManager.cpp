@@ -1,5 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -8,7 +9,12 @@
 
 namespace engine {
 namespace {
-TweenManager* currentManager = nullptr;
+// Every live manager (one per engine; tests make several). Handles find theirs by serial.
+std::vector<TweenManager*>& LiveManagers() {
+    static std::vector<TweenManager*> managers;
+    return managers;
+}
+uint32_t nextSerial = 1;
 
 template <typename F>
 void Guarded(const char* what, F&& f) {
@@ -134,13 +140,14 @@ void Write(TweenSlot& slot, const Vector4& value) {
 }
 }  // namespace
 
-TweenManager::TweenManager(Engine& owner) : engine(owner), previousCurrent(currentManager) {
-    currentManager = this;
+TweenManager::TweenManager(Engine& owner) : engine(owner), serial(nextSerial++) {
+    LiveManagers().push_back(this);
     SetCapacity(kDefaultCapacity);
 }
 
 TweenManager::~TweenManager() {
-    if (currentManager == this) currentManager = previousCurrent;
+    auto& live = LiveManagers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 TweenManager* TweenManager::Current() {
@@ -149,9 +156,15 @@ TweenManager* TweenManager::Current() {
         Log::Error("tween started with no engine running");
         return nullptr;
     }
-    if (currentManager && &currentManager->engine == active) return currentManager;
-    currentManager = &active->System<TweenManager>();
-    return currentManager;
+    for (TweenManager* manager : LiveManagers())
+        if (&manager->engine == active) return manager;
+    return &active->System<TweenManager>();
+}
+
+TweenManager* TweenManager::FromSerial(uint32_t wanted) {
+    for (TweenManager* manager : LiveManagers())
+        if (manager->serial == wanted) return manager;
+    return nullptr;
 }
 
 void TweenManager::SetCapacity(int capacity) {

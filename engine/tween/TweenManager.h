@@ -102,6 +102,9 @@ public:
     // The active engine's tween manager, created on first use; null (and an error logged)
     // when no engine exists.
     static TweenManager* Current();
+    // The live manager with this serial, or null once it is gone (handles outlive engines).
+    static TweenManager* FromSerial(uint32_t serial);
+    uint32_t Serial() const { return serial; }
 
     void OnTweens(Engine& engine) override;
     // Advances every running tween by deltaTime game seconds (or unscaledDeltaTime real
@@ -157,7 +160,7 @@ private:
     int busy = 0;            // nesting of loops over `active`; compaction waits for 0
     int growCount = 0;
     Ease defaultEase = Ease::Linear;
-    TweenManager* previousCurrent = nullptr;
+    uint32_t serial = 0;
 };
 
 }  // namespace engine
