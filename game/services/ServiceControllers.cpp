@@ -9,6 +9,7 @@
 #include "game/services/AnalyticsController.h"
 #include "game/services/AttributionController.h"
 #include "game/services/DeviceController.h"
+#include "game/services/SoundController.h"
 
 void AddDeviceController(engine::GameObject& appObject) {
     if (!appObject.GetComponent<DeviceController>()) appObject.AddComponent<DeviceController>();
@@ -36,5 +37,10 @@ void AddServicesToSplash() {
             engine::DontDestroyOnLoad(app);
         }
         AddServiceControllers(*app);
+        // The sound controller keeps its own object, which survives loads as well.
+        if (!SoundController::Instance) {
+            SoundController* sound = SoundController::AddWithSources(*engine::CreateObject("Sound"));
+            sound->SfxButton = sound->ClipNamed("button");
+        }
     });
 }

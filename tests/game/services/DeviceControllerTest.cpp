@@ -12,6 +12,7 @@
 #include "game/services/DeviceController.h"
 #include "game/flow/GameScenes.h"
 #include "game/services/ServiceControllers.h"
+#include "game/services/SoundController.h"
 #include "tests/game/flow/GameTestWorld.h"
 
 namespace {
@@ -106,7 +107,12 @@ TEST(ServiceControllers, TheSplashSceneGetsTheServicesOnItsAppObject) {
     EXPECT_NE(app->GetComponent<DeviceController>(), nullptr);
     EXPECT_NE(GlobalController::Analytics(), nullptr);
     EXPECT_EQ(GlobalController::Ads(), app->GetComponent<AdsController>());
+    ASSERT_TRUE(SoundController::Instance);
+    EXPECT_EQ(GlobalController::Sound(), SoundController::Instance.Get());
+    EXPECT_NE(SoundController::Instance->SfxButton, nullptr);
+    EXPECT_TRUE(SoundController::Instance->musicSource->Music());
     GameScenes::ClearParts();
+    GlobalController::SetSound(nullptr);
 }
 
 }  // namespace
