@@ -605,8 +605,12 @@ struct PhysicsWorld::Impl {
                 if (!pair || pair->announced) continue;  // one side left before it was told
                 pair->announced = true;
             }
-            Notify(*event.a, *event.b, event.enter);
-            Notify(*event.b, *event.a, event.enter);
+            // The trigger's side hears first; between two triggers, the older collider.
+            Collider* first = event.a;
+            Collider* second = event.b;
+            if (!first->IsTrigger() && second->IsTrigger()) std::swap(first, second);
+            Notify(*first, *second, event.enter);
+            Notify(*second, *first, event.enter);
         }
         events.clear();
         draining = false;
@@ -732,7 +736,7 @@ void PhysicsWorld::RefreshCollider(Collider& collider, bool rebuildShape) {
     }
 }
 
-Bounds PhysicsWorld::ColliderBounds(const Collider& collider) {
+WorldBox PhysicsWorld::ColliderBounds(const Collider& collider) {
     if (!collider.proxy) return {};
     impl->Sync(false);
     btVector3 min, max;

@@ -212,9 +212,9 @@ void Text::Paint(UiPaint& paint) {
         Vector2 topLeft;
         Vector2 right, down;
         if (snap) {
-            topLeft = glm::round(origin + Vector2(g.Offset.x, -g.Offset.y));
+            topLeft = glm::round(origin + g.Offset);
             right = {g.Size.x, 0};
-            down = {0, g.Size.y};
+            down = {0, -g.Size.y};
         } else {
             float inv = 1.0f / paint.PixelsPerUnit;
             topLeft = paint.ToPixels.Apply(pen + offset + Vector2(g.Offset.x, g.Offset.y) * inv);

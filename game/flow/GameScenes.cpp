@@ -17,15 +17,21 @@ std::vector<Part>& SplashParts() {
     static std::vector<Part> parts;
     return parts;
 }
+std::vector<std::function<void(engine::GameObject&)>>& AppParts() {
+    static std::vector<std::function<void(engine::GameObject&)>> parts;
+    return parts;
+}
 std::vector<Part>& GameParts() {
     static std::vector<Part> parts;
     return parts;
 }
 }  // namespace
 
+void AddToApp(std::function<void(engine::GameObject&)> part) { AppParts().push_back(std::move(part)); }
 void AddToSplash(Part part) { SplashParts().push_back(std::move(part)); }
 void AddToGame(Part part) { GameParts().push_back(std::move(part)); }
 void ClearParts() {
+    AppParts().clear();
     SplashParts().clear();
     GameParts().clear();
 }
@@ -34,6 +40,7 @@ void Register(engine::Engine& engine) {
     engine.Scenes().Register("Splash", [](engine::Scene& scene) {
         engine::GameObject* app = engine::CreateObject("App");
         app->AddComponent<DontDestroyController>();
+        for (const auto& part : AppParts()) part(*app);
         app->AddComponent<GlobalController>();
         for (const Part& part : SplashParts()) part(scene);
         engine::CreateObject("Splash")->AddComponent<SplashController>();

@@ -11,7 +11,9 @@ namespace GameScenes {
 using Part = std::function<void(engine::Scene&)>;
 // Registers "Splash" and "Game" with the engine.
 void Register(engine::Engine& engine);
-// Adds objects to a scene after the flow's own (the interface, the camera, the services).
+// Adds behaviours to the app-wide object before GlobalController (the service controllers).
+void AddToApp(std::function<void(engine::GameObject& app)> part);
+// Adds objects to a scene after the flow's own (the interface, the camera).
 void AddToSplash(Part part);
 void AddToGame(Part part);
 // Forgets the parts added (tests).
