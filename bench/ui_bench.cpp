@@ -141,6 +141,7 @@ void BM_ScrollViewFrameWithDrag(benchmark::State& state) {
     Log::SetQuiet(true);
     ScrollScene scene;
     int step = 0;
+    long before = allocations.load();
     for (auto _ : state) {
         int phase = step % 40;
         Vector2 at{540, 800.0f + phase * 20.0f};
@@ -149,6 +150,7 @@ void BM_ScrollViewFrameWithDrag(benchmark::State& state) {
         scene.ui.BuildDrawList();
         ++step;
     }
+    state.counters["allocs/frame"] = step ? double(allocations.load() - before) / step : 0.0;
 }
 BENCHMARK(BM_ScrollViewFrameWithDrag)->Unit(benchmark::kMicrosecond);
 
