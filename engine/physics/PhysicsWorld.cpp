@@ -736,7 +736,7 @@ void PhysicsWorld::RefreshCollider(Collider& collider, bool rebuildShape) {
     }
 }
 
-Bounds PhysicsWorld::ColliderBounds(const Collider& collider) {
+WorldBox PhysicsWorld::ColliderBounds(const Collider& collider) {
     if (!collider.proxy) return {};
     impl->Sync(false);
     btVector3 min, max;

@@ -68,7 +68,7 @@ public:
     void RemoveCollider(Collider& collider);
     // Rebuilds the shape (rebuildShape) or only the flags of a collider in the world.
     void RefreshCollider(Collider& collider, bool rebuildShape);
-    Bounds ColliderBounds(const Collider& collider);
+    WorldBox ColliderBounds(const Collider& collider);
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
     void RefreshBody(RigidBody& body);
