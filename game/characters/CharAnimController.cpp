@@ -25,7 +25,6 @@ void CharAnimController::RefreshRagdoll() {
     ragdollRigids.clear();
     for (engine::Collider* c : gameObject().GetComponentsInChildren<engine::Collider>(true)) ragdollColliders.emplace_back(c);
     for (engine::RigidBody* b : gameObject().GetComponentsInChildren<engine::RigidBody>(true)) ragdollRigids.emplace_back(b);
-    ragdollCollected = true;
 }
 
 void CharAnimController::DisableAnimator(bool enableRagdoll) {
@@ -34,7 +33,7 @@ void CharAnimController::DisableAnimator(bool enableRagdoll) {
 }
 
 void CharAnimController::SetRagdollActive(bool active) {
-    if (!ragdollCollected) return;
+    if (ragdollColliders.empty()) return;
     for (auto& c : ragdollColliders)
         if (c) c->SetTrigger(!active);
     for (auto& b : ragdollRigids) {

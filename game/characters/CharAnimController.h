@@ -34,7 +34,7 @@ public:
     void RefreshRagdoll();
     void DisableAnimator(bool enableRagdoll);
     // Inactive: colliders are triggers, bodies still and kinematic; active: solid and simulated.
-    // Nothing when the colliders were never collected.
+    // Nothing while no collider has been collected.
     void SetRagdollActive(bool active);
     void PlayAnim(const std::string& clip, float speed = 1, float normalizedTime = 0, int layer = 0);
     // A random variant of the state's family (variant 01 when it has 0 or 1); None does nothing.
@@ -43,7 +43,4 @@ public:
 
     // "run03" for the third Run variant.
     static std::string ClipName(CharacterAnimationState state, int variant);
-
-private:
-    bool ragdollCollected = false;
 };

@@ -122,8 +122,6 @@ void BuildBody(GameObject& root, HyperCharacter& c, const CharacterTuning& t, bo
         driver->ragdollRigids = {engine::Ref<engine::RigidBody>(ragdollBody)};
         if (engine::Collider* shape = ragdollBody->gameObject().GetComponent<engine::BoxCollider>())
             driver->ragdollColliders = {engine::Ref<engine::Collider>(shape)};
-        // The arrays are now collected: switching the ragdoll works on them.
-        driver->SetRagdollActive(false);
         c.RigidRagdoll = ragdollBody;
     }
     c.anim = driver;
