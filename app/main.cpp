@@ -59,7 +59,7 @@ int Run(const Options& options) {
     settings.headless = options.headless;
     engine::Engine engine(settings);
     GameScenes::Register(engine);
-    GameScenes::AddToApp([](engine::GameObject& app) { AddServiceControllers(app); });
+    AddServicesToSplash();
     GameScenes::AddToGame([](engine::Scene&) { BuildTestScene(); });
     engine.Scenes().Register("DemoRigs", BuildRigsDemo);
     engine.Scenes().Register("UiDemo", [](engine::Scene&) { BuildUiDemo(); });
