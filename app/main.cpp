@@ -16,6 +16,7 @@
 #include "app/TestScene.h"
 #include "app/UiDemo.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/characters/rigs/RigsDemo.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/GameSettings.h"
 #include "game/services/ServiceControllers.h"
@@ -32,6 +33,7 @@ struct Options {
     bool demoUi = false;     // the interface demo instead of the game
     bool checkLevels = false;
     bool forTesting = false;
+    bool demoRigs = false;   // start in the rig showcase
 };
 
 // Validates every level file; prints each problem and a summary. Non-zero when one is wrong.
@@ -57,10 +59,11 @@ int Run(const Options& options) {
     settings.headless = options.headless;
     engine::Engine engine(settings);
     GameScenes::Register(engine);
-    GameScenes::AddToApp([](engine::GameObject& app) { AddServiceControllers(app); });
+    AddServicesToSplash();
     GameScenes::AddToGame([](engine::Scene&) { BuildTestScene(); });
+    engine.Scenes().Register("DemoRigs", BuildRigsDemo);
     engine.Scenes().Register("UiDemo", [](engine::Scene&) { BuildUiDemo(); });
-    engine.LoadSceneNow(options.demoUi ? "UiDemo" : "Splash");
+    engine.LoadSceneNow(options.demoRigs ? "DemoRigs" : (options.demoUi ? "UiDemo" : "Splash"));
 
     if (options.headless) {
         int frames = options.frames > 0 ? options.frames : 120;
@@ -122,6 +125,7 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "stop after this many frames");
     app.add_option("--data-dir", options.dataDir, "folder for saved data and logs");
     app.add_option("--seed", options.seed, "seed of the random source (default: the clock)");
+    app.add_flag("--demo-rigs", options.demoRigs, "show every character rig, clip, skin and headset");
     app.add_flag("--demo-ui", options.demoUi, "show the interface demo (every canvas widget)");
     app.add_option("--screenshot", options.screenshot, "render --frames frames (default 30) and write the last as PNG");
     app.add_flag("--check-levels", options.checkLevels, "validate every level file and print what is wrong");

@@ -8,6 +8,9 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "game/core/OneListener.h"
 
 namespace {
@@ -75,6 +78,37 @@ void BM_InvokeLambdaCallbacks(benchmark::State& state) {
         static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_InvokeLambdaCallbacks)->Arg(1)->Arg(10)->Arg(100);
+
+// Callbacks on behaviours: the action holds each target by handle and checks it before the call.
+class ScoreBoard : public engine::Behaviour {
+public:
+    long long sum = 0;
+    void OnScore(int value) { sum += value; }
+};
+
+void BM_InvokeBehaviourCallbacks(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Log::SetQuiet(true);
+    engine::Engine engine;
+    engine.Scenes().Register("Bench", [](engine::Scene&) {});
+    engine.LoadSceneNow("Bench");
+    OneListener<int> list;
+    for (int i = 0; i < count; ++i) {
+        auto* board = engine::CreateObject("board")->AddComponent<ScoreBoard>();
+        list.Add(Action<int>(board, &ScoreBoard::OnScore));
+    }
+    const long long before = allocations;
+    int value = 0;
+    for (auto _ : state) {
+        list.Invoke(++value);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_invoke"] =
+        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+    state.counters["per_callback"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_InvokeBehaviourCallbacks)->Arg(1)->Arg(10)->Arg(100);
 
 // A pass in which every callback removes and re-adds itself: the slots are emptied, appended
 // and compacted each time, still without allocating once the vector has grown.

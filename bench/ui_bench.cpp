@@ -23,13 +23,17 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
-void* operator new(std::size_t size) {
+// Out of line, so that the compiler does not pair a new it sees with the free below.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void* operator new[](std::size_t size) { return ::operator new(size); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -141,6 +145,7 @@ void BM_ScrollViewFrameWithDrag(benchmark::State& state) {
     Log::SetQuiet(true);
     ScrollScene scene;
     int step = 0;
+    long before = allocations.load();
     for (auto _ : state) {
         int phase = step % 40;
         Vector2 at{540, 800.0f + phase * 20.0f};
@@ -149,6 +154,7 @@ void BM_ScrollViewFrameWithDrag(benchmark::State& state) {
         scene.ui.BuildDrawList();
         ++step;
     }
+    state.counters["allocs/frame"] = step ? double(allocations.load() - before) / step : 0.0;
 }
 BENCHMARK(BM_ScrollViewFrameWithDrag)->Unit(benchmark::kMicrosecond);
 

@@ -22,7 +22,7 @@ namespace engine {
 class Tween {
 public:
     Tween() = default;
-    Tween(TweenManager* manager, TweenKey key) : manager(manager), key(key) {}
+    Tween(const TweenManager* manager, TweenKey key) : managerSerial(manager ? manager->Serial() : 0), key(key) {}
 
     // True while the tween runs (also during its delay).
     bool IsActive() const { return Slot() != nullptr; }
@@ -129,11 +129,11 @@ public:
     static int ActiveCount();
 
     // The pooled slot while the tween lives (for helper libraries that set motion fields).
-    TweenSlot* Slot() const { return manager ? manager->Resolve(key) : nullptr; }
+    TweenSlot* Slot() const;
     TweenKey Key() const { return key; }
 
 private:
-    TweenManager* manager = nullptr;
+    uint32_t managerSerial = 0;  // 0: an empty handle
     TweenKey key;
 };
 

@@ -106,9 +106,10 @@ bool FontLibrary::Load(std::string name, const std::filesystem::path& file) {
             FT_Done_Face(impl->faces[i].face);
             impl->faces[i].face = face;
             impl->faces[i].pixelSize = 0;
-            // Cached glyphs of the old face are stale.
+            // Cached glyphs of the old face are stale, and so are the layouts that point at them.
             for (auto it = impl->glyphs.begin(); it != impl->glyphs.end();)
                 it = (it->first >> 56) == i ? impl->glyphs.erase(it) : std::next(it);
+            ++generation;
             return true;
         }
     }

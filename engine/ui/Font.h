@@ -58,6 +58,8 @@ public:
     const Texture& Page(int index) const { return *pages[index].texture; }
     // Hands the pixels of changed pages to their textures (once per frame, before drawing).
     void Flush();
+    // Changes whenever cached glyphs are dropped (a face replaced): layouts made before are stale.
+    uint32_t Generation() const { return generation; }
     // Number of glyphs rasterised so far (cache misses).
     int RasterisedCount() const { return rasterised; }
 
@@ -71,6 +73,7 @@ private:
     };
     std::vector<AtlasPage> pages;
     int rasterised = 0;
+    uint32_t generation = 1;
 };
 
 // Decodes one UTF-8 character at text[i] and advances i; invalid bytes give U+FFFD.

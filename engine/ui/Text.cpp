@@ -104,7 +104,8 @@ std::string Text::PlainText() const {
 void Text::Layout(UiSystem& ui, float pixelsPerUnit) {
     if (!parsed) Parse();
     const Rect& r = rectTransform->LocalRect();
-    Key wanted{pixelsPerUnit, r.width, r.height, FontSize, OutlineWidth, LineSpacing, FontName, Alignment, WordWrap};
+    Key wanted{pixelsPerUnit, r.width,  r.height, FontSize, OutlineWidth, LineSpacing, ui.Fonts().Generation(),
+               FontName,      Alignment, WordWrap};
     if (wanted == key) return;
     key = wanted;
     placed.clear();

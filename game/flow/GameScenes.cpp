@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
+#include "game/flow/Constants.h"
 #include "game/data/AssetController.h"
 #include "game/data/DataController.h"
 #include "game/flow/DontDestroyController.h"
@@ -36,7 +38,17 @@ void ClearParts() {
     GameParts().clear();
 }
 
+void RegisterLayers(engine::Engine& engine) {
+    engine::LayerTable& layers = engine.System<engine::PhysicsWorld>().Layers();
+    layers.SetName(Layers::Victim, "Victim");
+    layers.SetName(Layers::DeathGround, "DeathGround");
+    layers.SetName(Layers::Obstacle, Constants::Layer::Obstacle);
+    layers.SetName(Layers::DisabledGround, Constants::Layer::DisabledGround);
+    layers.SetName(Layers::PathPoint, Constants::Layer::PathPoint);
+}
+
 void Register(engine::Engine& engine) {
+    RegisterLayers(engine);
     engine.Scenes().Register("Splash", [](engine::Scene& scene) {
         engine::GameObject* app = engine::CreateObject("App");
         app->AddComponent<DontDestroyController>();

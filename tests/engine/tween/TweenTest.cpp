@@ -322,6 +322,20 @@ TEST_F(TweenTest, EndedSlotsAreReusedAndOldHandlesStayEmpty) {
     EXPECT_FLOAT_EQ(other, 0.0f);
 }
 
+TEST_F(TweenTest, AHandleThatOutlivesItsEngineReadsEmpty) {
+    Tween stale;
+    {
+        testing_support::TestWorld other;
+        stale = Tween::To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f);
+        EXPECT_TRUE(stale.IsActive());
+    }
+    EXPECT_FALSE(stale.IsActive());
+    stale.Kill(true);  // must not touch the gone engine
+    FloatTween(1.0f, 0.5f);  // and tweens still reach this test's own engine
+    Frames(4);
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TweenTest, DelayTweenIsATimer) {
     bool rang = false;
     Tween::Delay(0.5f).OnComplete([&] { rang = true; });
