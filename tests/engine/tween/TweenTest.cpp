@@ -286,6 +286,25 @@ TEST_F(TweenTest, ATweenLinkedToAnObjectEndsQuietlyWhenItIsDestroyed) {
     EXPECT_EQ(completions, 0);
 }
 
+// A behaviour whose Object part does not sit at the start of the object.
+struct Extra {
+    virtual ~Extra() = default;
+    double padding[4] = {};
+};
+class Offset : public Extra, public Behaviour {
+public:
+    float level = 0.0f;
+};
+
+TEST_F(TweenTest, KillByTargetFindsAnObjectWhateverItsLayout) {
+    Offset* offset = CreateObject("Offset")->AddComponent<Offset>();
+    ASSERT_NE(static_cast<const void*>(offset), static_cast<const void*>(static_cast<Object*>(offset)));
+    Tween::To([offset] { return offset->level; }, [offset](float v) { offset->level = v; }, 1.0f, 1.0f).SetTarget(offset);
+    EXPECT_TRUE(Tween::IsTweening(offset));
+    EXPECT_EQ(Tween::KillTarget(offset, true), 1);
+    EXPECT_FLOAT_EQ(offset->level, 1.0f);
+}
+
 TEST_F(TweenTest, CapturesAreReleasedWhenATweenEnds) {
     auto resource = std::make_shared<int>(7);
     Tween tween = Tween::To([resource] { return static_cast<float>(*resource); }, [](float) {}, 1.0f, 1.0f);
