@@ -31,7 +31,10 @@ Vector3 ToVector(const float* v) { return {v[0], v[1], v[2]}; }
 
 void NavAgent::OnEnable() { NavMeshSystem::Current().AddAgent(*this); }
 
-void NavAgent::OnDisable() { NavMeshSystem::Current().RemoveAgent(*this); }
+void NavAgent::OnDisable() {
+    ResetPath();  // a disabled agent forgets where it was going
+    NavMeshSystem::Current().RemoveAgent(*this);
+}
 
 bool NavAgent::SetDestination(const Vector3& goal) {
     NavMeshSystem::Current().Mesh();  // a pending build places the agents first

@@ -69,6 +69,10 @@ TEST_F(PhysicsQueryTest, LinecastsFollowShapesMasksAndTheTriggerRule) {
         {"empty mask finds nothing", {0, 0, 0}, {20, 0, 0}, "none", QueryTriggers::Collide, "", 0},
         {"zero length finds nothing", {5, 0, 0}, {5, 0, 0}, "all", QueryTriggers::Collide, "", 0},
         {"start inside the wall does not hit it", {5, 0, 0}, {5.4f, 0, 0}, "Wall", QueryTriggers::Collide, "", 0},
+        {"start inside the capsule (an eye in its own body)", {10, 0.5f, 0}, {10, 0.5f, 3}, "Victim",
+         QueryTriggers::Ignore, "", 0},
+        {"start inside the ball", {-5, 0, 0}, {-5, 0, 3}, "Default", QueryTriggers::Ignore, "", 0},
+        {"from inside the ball out to the wall", {-5, 0, 0}, {20, 0, 0}, "Wall", QueryTriggers::Ignore, "Wall", 9.5f},
     };
     for (const CastCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +116,26 @@ TEST_F(PhysicsQueryTest, QueriesSeeATransformMovedThisFrame) {
     EXPECT_FALSE(Physics::Linecast({-3, 0, 0}, {20, 0, 0}, MaskFrom("Wall")));
 }
 
+TEST_F(PhysicsQueryTest, AColliderFollowsItsMovedParentAndManyMovesAtOnce) {
+    GameObject* holder = CreateObject("Holder");
+    BoxCollider* held = MakeBox("Held", {0, 0, 0}, {1, 1, 1});
+    held->transform().SetParent(&holder->transform, false);
+    held->transform().SetLocalPosition({0, 0, 3});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 0.03f);
+    holder->transform.SetPosition({0, 0, 2});  // only the parent moves
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 0.03f);
+    // More moves between two queries than the world keeps track of one by one.
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 5000; ++i) crowd.push_back(CreateObject("Extra"));
+    for (GameObject* extra : crowd) extra->transform.SetPosition({1, 1, 1});
+    holder->transform.SetPosition({0, 0, 6});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 8.5f, 0.03f);
+}
+
 TEST_F(PhysicsQueryTest, QueriesReadTheLayerOfTheObjectNow) {
     FindObject("Victim")->layer = kWallLayer;
     RaycastHit hit;
@@ -147,6 +171,31 @@ TEST_F(PhysicsQueryTest, OrientedBoxOverlapFindsEachColliderOnce) {
               (Names_{"Victim"}));
     EXPECT_TRUE(Physics::OverlapBox({6, 0, 0}, {5, 0.1f, 0.1f}, Quat::Identity, LayerMask::Nothing).empty());
     EXPECT_TRUE(Physics::OverlapBox({6, 0, 0}, {0, 0, 0}).empty());
+}
+
+TEST_F(PhysicsQueryTest, OverlapsAreExactNearCornersAndCaps) {
+    struct Case {
+        const char* name;
+        bool sphere;
+        Vector3 center;
+        Vector3 half;  // box half extents, or x = the sphere's radius
+        bool expected;
+    };
+    // The wall's corner is at (4.5, 2, 2); the victim capsule's upper cap is a ball of 0.5 at (10, 0.5, 0).
+    const Case cases[] = {
+        {"sphere reaching the wall's corner", true, {4.2f, 2.2f, 2.2f}, {0.5f, 0, 0}, true},
+        {"sphere just short of the corner", true, {4.2f, 2.2f, 2.2f}, {0.4f, 0, 0}, false},
+        {"box touching the cap", false, {10.45f, 0.95f, 0}, {0.1f, 0.1f, 0.1f}, true},
+        {"box inside the cap's bounds, off the cap", false, {10.5f, 1.0f, 0}, {0.1f, 0.1f, 0.1f}, false},
+        {"sphere by the cap", true, {10.5f, 1.0f, 0}, {0.2f, 0, 0}, false},
+        {"sphere on the capsule's side", true, {10.6f, 0, 0}, {0.2f, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool found = c.sphere ? Physics::CheckSphere(c.center, c.half.x, MaskFrom("Wall Victim"))
+                                    : Physics::CheckBox(c.center, c.half, Quat::Identity, MaskFrom("Wall Victim"));
+        EXPECT_EQ(found, c.expected);
+    }
 }
 
 TEST_F(PhysicsQueryTest, SphereOverlapUsesTheTrueShapes) {
