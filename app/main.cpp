@@ -14,6 +14,13 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "app/TestScene.h"
+#include "app/UiDemo.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/characters/rigs/RigsDemo.h"
+#include "game/flow/GameScenes.h"
+#include "game/flow/GameSettings.h"
+#include "game/services/ServiceControllers.h"
+#include "game/levels/LevelCheck.h"
 
 namespace {
 
@@ -23,7 +30,19 @@ struct Options {
     std::string dataDir;
     int64_t seed = -1;
     std::string screenshot;  // write the last frame here as PNG
+    bool demoUi = false;     // the interface demo instead of the game
+    bool checkLevels = false;
+    bool forTesting = false;
+    bool demoRigs = false;   // start in the rig showcase
 };
+
+// Validates every level file; prints each problem and a summary. Non-zero when one is wrong.
+int CheckLevels() {
+    std::string report;
+    int problems = LevelCheck::CheckAll(report);
+    std::fputs(report.c_str(), problems ? stderr : stdout);
+    return problems ? 1 : 0;
+}
 
 int Run(const Options& options) {
     if (!options.dataDir.empty()) {
@@ -33,12 +52,18 @@ int Run(const Options& options) {
     uint64_t seed = options.seed >= 0 ? static_cast<uint64_t>(options.seed) : engine::Random::SeedFromClock();
     if (options.seed >= 0) engine::Random::Seed(seed);
     engine::Log::Info("HideHunt starting (seed {}, data folder {})", seed, engine::Paths::DataDir().string());
+    GameSettings::Load(engine::Paths::DataDir() / "settings.json");
+    if (options.forTesting) GameSettings::Current().ForTesting = true;
 
     engine::EngineSettings settings;
     settings.headless = options.headless;
     engine::Engine engine(settings);
-    engine.Scenes().Register("Splash", [](engine::Scene&) { BuildTestScene(); });
-    engine.LoadSceneNow("Splash");
+    GameScenes::Register(engine);
+    AddServicesToSplash();
+    GameScenes::AddToGame([](engine::Scene&) { BuildTestScene(); });
+    engine.Scenes().Register("DemoRigs", BuildRigsDemo);
+    engine.Scenes().Register("UiDemo", [](engine::Scene&) { BuildUiDemo(); });
+    engine.LoadSceneNow(options.demoRigs ? "DemoRigs" : (options.demoUi ? "UiDemo" : "Splash"));
 
     if (options.headless) {
         int frames = options.frames > 0 ? options.frames : 120;
@@ -58,7 +83,6 @@ int Run(const Options& options) {
     engine::UiSystem& ui = *engine::UiSystem::Get();
     ui.SetBackend(std::make_unique<engine::RenderUiBackend>(render));
     ui.SetScreenSize({static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});
-    input.onPointerEvent = [&ui](const engine::PointerEvent& e) { ui.QueuePointer(e.phase, e.pointerId, e.position); };
     input.onResize = [&render, &ui](int w, int h) {
         render.SetScreenSize(w, h);
         ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
@@ -101,12 +125,19 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "stop after this many frames");
     app.add_option("--data-dir", options.dataDir, "folder for saved data and logs");
     app.add_option("--seed", options.seed, "seed of the random source (default: the clock)");
+    app.add_flag("--demo-rigs", options.demoRigs, "show every character rig, clip, skin and headset");
+    app.add_flag("--demo-ui", options.demoUi, "show the interface demo (every canvas widget)");
     app.add_option("--screenshot", options.screenshot, "render --frames frames (default 30) and write the last as PNG");
+    app.add_flag("--check-levels", options.checkLevels, "validate every level file and print what is wrong");
+    app.add_flag("--for-testing", options.forTesting, "development switch: no ads, rewards at once, shop unlocked");
     CLI11_PARSE(app, argc, argv);
+    if (options.checkLevels) return CheckLevels();
     if (!options.screenshot.empty() && options.frames <= 0) options.frames = 30;
     if (!options.screenshot.empty() && options.headless) {
         std::fprintf(stderr, "--screenshot needs a window (run it under xvfb-run when there is no display)\n");
         return 2;
     }
-    return Run(options);
+    int result = Run(options);
+    engine::KeyValueStore::Shared().Close();  // a clean quit: pending settings keys reach the file
+    return result;
 }

@@ -234,7 +234,7 @@ void Animator::EnterState(int layerIndex, int state, float normalizedTime, float
 }
 
 bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
-    return CrossFade(state, 0.0f, layer, normalizedTime);
+    return CrossFade(state, PlayBlendSeconds, layer, normalizedTime);
 }
 
 bool Animator::CrossFade(std::string_view state, float durationSeconds, int layer, float normalizedTime) {

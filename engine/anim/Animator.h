@@ -45,6 +45,9 @@ public:
     bool KeepStateOnDisable = false;
     // Advance by real time instead of game time (plays on while the time scale is 0).
     bool UseUnscaledTime = false;
+    // Seconds over which Play blends from the current pose (0: Play switches the pose at once).
+    // Timing, hooks and events are the same either way.
+    float PlayBlendSeconds = 0.0f;
     // Called with every event after the receivers on the object.
     std::function<void(const AnimationEvent&, std::string_view clip)> OnEvent;
 

@@ -24,7 +24,7 @@ RigidBody* Collider::AttachedRigidBody() const {
     return nullptr;
 }
 
-Bounds Collider::WorldBounds() const {
+WorldBox Collider::WorldBounds() const {
     if (!proxy) {
         Vector3 at = transform().Position();
         return {at, at};

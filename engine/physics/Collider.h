@@ -17,7 +17,7 @@ struct ColliderProxy;
 enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 
 // World-space axis-aligned box.
-struct Bounds {
+struct WorldBox {
     Vector3 min{0.0f};
     Vector3 max{0.0f};
     Vector3 Center() const { return (min + max) * 0.5f; }
@@ -37,7 +37,7 @@ public:
     // True while the collider takes part in physics (enabled on an active object).
     bool InWorld() const { return proxy != nullptr; }
     // World bounds as the physics world sees them; a zero box at the object when not in the world.
-    Bounds WorldBounds() const;
+    WorldBox WorldBounds() const;
 
 protected:
     explicit Collider(ColliderShape shape) : shape(shape) {}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -35,6 +36,8 @@ struct ColliderProxy {
     bool controller = false;
     uint64_t key = 0;  // handle of the collider: orders trigger pairs
     size_t slot = 0;
+    const Transform* transform = nullptr;
+    ColliderProxy* nextOnTransform = nullptr;  // other colliders of the same object
 
     btCollisionObject* Active() const;
     bool Simulated() const;
@@ -280,6 +283,11 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
+    // Transforms gone stale since the last sync, and the colliders on each transform, so that a
+    // sync looks only at what moved.
+    TransformChangeLog changes;
+    TransformChangeLog* previousLog = nullptr;
+    std::unordered_map<const Transform*, ColliderProxy*> byTransform;
     uint64_t syncedEpoch = ~0ull;
     uint32_t matrixVersion = 0;
 
@@ -313,9 +321,13 @@ struct PhysicsWorld::Impl {
         touching.reserve(256);
         nextPairs.reserve(256);
         events.reserve(64);
+        changes.changed.reserve(changes.capacity);
+        changes.overflowed = true;  // the first sync looks at everything
+        previousLog = Transform::SetChangeLog(&changes);
     }
 
     ~Impl() {
+        if (Transform::ChangeLog() == &changes) Transform::SetChangeLog(previousLog);
         for (auto& body : bodies) world.removeRigidBody(body->body.get());
         for (auto& proxy : colliders)
             if (!proxy->body) world.removeCollisionObject(proxy->plain.get());
@@ -448,31 +460,47 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    void SyncProxy(ColliderProxy& proxy) {
+        const Transform& t = *proxy.transform;
+        const Matrix4& m = t.LocalToWorldMatrix();
+        if (m == proxy.lastWorld) return;
+        proxy.lastWorld = m;
+        Vector3 scale = t.LossyScale();
+        if (scale != proxy.lastScale) {
+            proxy.lastScale = scale;
+            Rebuild(proxy);
+        }
+        btTransform pose = PoseOf(proxy);
+        btCollisionObject* object = proxy.Active();
+        object->setWorldTransform(pose);
+        if (proxy.body) {
+            proxy.body->body->setInterpolationWorldTransform(pose);
+            proxy.body->body->activate(true);
+        }
+        world.updateSingleAabb(object);
+    }
+
+    // full: every collider is looked at (and its layer too), as at each physics step.
     void Sync(bool full) {
         const uint64_t epoch = Transform::ChangeEpoch();
         if (!full && epoch == syncedEpoch) return;
         syncedEpoch = epoch;
-        for (auto& owned : colliders) {
-            ColliderProxy& proxy = *owned;
-            const Transform& t = proxy.collider->transform();
-            if (full && proxy.layer != proxy.collider->gameObject().layer) Reinsert(proxy);
-            const Matrix4& m = t.LocalToWorldMatrix();
-            if (m == proxy.lastWorld) continue;
-            proxy.lastWorld = m;
-            Vector3 scale = t.LossyScale();
-            if (scale != proxy.lastScale) {
-                proxy.lastScale = scale;
-                Rebuild(proxy);
+        const bool everything = full || changes.overflowed || Transform::ChangeLog() != &changes;
+        if (everything) {
+            for (auto& owned : colliders) {
+                ColliderProxy& proxy = *owned;
+                if (full && proxy.layer != proxy.collider->gameObject().layer) Reinsert(proxy);
+                SyncProxy(proxy);
             }
-            btTransform pose = PoseOf(proxy);
-            btCollisionObject* object = proxy.Active();
-            object->setWorldTransform(pose);
-            if (proxy.body) {
-                proxy.body->body->setInterpolationWorldTransform(pose);
-                proxy.body->body->activate(true);
+        } else {
+            for (const Transform* changed : changes.changed) {
+                auto found = byTransform.find(changed);
+                if (found == byTransform.end()) continue;
+                for (ColliderProxy* proxy = found->second; proxy; proxy = proxy->nextOnTransform) SyncProxy(*proxy);
             }
-            world.updateSingleAabb(object);
         }
+        changes.changed.clear();
+        changes.overflowed = false;
         for (auto& owned : bodies) {
             BodyProxy& body = *owned;
             if (body.collider) continue;
@@ -484,6 +512,22 @@ struct PhysicsWorld::Impl {
             body.body->setInterpolationWorldTransform(pose);
             world.updateSingleAabb(body.body.get());
         }
+    }
+
+    void Index(ColliderProxy& proxy) {
+        ColliderProxy*& head = byTransform[proxy.transform];
+        proxy.nextOnTransform = head;
+        head = &proxy;
+    }
+
+    void Unindex(ColliderProxy& proxy) {
+        auto found = byTransform.find(proxy.transform);
+        if (found == byTransform.end()) return;
+        ColliderProxy** link = &found->second;
+        while (*link && *link != &proxy) link = &(*link)->nextOnTransform;
+        if (*link) *link = proxy.nextOnTransform;
+        if (!found->second) byTransform.erase(found);
+        proxy.nextOnTransform = nullptr;
     }
 
     void Rebuild(ColliderProxy& proxy) {
@@ -605,8 +649,12 @@ struct PhysicsWorld::Impl {
                 if (!pair || pair->announced) continue;  // one side left before it was told
                 pair->announced = true;
             }
-            Notify(*event.a, *event.b, event.enter);
-            Notify(*event.b, *event.a, event.enter);
+            // The trigger's side hears first; between two triggers, the older collider.
+            Collider* first = event.a;
+            Collider* second = event.b;
+            if (!first->IsTrigger() && second->IsTrigger()) std::swap(first, second);
+            Notify(*first, *second, event.enter);
+            Notify(*second, *first, event.enter);
         }
         events.clear();
         draining = false;
@@ -685,6 +733,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     BuildShape(proxy, proxy.lastScale);
     proxy.plain = std::make_unique<btCollisionObject>();
     proxy.plain->setUserPointer(&proxy);
+    proxy.transform = &collider.transform();
+    w.Index(proxy);
     proxy.slot = w.colliders.size();
     collider.proxy = &proxy;
     w.colliders.push_back(std::move(owned));
@@ -705,6 +755,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
         w.world.removeCollisionObject(proxy->plain.get());
     }
     collider.proxy = nullptr;
+    w.Unindex(*proxy);
     Impl::SwapRemove(w.colliders, proxy);
     if (body) w.FindShape(*body);
     w.Drain();
@@ -732,7 +783,7 @@ void PhysicsWorld::RefreshCollider(Collider& collider, bool rebuildShape) {
     }
 }
 
-Bounds PhysicsWorld::ColliderBounds(const Collider& collider) {
+WorldBox PhysicsWorld::ColliderBounds(const Collider& collider) {
     if (!collider.proxy) return {};
     impl->Sync(false);
     btVector3 min, max;

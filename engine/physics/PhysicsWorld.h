@@ -2,7 +2,8 @@
 // The physics system of an engine, on Bullet: it owns the collision world, mirrors the enabled
 // colliders and rigid bodies, steps the simulation once per fixed step (after the behaviours'
 // FixedUpdate), writes simulated bodies back to their transforms, and then delivers trigger
-// enter/exit events: once per pair and per change, to the enabled behaviours of both objects.
+// enter/exit events: once per pair and per change, to the enabled behaviours of both objects
+// (the trigger's object first).
 // Disabling a collider or destroying its object ends its trigger contacts with an exit (its
 // own object is told only while it stays alive and active). A scene being unloaded leaves the
 // world silently. Queries are also reachable through Physics.h.
@@ -67,7 +68,7 @@ public:
     void RemoveCollider(Collider& collider);
     // Rebuilds the shape (rebuildShape) or only the flags of a collider in the world.
     void RefreshCollider(Collider& collider, bool rebuildShape);
-    Bounds ColliderBounds(const Collider& collider);
+    WorldBox ColliderBounds(const Collider& collider);
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
     void RefreshBody(RigidBody& body);

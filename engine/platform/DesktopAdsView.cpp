@@ -65,6 +65,19 @@ void DesktopAdsView::Awake() { Build(); }
 void DesktopAdsView::Build() {
     RectTransform& root = RectTransform::Of(gameObject());
 
+    // The banner strip (first, so that a full-screen card covers it).
+    RectTransform& bannerRect = CreateUiObject("Banner", root);
+    bannerRect.AnchorMin = {0, 0};
+    bannerRect.AnchorMax = {1, 0};
+    bannerRect.Pivot = {0.5f, 0};
+    bannerRect.SizeDelta = {0, kBannerHeight};
+    bannerRect.SetAnchoredPosition({0, 0});
+    bannerImage = AddImage(bannerRect, Color::White());
+    RectTransform& bannerLabel = CreateUiObject("Label", bannerRect);
+    bannerLabel.Stretch(30, 0, 30, 0);
+    bannerText = AddText(bannerLabel, "", "Text", 40, kInk);
+    banner = &bannerRect.gameObject();
+
     // The card: a backdrop over the whole screen that swallows touches.
     RectTransform& cardRoot = CreateUiObject("Card", root);
     cardRoot.Stretch();
@@ -135,19 +148,6 @@ void DesktopAdsView::Build() {
     RectTransform& hintRect = CreateUiObject("Close hint", cardRoot);
     hintRect.Place({1, 1}, {1, 1}, {-40, -60}, {420, 110});
     closeHint = AddText(hintRect, "", "Text", 40, Color(1, 1, 1, 0.8f), TextAnchor::MiddleRight);
-
-    // The banner strip.
-    RectTransform& bannerRect = CreateUiObject("Banner", root);
-    bannerRect.AnchorMin = {0, 0};
-    bannerRect.AnchorMax = {1, 0};
-    bannerRect.Pivot = {0.5f, 0};
-    bannerRect.SizeDelta = {0, kBannerHeight};
-    bannerRect.SetAnchoredPosition({0, 0});
-    bannerImage = AddImage(bannerRect, Color::White());
-    RectTransform& bannerLabel = CreateUiObject("Label", bannerRect);
-    bannerLabel.Stretch(30, 0, 30, 0);
-    bannerText = AddText(bannerLabel, "", "Text", 40, kInk);
-    banner = &bannerRect.gameObject();
 
     card->SetActive(false);
     banner->SetActive(false);

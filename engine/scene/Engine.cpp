@@ -37,6 +37,17 @@ Engine* Engine::Active() { return activeEngine; }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     systems.push_back(std::move(system));
+    // A system made inside a phase (first use from a hook) joins the end of that phase; the
+    // order is restored once the phase is over, so the running loop never sees the list move.
+    if (systemPhaseDepth > 0) {
+        systemsUnsorted = true;
+        return;
+    }
+    SortSystems();
+}
+
+void Engine::SortSystems() {
+    systemsUnsorted = false;
     std::stable_sort(systems.begin(), systems.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
@@ -58,22 +69,22 @@ void Engine::Step(float realDeltaSeconds) {
     clock.deltaTime = std::min(realDeltaSeconds, clock.maximumDeltaTime) * clock.timeScale;
     clock.time += clock.deltaTime;
 
-    for (auto& system : systems) system->OnInput(*this);
+    EachSystem([&](EngineSystem& system) { system.OnInput(*this); });
     RunPendingStarts();
     RunFixedSteps();
     RunPendingStarts();
     RunList(1);
-    for (auto& system : systems) system->OnUpdate(*this);
+    EachSystem([&](EngineSystem& system) { system.OnUpdate(*this); });
     routines.Resume();
-    for (auto& system : systems) system->OnTweens(*this);
-    for (auto& system : systems) system->OnAnimate(*this);
+    EachSystem([&](EngineSystem& system) { system.OnTweens(*this); });
+    EachSystem([&](EngineSystem& system) { system.OnAnimate(*this); });
     RunList(2);
-    for (auto& system : systems) system->OnRender(*this);
+    EachSystem([&](EngineSystem& system) { system.OnRender(*this); });
 
     CompactLists();
     if (releasePending) ReleaseDestroyed();
     if (!scenes.pending.empty()) DoSceneLoad();
-    for (auto& system : systems) system->OnFrameEnd(*this);
+    EachSystem([&](EngineSystem& system) { system.OnFrameEnd(*this); });
     activeEngine = outer ? outer : this;
 }
 
@@ -96,7 +107,7 @@ void Engine::RunFixedSteps() {
         clock.fixedTime += step;
         clock.inFixedStep = true;
         RunList(0);
-        for (auto& system : systems) system->OnPhysicsStep(*this, clock.fixedDeltaTime);
+        EachSystem([&](EngineSystem& system) { system.OnPhysicsStep(*this, clock.fixedDeltaTime); });
         clock.inFixedStep = false;
     }
 }
@@ -231,7 +242,7 @@ void Engine::ReleaseDestroyed() {
 }
 
 void Engine::UnloadScene(Scene& scene) {
-    for (auto& system : systems) system->OnSceneUnload(*this, scene);
+    EachSystem([&](EngineSystem& system) { system.OnSceneUnload(*this, scene); });
     for (GameObject* root : scene.RootObjects()) Destroy(root);
     // Hooks may have created objects during the unload; destroy those too.
     for (int pass = 0; pass < 4 && scene.ObjectCount() > 0; ++pass)

@@ -102,6 +102,14 @@ public:
     int UpdateListSize() const;
 
 private:
+    // Runs f on every system by index: a system added meanwhile is appended, never moved.
+    template <typename F>
+    void EachSystem(F&& f) {
+        ++systemPhaseDepth;
+        for (size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
+        if (--systemPhaseDepth == 0 && systemsUnsorted) SortSystems();
+    }
+    void SortSystems();
     void RunFixedSteps();
     void RunList(int list);
     void CompactLists();
@@ -114,6 +122,8 @@ private:
     RoutineScheduler routines{clock};
     SceneManager scenes;
     std::vector<std::unique_ptr<EngineSystem>> systems;
+    int systemPhaseDepth = 0;
+    bool systemsUnsorted = false;
     std::vector<Behaviour*> lists[3];
     bool listDirty[3] = {false, false, false};
     std::vector<Behaviour*> pendingStarts;

@@ -12,6 +12,12 @@ void Transform::MarkDirty() {
     ++changeEpoch;
     if (dirty) return;  // children of a dirty transform are dirty already
     dirty = true;
+    if (changeLog) {
+        if (changeLog->changed.size() < changeLog->capacity)
+            changeLog->changed.push_back(this);
+        else
+            changeLog->overflowed = true;
+    }
     for (Transform* child : children) child->MarkDirty();
 }
 

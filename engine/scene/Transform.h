@@ -10,6 +10,16 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Collects the transforms whose world placement goes out of date (each time one turns from
+// up to date to stale), for a system that mirrors transforms and wants to look only at those.
+// When more than `capacity` pile up it stops collecting and sets `overflowed`.
+struct TransformChangeLog {
+    std::vector<const Transform*> changed;
+    size_t capacity = 4096;
+    bool overflowed = false;
+};
 
 class Transform {
 public:
@@ -89,6 +99,13 @@ public:
     // Counts every placement change of any transform (position, rotation, scale, parent), so
     // that systems mirroring transforms (physics) can skip their sync when nothing moved.
     static uint64_t ChangeEpoch() { return changeEpoch; }
+    // The log that receives stale transforms (null: none); returns the one it replaces.
+    static TransformChangeLog* SetChangeLog(TransformChangeLog* log) {
+        TransformChangeLog* previous = changeLog;
+        changeLog = log;
+        return previous;
+    }
+    static TransformChangeLog* ChangeLog() { return changeLog; }
 
 private:
     void MarkDirty();
@@ -104,6 +121,7 @@ private:
     mutable Quaternion worldRotation{1, 0, 0, 0};
     mutable bool dirty = true;
     static inline uint64_t changeEpoch = 0;
+    static inline TransformChangeLog* changeLog = nullptr;
 
     friend class GameObject;
     friend class Engine;

@@ -59,8 +59,15 @@ Tween& Tween::SetStartValue(const Vector4& start) {
     return *this;
 }
 
+TweenSlot* Tween::Slot() const {
+    if (managerSerial == 0) return nullptr;
+    TweenManager* manager = TweenManager::FromSerial(managerSerial);
+    return manager ? manager->Resolve(key) : nullptr;
+}
+
 void Tween::Kill(bool complete) {
-    if (manager) manager->Kill(key, complete);
+    if (managerSerial == 0) return;
+    if (TweenManager* manager = TweenManager::FromSerial(managerSerial)) manager->Kill(key, complete);
 }
 
 float Tween::Elapsed() const {

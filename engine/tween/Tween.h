@@ -22,7 +22,7 @@ namespace engine {
 class Tween {
 public:
     Tween() = default;
-    Tween(TweenManager* manager, TweenKey key) : manager(manager), key(key) {}
+    Tween(const TweenManager* manager, TweenKey key) : managerSerial(manager ? manager->Serial() : 0), key(key) {}
 
     // True while the tween runs (also during its delay).
     bool IsActive() const { return Slot() != nullptr; }
@@ -120,20 +120,25 @@ public:
     Tween& SetStartValue(const Vector4& start);
 
     // Kills every tween with the target (see SetTarget) or id; returns how many were killed.
+    // An object is matched through its Object part, the same way SetTarget stored it.
     static int KillTarget(const void* target, bool complete = false);
+    static int KillTarget(const Object* object, bool complete = false) {
+        return KillTarget(static_cast<const void*>(object), complete);
+    }
     static int KillId(int id, bool complete = false);
     static int KillAll(bool complete = false);
     static bool IsTweening(const void* target);
+    static bool IsTweening(const Object* object) { return IsTweening(static_cast<const void*>(object)); }
     // Sizes the pool of the active engine for `capacity` tweens at once (start-up).
     static void SetCapacity(int capacity);
     static int ActiveCount();
 
     // The pooled slot while the tween lives (for helper libraries that set motion fields).
-    TweenSlot* Slot() const { return manager ? manager->Resolve(key) : nullptr; }
+    TweenSlot* Slot() const;
     TweenKey Key() const { return key; }
 
 private:
-    TweenManager* manager = nullptr;
+    uint32_t managerSerial = 0;  // 0: an empty handle
     TweenKey key;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -8,7 +9,12 @@
 
 namespace engine {
 namespace {
-TweenManager* currentManager = nullptr;
+// Every live manager (one per engine; tests make several). Handles find theirs by serial.
+std::vector<TweenManager*>& LiveManagers() {
+    static std::vector<TweenManager*> managers;
+    return managers;
+}
+uint32_t nextSerial = 1;
 
 template <typename F>
 void Guarded(const char* what, F&& f) {
@@ -73,6 +79,19 @@ Vector3 PunchOffset(const TweenSlot& slot, float t) {
     return slot.strength * (wave * (1.0f - t));
 }
 
+// Quat::Euler's rotation (Z, then X, then Y) without its general axis handling: a tween
+// writes one every frame, and most turn about one axis only.
+Quaternion EulerRotation(const Vector3& degrees) {
+    auto turn = [](float angle, int axis) {
+        if (angle == 0.0f) return Quaternion(1, 0, 0, 0);
+        const float half = angle * Mathf::Deg2Rad * 0.5f;
+        Quaternion q(std::cos(half), 0, 0, 0);
+        q[axis] = std::sin(half);
+        return q;
+    };
+    return turn(degrees.y, 1) * turn(degrees.x, 0) * turn(degrees.z, 2);
+}
+
 Vector3 Masked(const Vector3& current, const Vector4& value, uint8_t mask) {
     if (mask == kTweenAxisAll) return Vector3(value);
     Vector3 out = current;
@@ -100,18 +119,20 @@ void Write(TweenSlot& slot, const Vector4& value) {
         case TweenProperty::Custom:
             if (slot.setter) slot.setter(value);
             return;
-        case TweenProperty::Position: t->SetPosition(Masked(t->Position(), value, slot.axisMask)); return;
+        case TweenProperty::Position:
+            if (t->Parent()) {
+                t->SetPosition(Masked(t->Position(), value, slot.axisMask));
+                return;
+            }
+            [[fallthrough]];  // a root's world position is its local one
         case TweenProperty::LocalPosition: t->SetLocalPosition(Masked(t->LocalPosition(), value, slot.axisMask)); return;
         case TweenProperty::Rotation:
         case TweenProperty::LocalRotation: {
-            const bool world = slot.property == TweenProperty::Rotation;
-            if (slot.rotateMode == RotateMode::LocalAxisAdd || slot.motion != TweenMotion::Lerp) {
-                // Shakes and punches also turn about the object's own axes from where it was.
-                Quaternion q = slot.startRotation * Quat::Euler(Vector3(value));
-                world ? t->SetRotation(q) : t->SetLocalRotation(q);
-            } else {
-                world ? t->SetEulerAngles(Vector3(value)) : t->SetLocalEulerAngles(Vector3(value));
-            }
+            const bool world = slot.property == TweenProperty::Rotation && t->Parent();
+            Quaternion q = slot.rotateMode == RotateMode::LocalAxisAdd || slot.motion != TweenMotion::Lerp
+                               ? slot.startRotation * EulerRotation(Vector3(value))  // turns about its own axes
+                               : EulerRotation(Vector3(value));
+            world ? t->SetRotation(q) : t->SetLocalRotation(q);
             return;
         }
         case TweenProperty::LocalScale: t->SetLocalScale(Masked(t->LocalScale(), value, slot.axisMask)); return;
@@ -119,13 +140,14 @@ void Write(TweenSlot& slot, const Vector4& value) {
 }
 }  // namespace
 
-TweenManager::TweenManager(Engine& owner) : engine(owner), previousCurrent(currentManager) {
-    currentManager = this;
+TweenManager::TweenManager(Engine& owner) : engine(owner), serial(nextSerial++) {
+    LiveManagers().push_back(this);
     SetCapacity(kDefaultCapacity);
 }
 
 TweenManager::~TweenManager() {
-    if (currentManager == this) currentManager = previousCurrent;
+    auto& live = LiveManagers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 TweenManager* TweenManager::Current() {
@@ -134,9 +156,15 @@ TweenManager* TweenManager::Current() {
         Log::Error("tween started with no engine running");
         return nullptr;
     }
-    if (currentManager && &currentManager->engine == active) return currentManager;
-    currentManager = &active->System<TweenManager>();
-    return currentManager;
+    for (TweenManager* manager : LiveManagers())
+        if (&manager->engine == active) return manager;
+    return &active->System<TweenManager>();
+}
+
+TweenManager* TweenManager::FromSerial(uint32_t wanted) {
+    for (TweenManager* manager : LiveManagers())
+        if (manager->serial == wanted) return manager;
+    return nullptr;
 }
 
 void TweenManager::SetCapacity(int capacity) {
@@ -219,13 +247,25 @@ void TweenManager::Step(TweenSlot& slot, uint32_t generation, float step) {
         Finish(slot, generation);
         return;
     }
-    const double passes = std::floor(slot.elapsed / slot.duration);
-    if (slot.loops >= 0 && passes >= slot.loops) {
-        Finish(slot, generation);
-        return;
+    // Time within the pass is kept incrementally: no division per frame in the common case.
+    slot.passTime += step;
+    if (slot.passTime >= slot.duration) {
+        if (slot.passTime < 2.0f * slot.duration) {
+            slot.passTime -= slot.duration;
+            ++slot.pass;
+        } else {
+            const float whole = std::floor(slot.passTime / slot.duration);
+            slot.passTime -= whole * slot.duration;
+            slot.pass += static_cast<int>(std::min(whole, 1e9f));
+        }
+        if (slot.loops >= 0 && slot.pass >= slot.loops) {
+            Finish(slot, generation);
+            return;
+        }
+        if (slot.passTime >= slot.duration) slot.passTime = 0.0f;  // rounding at the boundary
     }
-    float progress = static_cast<float>((slot.elapsed - passes * slot.duration) / slot.duration);
-    if (slot.loopType == LoopType::Yoyo && static_cast<int64_t>(passes) % 2 == 1) progress = 1.0f - progress;
+    float progress = slot.passTime / slot.duration;
+    if (slot.loopType == LoopType::Yoyo && (slot.pass & 1)) progress = 1.0f - progress;
     WriteAt(slot, generation, progress);
 }
 

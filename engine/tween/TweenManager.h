@@ -61,6 +61,8 @@ struct TweenSlot {
     float duration = 0.0f;    // seconds of one pass
     float delay = 0.0f;       // seconds left before the start
     double elapsed = 0.0;     // seconds since the start (after the delay)
+    float passTime = 0.0f;    // seconds into the current pass, in [0, duration)
+    int pass = 0;             // passes completed
     Vector4 start{0.0f};
     Vector4 end{0.0f};
     Ref<Object> link;
@@ -100,6 +102,9 @@ public:
     // The active engine's tween manager, created on first use; null (and an error logged)
     // when no engine exists.
     static TweenManager* Current();
+    // The live manager with this serial, or null once it is gone (handles outlive engines).
+    static TweenManager* FromSerial(uint32_t serial);
+    uint32_t Serial() const { return serial; }
 
     void OnTweens(Engine& engine) override;
     // Advances every running tween by deltaTime game seconds (or unscaledDeltaTime real
@@ -155,7 +160,7 @@ private:
     int busy = 0;            // nesting of loops over `active`; compaction waits for 0
     int growCount = 0;
     Ease defaultEase = Ease::Linear;
-    TweenManager* previousCurrent = nullptr;
+    uint32_t serial = 0;
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kPageSize = 1024;
 constexpr int kMaxPages = 8;
-constexpr int kPadding = 1;
+constexpr int kPadding = 2;
 
 struct DefaultFace {
     const char* name;
@@ -106,9 +106,10 @@ bool FontLibrary::Load(std::string name, const std::filesystem::path& file) {
             FT_Done_Face(impl->faces[i].face);
             impl->faces[i].face = face;
             impl->faces[i].pixelSize = 0;
-            // Cached glyphs of the old face are stale.
+            // Cached glyphs of the old face are stale, and so are the layouts that point at them.
             for (auto it = impl->glyphs.begin(); it != impl->glyphs.end();)
                 it = (it->first >> 56) == i ? impl->glyphs.erase(it) : std::next(it);
+            ++generation;
             return true;
         }
     }
@@ -204,44 +205,62 @@ const GlyphInfo& FontLibrary::Glyph(int faceIndex, uint32_t codepoint, int pixel
     auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
     const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
     const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
-    if (w > 0 && h > 0 && w + 2 * kPadding <= kPageSize && h + 2 * kPadding <= kPageSize) {
-        // Shelf packing: a row of glyphs, then the next row below it; a new page when the page is full.
-        if (pages.empty() || impl->shelfX + w + 2 * kPadding > kPageSize) {
-            impl->shelfX = 0;
-            impl->shelfY += impl->shelfHeight;
-            impl->shelfHeight = 0;
+    if (w > 0 && h > 0) {
+        const Texture* page = nullptr;
+        Rect uv;
+        if (Place(w, h, bitmap.buffer, bitmap.pitch, page, uv)) {
+            info.Texture = page;
+            info.Uv = uv;
+            info.Offset = {static_cast<float>(bitmapGlyph->left), static_cast<float>(bitmapGlyph->top)};
+            info.Size = {static_cast<float>(w), static_cast<float>(h)};
         }
-        if (pages.empty() || impl->shelfY + h + 2 * kPadding > kPageSize) {
-            if (static_cast<int>(pages.size()) >= kMaxPages) {
-                if (!impl->full) Log::Warning("fonts: glyph atlas is full ({} pages); new glyphs are not drawn", kMaxPages);
-                impl->full = true;
-                FT_Done_Glyph(glyph);
-                return impl->glyphs.emplace(key, info).first->second;
-            }
-            pages.push_back(std::make_unique<UiTexture>(kPageSize, kPageSize));
-            auto& pixels = pages.back()->Pixels();
-            for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
-            impl->shelfX = impl->shelfY = impl->shelfHeight = 0;
-        }
-        UiTexture& page = *pages.back();
-        const int x0 = impl->shelfX + kPadding, y0 = impl->shelfY + kPadding;
-        auto& pixels = page.Pixels();
-        for (int row = 0; row < h; ++row) {
-            const unsigned char* src = bitmap.buffer + row * bitmap.pitch;
-            uint8_t* dst = &pixels[(static_cast<size_t>(y0 + row) * kPageSize + x0) * 4];
-            for (int col = 0; col < w; ++col) dst[col * 4 + 3] = src[col];
-        }
-        page.MarkChanged();
-        impl->shelfX += w + 2 * kPadding;
-        impl->shelfHeight = std::max(impl->shelfHeight, h + 2 * kPadding);
-        info.Texture = &page;
-        info.Uv = {static_cast<float>(x0) / kPageSize, static_cast<float>(y0) / kPageSize,
-                   static_cast<float>(w) / kPageSize, static_cast<float>(h) / kPageSize};
-        info.Offset = {static_cast<float>(bitmapGlyph->left), static_cast<float>(bitmapGlyph->top)};
-        info.Size = {static_cast<float>(w), static_cast<float>(h)};
     }
     FT_Done_Glyph(glyph);
     return impl->glyphs.emplace(key, info).first->second;
+}
+
+bool FontLibrary::Place(int w, int h, const uint8_t* alpha, int pitch, const Texture*& page, Rect& uv) {
+    if (w <= 0 || h <= 0 || w + 2 * kPadding > kPageSize || h + 2 * kPadding > kPageSize) return false;
+    // Shelf packing: a row of images, then the next row below it; a new page when the page is full.
+    if (pages.empty() || impl->shelfX + w + 2 * kPadding > kPageSize) {
+        impl->shelfX = 0;
+        impl->shelfY += impl->shelfHeight;
+        impl->shelfHeight = 0;
+    }
+    if (pages.empty() || impl->shelfY + h + 2 * kPadding > kPageSize) {
+        if (static_cast<int>(pages.size()) >= kMaxPages) {
+            if (!impl->full) Log::Warning("fonts: glyph atlas is full ({} pages); new glyphs are not drawn", kMaxPages);
+            impl->full = true;
+            return false;
+        }
+        AtlasPage fresh;
+        fresh.pixels.assign(static_cast<size_t>(kPageSize) * kPageSize, 0);
+        fresh.texture = Texture::Create(kPageSize, kPageSize, TextureFormat::Alpha8, fresh.pixels.data());
+        pages.push_back(std::move(fresh));
+        impl->shelfX = impl->shelfY = impl->shelfHeight = 0;
+    }
+    AtlasPage& target = pages.back();
+    const int x0 = impl->shelfX + kPadding, y0 = impl->shelfY + kPadding;
+    auto& pixels = target.pixels;
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* src = alpha + row * pitch;
+        std::copy(src, src + w, &pixels[static_cast<size_t>(y0 + row) * kPageSize + x0]);
+    }
+    target.changed = true;
+    impl->shelfX += w + 2 * kPadding;
+    impl->shelfHeight = std::max(impl->shelfHeight, h + 2 * kPadding);
+    page = target.texture.get();
+    uv = {static_cast<float>(x0) / kPageSize, static_cast<float>(y0) / kPageSize, static_cast<float>(w) / kPageSize,
+          static_cast<float>(h) / kPageSize};
+    return true;
+}
+
+void FontLibrary::Flush() {
+    for (AtlasPage& page : pages) {
+        if (!page.changed) continue;
+        page.texture->SetPixels(kPageSize, kPageSize, page.pixels.data());
+        page.changed = false;
+    }
 }
 
 uint32_t DecodeUtf8(std::string_view text, size_t& i) {

@@ -16,13 +16,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiTexture.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
 // One rasterised glyph: a region of an atlas page, placed relative to the pen (pixels, y up).
 struct GlyphInfo {
-    const UiTexture* Texture = nullptr;  // null: nothing to draw (space, missing)
+    const engine::Texture* Texture = nullptr;  // null: nothing to draw (space, missing)
     Rect Uv;                             // x, y top-left, v down
     Vector2 Offset{0.0f};                // bitmap's top-left corner from the pen on the baseline
     Vector2 Size{0.0f};                  // bitmap size
@@ -49,16 +49,31 @@ public:
     // Whole pixels are used; sizes are clamped to [1, 512]; outline in pixels (0 = plain glyph).
     const GlyphInfo& Glyph(int face, uint32_t codepoint, int pixelSize, int outlinePixels = 0);
     FaceMetrics Metrics(int face, int pixelSize);
-    // The atlas pages (RGBA, white with the coverage in alpha).
-    const std::vector<std::unique_ptr<UiTexture>>& Pages() const { return pages; }
+    // Copies an alpha image (rows top down, pitch bytes apart) into the atlas; false when it is
+    // too large or the atlas is full. The canvas keeps its shapes there too, so that shapes and
+    // text share one texture and draw in one batch.
+    bool Place(int width, int height, const uint8_t* alpha, int pitch, const Texture*& page, Rect& uv);
+    // The atlas pages (alpha: white with the coverage as alpha).
+    int PageCount() const { return static_cast<int>(pages.size()); }
+    const Texture& Page(int index) const { return *pages[index].texture; }
+    // Hands the pixels of changed pages to their textures (once per frame, before drawing).
+    void Flush();
+    // Changes whenever cached glyphs are dropped (a face replaced): layouts made before are stale.
+    uint32_t Generation() const { return generation; }
     // Number of glyphs rasterised so far (cache misses).
     int RasterisedCount() const { return rasterised; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;
-    std::vector<std::unique_ptr<UiTexture>> pages;
+    struct AtlasPage {
+        std::vector<uint8_t> pixels;  // alpha, rows top down
+        std::shared_ptr<Texture> texture;
+        bool changed = false;
+    };
+    std::vector<AtlasPage> pages;
     int rasterised = 0;
+    uint32_t generation = 1;
 };
 
 // Decodes one UTF-8 character at text[i] and advances i; invalid bytes give U+FFFD.

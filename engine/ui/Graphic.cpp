@@ -13,7 +13,7 @@ void Graphic::OnDestroy() {
 
 bool Graphic::HitTest(const Vector2& local) const { return rectTransform && rectTransform->LocalRect().Contains(local); }
 
-void Graphic::PaintQuad(UiPaint& paint, const UiTexture* texture, const engine::Rect& local, const engine::Rect& uv,
+void Graphic::PaintQuad(UiPaint& paint, const Texture* texture, const engine::Rect& local, const engine::Rect& uv,
                         const Color& tint) const {
     uint32_t rgba = PackColor(tint.WithAlpha(tint.a * paint.Alpha));
     if ((rgba >> 24) == 0) return;

@@ -14,7 +14,7 @@ class UiSystem;
 struct UiPaint {
     UiDrawList& List;
     UiSystem& Ui;
-    Affine2 ToPixels;      // element space to screen pixels (y down)
+    Affine2 ToPixels;      // element space to screen pixels
     float PixelsPerUnit;   // canvas scale factor times the element's scale (for text sizes)
     float Alpha;           // canvas-group alpha to multiply in
 };
@@ -38,7 +38,7 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     // Emits an axis-aligned quad (local space) with a uv rectangle (v down).
-    void PaintQuad(UiPaint& paint, const UiTexture* texture, const engine::Rect& local, const engine::Rect& uv,
+    void PaintQuad(UiPaint& paint, const Texture* texture, const engine::Rect& local, const engine::Rect& uv,
                    const Color& tint) const;
 
     Color color = Color::White();

@@ -15,7 +15,7 @@ struct Piece {
 };
 
 // Half-planes dot(normal, p - centre) >= 0 in element space; a region is their intersection.
-struct Region {
+struct FillRegion {
     Vector2 normals[2];
     int count = 0;
 };
@@ -24,11 +24,11 @@ Vector2 Perp(const Vector2& d, bool counterClockwise) { return counterClockwise 
 
 // The regions that make up a fill, as intersections of half-planes through `centre`; returns
 // how many (0 when nothing is shown). An unlimited fill returns one region with no planes.
-int FillRegions(const Image& image, const Rect& rect, Region out[2], Vector2& centre) {
+int FillRegions(const Image& image, const Rect& rect, FillRegion out[2], Vector2& centre) {
     const float amount = Mathf::Clamp01(image.FillAmount);
     centre = rect.Center();
-    out[0] = Region{};
-    out[1] = Region{};
+    out[0] = FillRegion{};
+    out[1] = FillRegion{};
     if (image.Fill == FillMethod::None || amount >= 1.0f) return 1;
     if (amount <= 0.0f) return 0;
     if (image.Fill == FillMethod::Horizontal || image.Fill == FillMethod::Vertical) {
@@ -98,7 +98,7 @@ int SlicePieces(const Rect& r, const Rect& uv, Vector4 border, Vector4 uvBorder,
     return count;
 }
 
-void EmitPiece(UiPaint& paint, const UiTexture* texture, const Piece& piece, uint32_t rgba, const Region* regions,
+void EmitPiece(UiPaint& paint, const Texture* texture, const Piece& piece, uint32_t rgba, const FillRegion* regions,
                int regionCount, const Vector2& centre) {
     const Rect& l = piece.local;
     const Rect& uv = piece.uv;
@@ -134,7 +134,7 @@ void Image::Paint(UiPaint& paint) {
 
     Piece pieces[9];
     int pieceCount = 0;
-    const UiTexture* texture = nullptr;
+    const Texture* texture = nullptr;
     if (Sprite) {
         texture = Sprite.Texture.get();
         if (PreserveAspect && Sprite.PixelSize.x > 0 && Sprite.PixelSize.y > 0) {
@@ -158,18 +158,20 @@ void Image::Paint(UiPaint& paint) {
             pieces[pieceCount++] = {r, Sprite.Uv};
         }
     } else if (Shape == ImageShape::Rectangle) {
-        texture = paint.Ui.WhiteTexture();
-        pieces[pieceCount++] = {r, {0.25f, 0.25f, 0.5f, 0.5f}};
+        texture = paint.Ui.White().Texture;
+        pieces[pieceCount++] = {r, paint.Ui.White().Uv};
     } else if (Shape == ImageShape::Circle) {
-        texture = paint.Ui.CircleTexture(Soft);
-        pieces[pieceCount++] = {r, {0, 0, 1, 1}};
+        texture = paint.Ui.Circle(Soft).Texture;
+        pieces[pieceCount++] = {r, paint.Ui.Circle(Soft).Uv};
     } else {
-        texture = paint.Ui.CircleTexture(Soft);
+        const UiSystem::Region& shape = paint.Ui.Circle(Soft);
+        texture = shape.Texture;
         float radius = std::clamp(CornerRadius, 0.0f, std::min(r.width, r.height) * 0.5f);
-        pieceCount = SlicePieces(r, {0, 0, 1, 1}, Vector4(radius), Vector4(0.5f), pieces);
+        Vector4 half(shape.Uv.width * 0.5f, shape.Uv.height * 0.5f, shape.Uv.width * 0.5f, shape.Uv.height * 0.5f);
+        pieceCount = SlicePieces(r, shape.Uv, Vector4(radius), half, pieces);
     }
 
-    Region regions[2];
+    FillRegion regions[2];
     Vector2 centre;
     int regionCount = FillRegions(*this, r, regions, centre);
     for (int i = 0; i < pieceCount; ++i) EmitPiece(paint, texture, pieces[i], rgba, regions, regionCount, centre);

@@ -33,8 +33,8 @@ public:
 // An image showing a whole texture as it is (for example a render target), with a uv rectangle.
 class RawImage final : public Graphic {
 public:
-    std::shared_ptr<UiTexture> Texture;
-    engine::Rect Uv{0, 0, 1, 1};
+    std::shared_ptr<engine::Texture> Texture;  // for example a camera's render target
+    engine::Rect Uv{0, 0, 1, 1};  // v down
 
     void Paint(UiPaint& paint) override;
 };

@@ -39,7 +39,8 @@ void OffscreenIndicator::Refresh() {
         place = centre + direction * std::min(tx, ty);
     }
     self.SetCanvasPosition(place);
-    self.transform().SetLocalEulerAngles({0.0f, 0.0f, angle + AngleOffset});
+    RectTransform* arrow = Arrow.Get();
+    (arrow ? arrow : &self)->transform().SetLocalEulerAngles({0.0f, 0.0f, angle + AngleOffset});
     if (GameObject* visual = Visual.Get()) visual->SetActive(!onScreen || ShowOnScreen);
 }
 

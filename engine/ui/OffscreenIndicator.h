@@ -21,6 +21,9 @@ public:
     float AngleOffset = -90.0f;
     // What is shown or hidden (defaults to nothing: only placement); usually the arrow's picture.
     Ref<GameObject> Visual;
+    // The part that turns toward the target (defaults to the indicator's own element), so that
+    // an icon beside the arrow can stay upright.
+    Ref<RectTransform> Arrow;
     bool ShowOnScreen = false;
 
     bool IsTargetOnScreen() const { return onScreen; }

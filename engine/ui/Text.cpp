@@ -104,7 +104,8 @@ std::string Text::PlainText() const {
 void Text::Layout(UiSystem& ui, float pixelsPerUnit) {
     if (!parsed) Parse();
     const Rect& r = rectTransform->LocalRect();
-    Key wanted{pixelsPerUnit, r.width, r.height, FontSize, OutlineWidth, LineSpacing, FontName, Alignment, WordWrap};
+    Key wanted{pixelsPerUnit, r.width,  r.height, FontSize, OutlineWidth, LineSpacing, ui.Fonts().Generation(),
+               FontName,      Alignment, WordWrap};
     if (wanted == key) return;
     key = wanted;
     placed.clear();
@@ -212,9 +213,9 @@ void Text::Paint(UiPaint& paint) {
         Vector2 topLeft;
         Vector2 right, down;
         if (snap) {
-            topLeft = glm::round(origin + Vector2(g.Offset.x, -g.Offset.y));
+            topLeft = glm::round(origin + g.Offset);
             right = {g.Size.x, 0};
-            down = {0, g.Size.y};
+            down = {0, -g.Size.y};
         } else {
             float inv = 1.0f / paint.PixelsPerUnit;
             topLeft = paint.ToPixels.Apply(pen + offset + Vector2(g.Offset.x, g.Offset.y) * inv);

@@ -73,6 +73,7 @@ private:
     // What the cached layout was made for.
     struct Key {
         float pixelsPerUnit = -1, width = -1, height = -1, fontSize = -1, outline = -1, lineSpacing = -1;
+        uint32_t fontGeneration = 0;
         std::string fontName;
         TextAnchor alignment = TextAnchor::MiddleCenter;
         bool wrap = false;

@@ -47,7 +47,7 @@ void UiDrawList::Clear() {
     clipping = false;
 }
 
-void UiDrawList::AddPolygon(const UiTexture* texture, const UiVertex* input, int count) {
+void UiDrawList::AddPolygon(const Texture* texture, const UiVertex* input, int count) {
     constexpr int kMax = 24;
     if (count < 3 || count > 16) return;
     UiVertex bufferA[kMax], bufferB[kMax];
@@ -82,7 +82,7 @@ void UiDrawList::AddPolygon(const UiTexture* texture, const UiVertex* input, int
         }
     }
     if (commands.empty() || commands.back().Texture != texture)
-        commands.push_back({texture, static_cast<uint32_t>(indices.size()), 0});
+        commands.push_back({texture, static_cast<uint32_t>(indices.size()), 0, static_cast<uint32_t>(vertices.size()), 0});
     const uint32_t base = static_cast<uint32_t>(vertices.size());
     vertices.insert(vertices.end(), polygon, polygon + count);
     for (int i = 1; i + 1 < count; ++i) {
@@ -91,6 +91,7 @@ void UiDrawList::AddPolygon(const UiTexture* texture, const UiVertex* input, int
         indices.push_back(base + static_cast<uint32_t>(i + 1));
     }
     commands.back().IndexCount += static_cast<uint32_t>((count - 2) * 3);
+    commands.back().VertexCount += static_cast<uint32_t>(count);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// The geometry of one frame of interface: triangles in screen pixels (origin top left, y down,
-// the way a 2D renderer expects them), batched into commands that share a texture. Polygons are
+// The geometry of one frame of interface: triangles in screen pixels (origin bottom left, y up,
+// like pointer positions), batched into commands that share a texture. Polygons are
 // clipped on the CPU against the current clip rectangle (scroll views' masks), so the backend
 // needs no scissor. Vectors keep their capacity across frames.
 #include <cstdint>
@@ -8,35 +8,37 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiTexture.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
 struct UiVertex {
-    Vector2 Position;  // pixels, y down
-    Vector2 Uv;
+    Vector2 Position;  // screen pixels
+    Vector2 Uv;        // v down: (0, 0) is the top-left of the texture
     uint32_t Rgba;     // 0xAABBGGRR (bytes r, g, b, a in memory order)
 };
 
 uint32_t PackColor(const Color& color);
 
 struct UiDrawCommand {
-    const UiTexture* Texture = nullptr;
+    const engine::Texture* Texture = nullptr;
     uint32_t FirstIndex = 0;
     uint32_t IndexCount = 0;
+    uint32_t FirstVertex = 0;  // the command's vertices are contiguous
+    uint32_t VertexCount = 0;
 };
 
 class UiDrawList {
 public:
     void Clear();
-    // Clip rectangle in pixels (y down); polygons outside it are dropped, others cut.
+    // Clip rectangle in screen pixels; polygons outside it are dropped, others cut.
     void SetClip(const Rect& pixels) { clip = pixels; clipping = true; }
     void ClearClip() { clipping = false; }
     bool Clipping() const { return clipping; }
     const Rect& Clip() const { return clip; }
 
     // A convex polygon (3 to 16 vertices, any winding) with one texture.
-    void AddPolygon(const UiTexture* texture, const UiVertex* vertices, int count);
+    void AddPolygon(const Texture* texture, const UiVertex* vertices, int count);
 
     const std::vector<UiVertex>& Vertices() const { return vertices; }
     const std::vector<uint32_t>& Indices() const { return indices; }

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -16,29 +17,29 @@ namespace engine {
 
 namespace {
 
-// A circle filling the texture: crisp has a one-texel anti-aliased rim, soft fades over its whole radius.
-std::unique_ptr<UiTexture> MakeCircle(int size, bool soft) {
-    auto texture = std::make_unique<UiTexture>(size, size);
-    auto& pixels = texture->Pixels();
+// A circle filling a size x size alpha image: crisp has an anti-aliased rim, soft fades over its whole radius.
+const std::vector<uint8_t>& CircleAlpha(int size, bool soft) {
+    // The same for every interface system: made once per process.
+    static std::vector<uint8_t> cache[2];
+    std::vector<uint8_t>& alpha = cache[soft ? 1 : 0];
+    if (!alpha.empty()) return alpha;
+    alpha.resize(static_cast<size_t>(size) * size);
     const float radius = size * 0.5f;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             float dx = x + 0.5f - radius, dy = y + 0.5f - radius;
             float d = std::sqrt(dx * dx + dy * dy);
-            float alpha;
+            float a;
             if (soft) {
                 float t = Mathf::Clamp01(1.0f - d / radius);
-                alpha = t * t * (3.0f - 2.0f * t);  // smooth falloff
+                a = t * t * (3.0f - 2.0f * t);
             } else {
-                // Fully opaque up to 1.5 texels inside the rim, then a linear ramp to the edge.
-                alpha = Mathf::Clamp01((radius - d) / 1.5f);
+                a = Mathf::Clamp01((radius - d) / 1.5f);
             }
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(alpha * 255.0f + 0.5f);
+            alpha[static_cast<size_t>(y) * size + x] = static_cast<uint8_t>(a * 255.0f + 0.5f);
         }
     }
-    return texture;
+    return alpha;
 }
 
 template <typename H>
@@ -93,10 +94,18 @@ UiSystem::UiSystem(Engine& e) : engine(e) {
     queue.reserve(32);
     routing.reserve(32);
     pointers.reserve(10);
-    white = std::make_unique<UiTexture>(4, 4);
-    std::fill(white->Pixels().begin(), white->Pixels().end(), uint8_t{255});
-    circle = MakeCircle(256, false);
-    softCircle = MakeCircle(128, true);
+    // The shapes live in the first page of the text atlas, so that most of a screen is one batch.
+    FontLibrary& library = Fonts();
+    std::vector<uint8_t> solid(8 * 8, 255);
+    if (library.Place(8, 8, solid.data(), 8, white.Texture, white.Uv)) {
+        // Sample well inside the block so that filtering never reaches its neighbours.
+        white.Uv = {white.Uv.x + white.Uv.width * 0.375f, white.Uv.y + white.Uv.height * 0.375f, white.Uv.width * 0.25f,
+                    white.Uv.height * 0.25f};
+    }
+    const std::vector<uint8_t>& crisp = CircleAlpha(256, false);
+    library.Place(256, 256, crisp.data(), 256, circle.Texture, circle.Uv);
+    const std::vector<uint8_t>& soft = CircleAlpha(128, true);
+    library.Place(128, 128, soft.data(), 128, softCircle.Texture, softCircle.Uv);
 }
 
 UiSystem::~UiSystem() = default;
@@ -113,8 +122,6 @@ FontLibrary& UiSystem::Fonts() {
     return *fonts;
 }
 
-const UiTexture* UiSystem::WhiteTexture() const { return white.get(); }
-const UiTexture* UiSystem::CircleTexture(bool soft) const { return soft ? softCircle.get() : circle.get(); }
 
 void UiSystem::SetBackend(std::unique_ptr<UiDrawBackend> b) { backend = std::move(b); }
 
@@ -138,9 +145,11 @@ void UiSystem::UpdateLayout() {
     ++layoutPass;
     hits.clear();
     paints.clear();
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
     sortedCanvases.assign(canvases.begin(), canvases.end());
-    std::stable_sort(sortedCanvases.begin(), sortedCanvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+    for (size_t i = 1; i < sortedCanvases.size(); ++i)
+        for (size_t j = i; j > 0 && sortedCanvases[j - 1]->SortOrder > sortedCanvases[j]->SortOrder; --j)
+            std::swap(sortedCanvases[j - 1], sortedCanvases[j]);
     for (Canvas* canvas : sortedCanvases) {
         if (canvas->IsDestroyed() || !canvas->IsActiveAndEnabled()) continue;
         RectTransform& root = RectTransform::Of(canvas->gameObject());
@@ -207,20 +216,18 @@ void UiSystem::LayoutNode(RectTransform& node, const Rect& parentRect, const Aff
     }
     node.groupAlpha = state.alpha;
 
-    if (Graphic* graphic = node.graphic; graphic && !graphic->IsDestroyed() && graphic->IsActiveAndEnabled()) {
+    // Inside a mask, a graphic wholly outside it is neither drawn nor touched.
+    const bool culled = state.clipped && !node.CanvasBounds().Overlaps(state.clip);
+    if (Graphic* graphic = node.graphic; graphic && !culled && !graphic->IsDestroyed() && graphic->IsActiveAndEnabled()) {
         const float s = state.scale;
-        Affine2 canvasToPixels{glm::mat2(s, 0.0f, 0.0f, -s), Vector2(0.0f, screenSize.y)};
-        Affine2 toPixels = canvasToPixels * node.toCanvas;
+        Affine2 toPixels = Affine2{glm::mat2(s), Vector2(0.0f)} * node.toCanvas;
         Rect pixelClip{0, 0, 0, 0};
-        if (state.clipped)
-            pixelClip = {state.clip.x * s, screenSize.y - (state.clip.y + state.clip.height) * s, state.clip.width * s,
-                         state.clip.height * s};
+        if (state.clipped) pixelClip = {state.clip.x * s, state.clip.y * s, state.clip.width * s, state.clip.height * s};
         float unitScale = std::sqrt(std::fabs(glm::determinant(node.toCanvas.Linear)));
         paints.push_back({graphic, toPixels, s * unitScale, state.alpha, pixelClip, state.clipped});
         if (graphic->RaycastTarget && state.blocks) {
             Affine2 fromScreen = node.toCanvas.Inverse() * Affine2{glm::mat2(1.0f / s), Vector2(0.0f)};
-            Rect screenClip{state.clip.x * s, state.clip.y * s, state.clip.width * s, state.clip.height * s};
-            hits.push_back({&node, graphic, fromScreen, screenClip, state.clipped});
+            hits.push_back({&node, graphic, fromScreen, pixelClip, state.clipped});
         }
     }
 
@@ -379,10 +386,22 @@ const UiDrawList& UiSystem::BuildDrawList() {
         }
     }
     drawList.ClearClip();
+    // Glyphs rasterised while painting reach their textures before anything draws.
+    if (fonts) fonts->Flush();
     return drawList;
 }
 
-void UiSystem::OnInput(Engine&) { ProcessPointerEvents(); }
+void UiSystem::OnInput(Engine&) {
+    if (RenderSystem* render = engine.FindSystem<RenderSystem>(); render && !render->IsNullRenderer())
+        SetScreenSize({static_cast<float>(render->ScreenWidth()), static_cast<float>(render->ScreenHeight())});
+    if (InputSystem* input = engine.FindSystem<InputSystem>()) {
+        // Events from the window (and injected into the input system) come before ours.
+        const size_t own = queue.size();
+        for (const PointerEvent& event : input->Events()) queue.push_back({event.phase, event.pointerId, event.position});
+        std::rotate(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(own), queue.end());
+    }
+    ProcessPointerEvents();
+}
 
 void UiSystem::OnRender(Engine&) {
     if (!backend) return;

@@ -1,6 +1,8 @@
 #pragma once
-// The interface system: it lays out every enabled canvas, routes pointer events to the topmost
-// element that receives touches, and builds the frame's triangles for the draw backend.
+// The interface system: it lays out every enabled canvas, routes pointer events (from the input
+// system, and any queued here) to the topmost element that receives touches, and builds the
+// frame's triangles for its draw backend (RenderUiBackend: the render system's interface pass,
+// drawn over the scene cameras).
 // Frame: at the input phase every canvas is laid out and the pointer events queued since the
 // last frame are routed; at the render phase (after the scene cameras) the canvases are laid out
 // again with this frame's changes and drawn.
@@ -17,9 +19,10 @@
 namespace engine {
 
 class Canvas;
+
 class FontLibrary;
 class Graphic;
-class UiTexture;
+class Texture;
 
 // Draws a finished draw list (the renderer's 2D layer implements it).
 class UiDrawBackend {
@@ -37,7 +40,8 @@ public:
     // After the scene cameras.
     int Order() const override { return 1000; }
 
-    // The screen the canvases cover, pixels (default 1080 x 1920 until a window says otherwise).
+    // The screen the canvases cover, pixels (default 1080 x 1920; a drawing render system's
+    // screen size replaces it every frame).
     void SetScreenSize(const Vector2& pixels);
     const Vector2& ScreenSize() const { return screenSize; }
 
@@ -64,9 +68,13 @@ public:
     UiDrawBackend* Backend() const { return backend.get(); }
 
     FontLibrary& Fonts();
-    // A white texture (plain rectangles) and the shape textures of images (a circle, crisp or soft).
-    const UiTexture* WhiteTexture() const;
-    const UiTexture* CircleTexture(bool soft) const;
+    // Regions of the atlas for plain rectangles (white) and image shapes (a circle, crisp or soft).
+    struct Region {
+        const engine::Texture* Texture = nullptr;
+        Rect Uv;  // v down
+    };
+    const Region& White() const { return white; }
+    const Region& Circle(bool soft) const { return soft ? softCircle : circle; }
 
     // The active engine's interface system (created on first use; null without an engine).
     static UiSystem* Get();
@@ -85,8 +93,8 @@ private:
     struct HitEntry {
         RectTransform* Element;
         Graphic* Target;
-        Affine2 FromScreen;  // screen (y up) to element space
-        Rect Clip;           // screen pixels, y up
+        Affine2 FromScreen;  // screen pixels to element space
+        Rect Clip;           // screen pixels
         bool Clipped;
     };
     struct PaintEntry {
@@ -94,7 +102,7 @@ private:
         Affine2 ToPixels;
         float PixelsPerUnit;
         float Alpha;
-        Rect Clip;  // pixels, y down
+        Rect Clip;  // screen pixels
         bool Clipped;
     };
     struct WalkState {
@@ -133,10 +141,11 @@ private:
     UiDrawList drawList;
     std::unique_ptr<UiDrawBackend> backend;
     std::unique_ptr<FontLibrary> fonts;
-    std::unique_ptr<UiTexture> white;
-    std::unique_ptr<UiTexture> circle;
-    std::unique_ptr<UiTexture> softCircle;
+    Region white;
+    Region circle;
+    Region softCircle;
     uint64_t layoutPass = 0;
+
 };
 
 }  // namespace engine

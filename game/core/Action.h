@@ -8,10 +8,15 @@
 // An action is trivially copyable and never allocates: lambdas live inline and must be small
 // (at most Action::kLambdaCapacity bytes of captures) and trivially copyable (pointers, numbers,
 // Ref<T> handles).
+// When the target is a scene object or behaviour (an engine::Object), the member-function and
+// targeted forms hold it by handle: once it is destroyed the action stays set (and equal to
+// itself) but calling it does nothing. A plain lambda that captures `this` has no such guard.
 #include <cstddef>
 #include <cstring>
 #include <new>
 #include <type_traits>
+
+#include "engine/scene/Object.h"
 
 // How a callback argument of declared type T is passed along: references as they are, values
 // by const reference, so that calling an action copies nothing on the way to the function.
@@ -38,24 +43,35 @@ public:
         if (function) Store<FreeFunction<R (*)(Params...)>>({function});
     }
 
-    // A member function called on target. A null target or function gives an empty action.
+    // A member function called on target. A null target or function gives an empty action. A
+    // scene target is held by handle (see above).
     template <typename T, typename M>
         requires std::is_member_function_pointer_v<M>
     Action(T* target, M method) {
         static_assert(std::is_invocable_v<M, T*, ActionArg<Args>...>,
                       "the member function cannot take this action's arguments");
-        if (target && method) Store<MemberFunction<T, M>>({target, method});
+        if (!target || !method) return;
+        if constexpr (std::is_base_of_v<engine::Object, T>)
+            Store<SceneMemberFunction<T, M>>({engine::Ref<T>(target), method});
+        else
+            Store<MemberFunction<T, M>>({target, method});
     }
 
     // A lambda (or other small function object) keyed by an explicit target: equal to another
     // action made from the same lambda type and the same target pointer. A null target gives an
-    // empty action.
+    // empty action. A scene target is held by handle, and the lambda is not called once it is gone.
     template <typename T, typename F>
         requires(!std::is_member_function_pointer_v<std::decay_t<F>> && std::is_class_v<std::decay_t<F>>)
     Action(const T* target, F&& function) {
         using Functor = std::decay_t<F>;
         CheckFunctor<Functor, kLambdaCapacity>();
-        if (target) Store<TargetedFunctor<Functor>>({target, std::forward<F>(function)});
+        if (!target) return;
+        if constexpr (std::is_base_of_v<engine::Object, T>) {
+            auto* object = const_cast<engine::Object*>(static_cast<const engine::Object*>(target));
+            Store<SceneTargetedFunctor<Functor>>({engine::Ref<engine::Object>(object), std::forward<F>(function)});
+        } else {
+            Store<TargetedFunctor<Functor>>({target, std::forward<F>(function)});
+        }
     }
 
     // A lambda without an explicit target: equal to another of the same lambda type whose captures
@@ -105,6 +121,31 @@ private:
         bool operator==(const MemberFunction& other) const {
             return target == other.target && method == other.method;
         }
+    };
+    // Handles compare by slot and generation: two destroyed targets are still told apart.
+    template <typename T>
+    static bool SameHandle(const engine::Ref<T>& a, const engine::Ref<T>& b) {
+        return a.RawIndex() == b.RawIndex() && a.RawGeneration() == b.RawGeneration();
+    }
+    template <typename T, typename M>
+    struct SceneMemberFunction {
+        engine::Ref<T> target;
+        M method;
+        void Call(ActionArg<Args>... args) const {
+            if (T* live = target.Get()) (live->*method)(args...);
+        }
+        bool operator==(const SceneMemberFunction& other) const {
+            return SameHandle(target, other.target) && method == other.method;
+        }
+    };
+    template <typename F>
+    struct SceneTargetedFunctor {
+        engine::Ref<engine::Object> target;
+        F function;
+        void Call(ActionArg<Args>... args) const {
+            if (target) function(args...);
+        }
+        bool operator==(const SceneTargetedFunctor& other) const { return SameHandle(target, other.target); }
     };
     template <typename F>
     struct TargetedFunctor {

@@ -7,7 +7,8 @@
 // created finds the first one on an active object in the loaded scenes. The registration is a
 // handle, so it reads empty once its object is destroyed (for example by a scene load), and the
 // objects of the next scene register themselves.
-// A derived class that overrides Awake or OnDestroy must call Singleton<T>::Awake / OnDestroy.
+// A derived class that overrides Awake or OnDestroy must call Singleton<T>::Awake / OnDestroy;
+// after Singleton<T>::Awake(), IsDestroyed() tells that this object was a duplicate and is gone.
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The game's resource paths: "StageLevel/Level_7" names assets/levels/Level_7.json and
-// "catalog" names assets/catalog.json. A path that leaves the assets folder is refused.
+// "catalog" names assets/catalog.json, through the engine's resources (which refuse a path
+// that would leave the assets folder).
 #include <string>
 #include <string_view>
 

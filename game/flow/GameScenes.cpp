@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
+#include "game/flow/Constants.h"
 #include "game/data/AssetController.h"
 #include "game/data/DataController.h"
 #include "game/flow/DontDestroyController.h"
@@ -17,23 +19,40 @@ std::vector<Part>& SplashParts() {
     static std::vector<Part> parts;
     return parts;
 }
+std::vector<std::function<void(engine::GameObject&)>>& AppParts() {
+    static std::vector<std::function<void(engine::GameObject&)>> parts;
+    return parts;
+}
 std::vector<Part>& GameParts() {
     static std::vector<Part> parts;
     return parts;
 }
 }  // namespace
 
+void AddToApp(std::function<void(engine::GameObject&)> part) { AppParts().push_back(std::move(part)); }
 void AddToSplash(Part part) { SplashParts().push_back(std::move(part)); }
 void AddToGame(Part part) { GameParts().push_back(std::move(part)); }
 void ClearParts() {
+    AppParts().clear();
     SplashParts().clear();
     GameParts().clear();
 }
 
+void RegisterLayers(engine::Engine& engine) {
+    engine::LayerTable& layers = engine.System<engine::PhysicsWorld>().Layers();
+    layers.SetName(Layers::Victim, "Victim");
+    layers.SetName(Layers::DeathGround, "DeathGround");
+    layers.SetName(Layers::Obstacle, Constants::Layer::Obstacle);
+    layers.SetName(Layers::DisabledGround, Constants::Layer::DisabledGround);
+    layers.SetName(Layers::PathPoint, Constants::Layer::PathPoint);
+}
+
 void Register(engine::Engine& engine) {
+    RegisterLayers(engine);
     engine.Scenes().Register("Splash", [](engine::Scene& scene) {
         engine::GameObject* app = engine::CreateObject("App");
         app->AddComponent<DontDestroyController>();
+        for (const auto& part : AppParts()) part(*app);
         app->AddComponent<GlobalController>();
         for (const Part& part : SplashParts()) part(scene);
         engine::CreateObject("Splash")->AddComponent<SplashController>();

@@ -8,10 +8,23 @@
 #include "engine/scene/Engine.h"
 
 namespace GameScenes {
+// The game's physics layers ("Default" is layer 0): what vision sees, dead characters, and the
+// authoring layers.
+namespace Layers {
+inline constexpr int Victim = 8;
+inline constexpr int DeathGround = 9;
+inline constexpr int Obstacle = 10;
+inline constexpr int DisabledGround = 11;
+inline constexpr int PathPoint = 12;
+}  // namespace Layers
+// Names the game's physics layers in the engine's layer table (Register does it too).
+void RegisterLayers(engine::Engine& engine);
 using Part = std::function<void(engine::Scene&)>;
 // Registers "Splash" and "Game" with the engine.
 void Register(engine::Engine& engine);
-// Adds objects to a scene after the flow's own (the interface, the camera, the services).
+// Adds behaviours to the app-wide object before GlobalController (the service controllers).
+void AddToApp(std::function<void(engine::GameObject& app)> part);
+// Adds objects to a scene after the flow's own (the interface, the camera).
 void AddToSplash(Part part);
 void AddToGame(Part part);
 // Forgets the parts added (tests).

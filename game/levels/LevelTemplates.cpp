@@ -2,7 +2,19 @@
 
 #include <filesystem>
 
+#include <map>
+
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/flow/Constants.h"
+#include "game/levels/BoostItem.h"
+#include "game/levels/Door.h"
+#include "game/levels/Loot.h"
+#include "game/levels/TileFloor.h"
 #include "engine/storage/Json.h"
 #include "game/flow/GameResources.h"
 #include "game/levels/LevelModes.h"
@@ -21,8 +33,40 @@ void Place(engine::GameObject& object, const engine::Vector3& position, const en
     object.transform.SetLocalEulerAngles(rotation);
 }
 
-void BuildPieces(engine::GameObject& root, const char* group, const std::vector<LevelPiece>& pieces,
-                 const char* defaultName) {
+engine::Color ParseColor(const std::string& text, const engine::Color& fallback) {
+    if (text.size() != 7 || text[0] != '#') return fallback;
+    unsigned value = 0;
+    for (size_t i = 1; i < 7; ++i) {
+        char c = text[i];
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return fallback;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return engine::Color::Hex(value);
+}
+
+// Shared meshes and one material per colour, so that the level draws in few batches.
+struct Art {
+    std::shared_ptr<engine::Mesh> box = engine::Mesh::Box();
+    std::shared_ptr<engine::Mesh> ball = engine::Mesh::Sphere(0.5f, 16, 10);
+    std::map<std::string, std::shared_ptr<engine::Material>> materials;
+    std::shared_ptr<engine::Material> Material(const std::string& color, const engine::Color& fallback) {
+        auto& material = materials[color];
+        if (!material) material = engine::Material::Create(ParseColor(color, fallback));
+        return material;
+    }
+};
+
+engine::MeshRenderer* Draw(engine::GameObject& object, const std::shared_ptr<engine::Mesh>& mesh,
+                           const std::shared_ptr<engine::Material>& material, bool isStatic) {
+    auto* renderer = object.AddComponent<engine::MeshRenderer>(mesh, material);
+    renderer->isStatic = isStatic;
+    return renderer;
+}
+
+// A box piece: scaled unit box, drawn, with a collider (solid or a trigger).
+void BuildPieces(engine::GameObject& root, Art& art, const char* group, const std::vector<LevelPiece>& pieces,
+                 const char* defaultName, const engine::Color& fallback, bool trigger, const char* tag) {
     engine::GameObject* parent = Child(root, group);
     for (size_t i = 0; i < pieces.size(); ++i) {
         const LevelPiece& piece = pieces[i];
@@ -30,7 +74,105 @@ void BuildPieces(engine::GameObject& root, const char* group, const std::vector<
             Child(*parent, piece.Name.empty() ? std::string(defaultName) + "_" + std::to_string(i) : piece.Name);
         Place(*object, piece.Position, piece.Rotation);
         object->transform.SetLocalScale(piece.Size);
+        if (tag) object->tag = tag;
+        Draw(*object, art.box, art.Material(piece.Color, fallback), !trigger);
+        auto* collider = object->AddComponent<engine::BoxCollider>();
+        collider->SetTrigger(trigger);
     }
+}
+
+void BuildDoor(engine::GameObject& parent, Art& art, const LevelDoor& settings, size_t index) {
+    engine::GameObject* hinge = Child(parent, "Door_" + std::to_string(index));
+    Place(*hinge, settings.Position, {0, settings.Yaw, 0});
+    auto* box = hinge->AddComponent<engine::BoxCollider>();
+    box->SetCenter({settings.Width * 0.5f, 1.0f, 0});
+    box->SetSize({settings.Width, 2.0f, 0.08f});
+    box->SetTrigger(true);  // the leaf swings with the walkers and never blocks them
+    engine::GameObject* leaf = Child(*hinge, "Leaf");
+    leaf->transform.SetLocalPosition({settings.Width * 0.5f, 1.0f, 0});
+    leaf->transform.SetLocalScale({settings.Width, 2.0f, 0.08f});
+    Draw(*leaf, art.box, art.Material("#C68B59", engine::Color::Hex(0xC68B59)), false);
+    engine::BuildBatch batch;  // the door reads its settings when it is created
+    Door* door = hinge->AddComponent<Door>();
+    door->_box = box;
+    door->_angleOffset = settings.AngleOffset;
+    door->_lerpFactor = settings.LerpFactor;
+    door->_speedFading = settings.SpeedFading;
+}
+
+void BuildTileFloor(engine::GameObject& parent, Art& art, const LevelTileFloor& settings, size_t index) {
+    engine::GameObject* object = Child(parent, "TileFloor_" + std::to_string(index));
+    Place(*object, settings.Position, {0, 0, 0});
+    std::vector<std::shared_ptr<engine::Material>> materials;
+    for (const std::string& color : settings.Colors) materials.push_back(art.Material(color, engine::Color::White()));
+    float cell = settings.Columns > 1 ? settings.Size / (settings.Columns - 1) * 0.9f : settings.Size;
+    std::shared_ptr<engine::Mesh> mesh = art.box;
+    TileFloor* floor = object->AddComponent<TileFloor>();
+    floor->floorDimensions = {settings.Columns, settings.Rows};
+    floor->floorSize = settings.Size;
+    floor->tileAmount = {settings.MinTiles, settings.MaxTiles};
+    floor->tileTemplate = {"Tile", [mesh, materials, cell](engine::GameObject& root) {
+                               root.transform.SetLocalScale({cell, 0.02f, cell});
+                               Tile* tile = root.AddComponent<Tile>();
+                               tile->meshRenderer = Draw(root, mesh, materials.empty() ? nullptr : materials.front(), true);
+                               tile->materials = materials;
+                               tile->Size = cell;
+                           }};
+}
+
+void BuildLoot(engine::GameObject& parent, Art& art, SingleLevel& level, const LevelLoot& settings) {
+    engine::GameObject* object = Child(parent, "LootItem" + settings.Type);
+    Place(*object, settings.Position, {0, 0, 0});
+    object->tag = Constants::Tag::Loot;
+    auto* trigger = object->AddComponent<engine::SphereCollider>();
+    trigger->SetRadius(0.6f);
+    trigger->SetTrigger(true);
+    trigger->SetEnabled(false);  // collectable from the level's set-up on
+    LootType type = LootType::Coin;
+    ParseLootType(settings.Type, type);
+    engine::GameObject* body = Child(*object, "Body");
+    bool box = type == LootType::LootBox || type == LootType::CoinChest;
+    body->transform.SetLocalPosition({0, 0.5f, 0});
+    body->transform.SetLocalScale(box ? engine::Vector3(0.6f, 0.45f, 0.45f) : engine::Vector3(0.5f, 0.5f, 0.12f));
+    Draw(*body, box ? art.box : art.ball, art.Material(type == LootType::Cash ? "#5DBB63" : "#FFC83D", engine::Color::Yellow()),
+         false);
+    engine::BuildBatch batch;
+    Loot* loot = object->AddComponent<Loot>();
+    loot->Type = type;
+    loot->Value = settings.Value;
+    loot->col = trigger;
+    loot->body = body;
+    loot->sfxCollected = "coin";
+    level.ListLootItems.emplace_back(loot);
+}
+
+void BuildBoost(engine::GameObject& parent, Art& art, SingleLevel& level, const LevelBoost& settings) {
+    engine::GameObject* object = Child(parent, "Boost" + settings.Type);
+    Place(*object, settings.Position, {0, 0, 0});
+    object->tag = Constants::Tag::Boost;
+    auto* trigger = object->AddComponent<engine::SphereCollider>();
+    trigger->SetRadius(0.6f);
+    trigger->SetTrigger(true);
+    BoostItem* boost = object->AddComponent<BoostItem>();
+    ParseBoostType(settings.Type, boost->Type);
+    boost->col = trigger;
+    engine::GameObject* skateboard = Child(*object, "Skateboard");
+    skateboard->transform.SetLocalPosition({0, 0.15f, 0});
+    skateboard->transform.SetLocalScale({0.35f, 0.08f, 0.9f});
+    Draw(*skateboard, art.box, art.Material("#FF6B6B", engine::Color::Red()), false);
+    engine::GameObject* shield = Child(*object, "Shield");
+    shield->transform.SetLocalPosition({0, 0.6f, 0});
+    shield->transform.SetLocalScale({0.7f, 0.7f, 0.7f});
+    Draw(*shield, art.ball, art.Material("#4CC9F0", engine::Color::Hex(0x4CC9F0)), false);
+    engine::GameObject* glow = Child(*object, "Glow");
+    glow->transform.SetLocalScale({1.2f, 0.02f, 1.2f});
+    Draw(*glow, art.ball, art.Material("#FFF3B0", engine::Color::Hex(0xFFF3B0)), false);
+    boost->items = {skateboard, shield};
+    boost->glowEffect = glow;
+    boost->BoostValues = settings.Values;
+    boost->BoostDurations = settings.Durations;
+    boost->sfxBoost = "coin";
+    level.ListBoostItems.emplace_back(boost);
 }
 
 }  // namespace
@@ -72,23 +214,17 @@ void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file) {
     level->GameTitle = file->Title;
     level->GameIconSprite = file->Icon;
     level->Definition = file;
+    Art art;
 
-    BuildPieces(root, "Floor", file->Floor, "Floor");
-    BuildPieces(root, "Walls", file->Walls, "Wall");
-    BuildPieces(root, "Props", file->Props, "Prop");
-    BuildPieces(root, "MudTraps", file->MudTraps, "Mud");
+    BuildPieces(root, art, "Floor", file->Floor, "Floor", engine::Color::Hex(0xF6EFD9), false, nullptr);
+    BuildPieces(root, art, "Walls", file->Walls, "Wall", engine::Color::Hex(0xFBF7EF), false, nullptr);
+    BuildPieces(root, art, "Props", file->Props, "Prop", engine::Color::Hex(0xB08A62), false, nullptr);
+    BuildPieces(root, art, "MudTraps", file->MudTraps, "Mud", engine::Color::Hex(0x7A5C3E), true, Constants::Tag::Trap);
 
     engine::GameObject* doors = Child(root, "Doors");
-    for (size_t i = 0; i < file->Doors.size(); ++i) {
-        const LevelDoor& door = file->Doors[i];
-        engine::GameObject* object = Child(*doors, "Door_" + std::to_string(i));
-        Place(*object, door.Position, {0, door.Yaw, 0});
-    }
+    for (size_t i = 0; i < file->Doors.size(); ++i) BuildDoor(*doors, art, file->Doors[i], i);
     engine::GameObject* tiles = Child(root, "TileFloors");
-    for (size_t i = 0; i < file->TileFloors.size(); ++i) {
-        engine::GameObject* object = Child(*tiles, "TileFloor_" + std::to_string(i));
-        Place(*object, file->TileFloors[i].Position, {0, 0, 0});
-    }
+    for (size_t i = 0; i < file->TileFloors.size(); ++i) BuildTileFloor(*tiles, art, file->TileFloors[i], i);
 
     auto buildCharacters = [&](const char* group, const std::vector<LevelCharacter>& list, const char* prefix,
                                const std::function<void(engine::GameObject&, const LevelCharacter&)>& builder) {
@@ -105,15 +241,9 @@ void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file) {
     buildCharacters("Monsters", file->Monsters, "Monster", Characters().monster);
 
     engine::GameObject* loot = Child(root, "Loot");
-    for (size_t i = 0; i < file->Loot.size(); ++i) {
-        engine::GameObject* object = Child(*loot, "LootItem" + file->Loot[i].Type);
-        Place(*object, file->Loot[i].Position, {0, 0, 0});
-    }
+    for (const LevelLoot& settings : file->Loot) BuildLoot(*loot, art, *level, settings);
     engine::GameObject* boosts = Child(root, "Boosts");
-    for (size_t i = 0; i < file->Boosts.size(); ++i) {
-        engine::GameObject* object = Child(*boosts, "Boost" + file->Boosts[i].Type);
-        Place(*object, file->Boosts[i].Position, {0, 0, 0});
-    }
+    for (const LevelBoost& settings : file->Boosts) BuildBoost(*boosts, art, *level, settings);
 
     engine::GameObject* cameras = Child(root, "Cameras");
     auto camera = [&](const char* name, const LevelPlacement& placement) {

@@ -4,10 +4,16 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/flow/GlobalController.h"
+#include "game/levels/BoostItem.h"
+#include "game/levels/Loot.h"
 #include "game/levels/LevelNavigation.h"
 
 void SingleLevel::SetUp() {
     Bounds = LevelNavigation::WalkableBounds(*this);
+    for (const auto& boost : ListBoostItems)
+        if (boost) boost->SetUp();
+    for (const auto& loot : ListLootItems)
+        if (loot) loot->SetUp();
 }
 
 void SingleLevel::PlaySound(const std::string& sfx, HyperCharacter* character) {

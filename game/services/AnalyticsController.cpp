@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "game/flow/GlobalController.h"
 #include "game/services/AdsController.h"
 
 struct AnalyticsController::Remote : std::enable_shared_from_this<AnalyticsController::Remote> {
@@ -68,6 +69,17 @@ std::string AnalyticsController::LevelText(int32_t level) {
 }
 
 engine::AnalyticsService& AnalyticsController::Analytics() { return engine::Platform::Get().Analytics(); }
+
+void AnalyticsController::Awake() {
+    Singleton<AnalyticsController>::Awake();
+    if (gameObject().IsDestroyed()) return;  // a duplicate, removed by the singleton rule
+    GlobalController::SetAnalytics(this);
+}
+
+void AnalyticsController::OnDestroy() {
+    if (GlobalController::Analytics() == this) GlobalController::SetAnalytics(nullptr);
+    Singleton<AnalyticsController>::OnDestroy();
+}
 
 void AnalyticsController::Start() {
     remote = std::make_shared<Remote>();

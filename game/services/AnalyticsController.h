@@ -13,8 +13,10 @@
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/RemoteConfigService.h"
 #include "game/core/Singleton.h"
+#include "game/flow/FlowRequests.h"
 
-class AnalyticsController : public Singleton<AnalyticsController> {
+// Registers itself as the app-wide controller's analytics while it lives.
+class AnalyticsController : public Singleton<AnalyticsController>, public AnalyticsRequests {
 public:
     // Remote configuration key of the interstitial interval, seconds.
     static constexpr const char* InterAdsIntervalKey = "inter_ads_interval";
@@ -22,12 +24,15 @@ public:
 
     void LogLevelStart(int32_t level);
     void LogLevelSkip(int32_t level, int32_t playtime, int32_t numAttempts);
-    void LogLevelComplete(int32_t level, int32_t playtime, int32_t numAttempts);
-    void LogLevelFail(int32_t level, int32_t playtime, int32_t numAttempts);
+    void LogLevelComplete(int32_t level, int32_t playtime, int32_t numAttempts) override;
+    void LogLevelFail(int32_t level, int32_t playtime, int32_t numAttempts) override;
     void LogUnlock(const std::string& name, int32_t level);
     // One event with one text parameter (both may be empty).
     void LogCustomEvent(const std::string& name, const std::string& param, const std::string& value);
     void LogEarnCurrency(const std::string& currencyName, int64_t value, const std::string& source);
+    void LogEarnCurrency(const std::string& currencyName, int32_t value, const std::string& source) override {
+        LogEarnCurrency(currencyName, int64_t{value}, source);
+    }
     void LogSpendCurrency(const std::string& currencyName, int64_t value, const std::string& itemName);
 
     // Starts a fetch of the remote configuration (any thread); FetchComplete follows on a worker.
@@ -43,8 +48,10 @@ public:
     static std::string LevelText(int32_t level);
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     // What the worker-thread continuations may touch; shared so that it outlives the controller.

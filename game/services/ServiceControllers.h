@@ -10,3 +10,7 @@ class AdsController;
 AdsController* AddServiceControllers(engine::GameObject& appObject);
 // Only the device services (call before adding GlobalController).
 void AddDeviceController(engine::GameObject& appObject);
+// Adds the service controllers to the splash scene's app-wide object ("App") at every build of
+// "Splash", and the sound controller with its sources on an object of its own (the program
+// calls it once at start-up, before the scenes load).
+void AddServicesToSplash();

@@ -69,6 +69,10 @@ TEST_F(PhysicsQueryTest, LinecastsFollowShapesMasksAndTheTriggerRule) {
         {"empty mask finds nothing", {0, 0, 0}, {20, 0, 0}, "none", QueryTriggers::Collide, "", 0},
         {"zero length finds nothing", {5, 0, 0}, {5, 0, 0}, "all", QueryTriggers::Collide, "", 0},
         {"start inside the wall does not hit it", {5, 0, 0}, {5.4f, 0, 0}, "Wall", QueryTriggers::Collide, "", 0},
+        {"start inside the capsule (an eye in its own body)", {10, 0.5f, 0}, {10, 0.5f, 3}, "Victim",
+         QueryTriggers::Ignore, "", 0},
+        {"start inside the ball", {-5, 0, 0}, {-5, 0, 3}, "Default", QueryTriggers::Ignore, "", 0},
+        {"from inside the ball out to the wall", {-5, 0, 0}, {20, 0, 0}, "Wall", QueryTriggers::Ignore, "Wall", 9.5f},
     };
     for (const CastCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,6 +114,26 @@ TEST_F(PhysicsQueryTest, QueriesSeeATransformMovedThisFrame) {
     EXPECT_NEAR(hit.distance, 4.0f, 0.03f);
     wall->SetActive(false);
     EXPECT_FALSE(Physics::Linecast({-3, 0, 0}, {20, 0, 0}, MaskFrom("Wall")));
+}
+
+TEST_F(PhysicsQueryTest, AColliderFollowsItsMovedParentAndManyMovesAtOnce) {
+    GameObject* holder = CreateObject("Holder");
+    BoxCollider* held = MakeBox("Held", {0, 0, 0}, {1, 1, 1});
+    held->transform().SetParent(&holder->transform, false);
+    held->transform().SetLocalPosition({0, 0, 3});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 0.03f);
+    holder->transform.SetPosition({0, 0, 2});  // only the parent moves
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 0.03f);
+    // More moves between two queries than the world keeps track of one by one.
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 5000; ++i) crowd.push_back(CreateObject("Extra"));
+    for (GameObject* extra : crowd) extra->transform.SetPosition({1, 1, 1});
+    holder->transform.SetPosition({0, 0, 6});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 8.5f, 0.03f);
 }
 
 TEST_F(PhysicsQueryTest, QueriesReadTheLayerOfTheObjectNow) {

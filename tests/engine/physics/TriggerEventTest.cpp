@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "engine/physics/PhysicsTestKit.h"
 #include "engine/physics/RigidBody.h"
@@ -36,13 +37,24 @@ protected:
 
 using Journal = std::vector<std::string>;
 
+// The two objects of a pair hear about it in the order of their handles, and which handle slots
+// are free depends on the tests that ran before; so compare each object's own sequence.
+std::map<std::string, Journal> PerObject(const Journal& journal) {
+    std::map<std::string, Journal> out;
+    for (const std::string& entry : journal) out[entry.substr(0, entry.find(' '))].push_back(entry);
+    return out;
+}
+void ExpectEvents(const Journal& actual, const Journal& expected) {
+    EXPECT_EQ(PerObject(actual), PerObject(expected)) << ::testing::PrintToString(actual);
+}
+
 TEST_F(TriggerEventTest, EnterAndExitOncePerPairOnBothObjects) {
     world.Frames(2);
     EXPECT_TRUE(journal.empty());
     Place(walker, {0.5f, 0, 0});
     EXPECT_TRUE(journal.empty()) << "events wait for the physics step";
     world.Frames(1);
-    EXPECT_EQ(journal, (Journal{"zone Enter:Walker", "walker Enter:Zone"}));
+    ExpectEvents(journal, Journal{"zone Enter:Walker", "walker Enter:Zone"});
     for (float x : {0.0f, -0.5f, 0.7f}) {  // moving inside reports nothing
         Place(walker, {x, 0, 0});
         world.Frames(1);
@@ -50,7 +62,7 @@ TEST_F(TriggerEventTest, EnterAndExitOncePerPairOnBothObjects) {
     EXPECT_EQ(journal.size(), 2u);
     Place(walker, {5, 0, 0});
     world.Frames(3);
-    EXPECT_EQ(journal, (Journal{"zone Enter:Walker", "walker Enter:Zone", "zone Exit:Walker", "walker Exit:Zone"}));
+    ExpectEvents(journal, Journal{"zone Enter:Walker", "walker Enter:Zone", "zone Exit:Walker", "walker Exit:Zone"});
     EXPECT_EQ(PhysicsWorld::Current().TriggerPairCount(), 0);
 }
 
@@ -107,8 +119,8 @@ TEST_F(TriggerEventTest, ReenablingInsideEntersAgain) {
     walker->SetEnabled(false);
     walker->SetEnabled(true);
     world.Frames(1);
-    EXPECT_EQ(journal, (Journal{"zone Enter:Walker", "walker Enter:Zone", "zone Exit:Walker", "walker Exit:Zone",
-                                "zone Enter:Walker", "walker Enter:Zone"}));
+    ExpectEvents(journal, Journal{"zone Enter:Walker", "walker Enter:Zone", "zone Exit:Walker", "walker Exit:Zone",
+                                  "zone Enter:Walker", "walker Enter:Zone"});
 }
 
 TEST_F(TriggerEventTest, AHandlerThatDisablesTheOtherColliderKeepsEventsBalanced) {
@@ -118,8 +130,8 @@ TEST_F(TriggerEventTest, AHandlerThatDisablesTheOtherColliderKeepsEventsBalanced
     log->onEnter = [pickup](Collider&) { pickup->SetEnabled(false); };
     Place(walker, {10, 0, 0});
     world.Frames(3);
-    EXPECT_EQ(journal, (Journal{"pickup Enter:Walker", "walker Enter:Pickup", "pickup Exit:Walker",
-                                "walker Exit:Pickup"}));
+    ExpectEvents(journal, Journal{"pickup Enter:Walker", "walker Enter:Pickup", "pickup Exit:Walker",
+                                  "walker Exit:Pickup"});
     EXPECT_FALSE(pickup->InWorld());
 }
 

@@ -112,3 +112,22 @@ TEST(DesktopAdsView, TheBannerStripSitsAtTheBottom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesktopAdsView, AFullScreenCardCoversTheBanner) {
+    ViewRig rig;
+    rig.ads->CreateBanner("banner", engine::BannerPosition::BottomCenter);
+    rig.world.Frames(20);
+    rig.ads->ShowBanner("banner");
+    rig.ads->ShowRewardedAd("reward");
+    rig.world.Frames(1);
+    ASSERT_TRUE(rig.View().BannerShown());
+    ASSERT_TRUE(rig.View().CardShown());
+    // The topmost element at the banner's place belongs to the card.
+    engine::GameObject* hit = rig.ui.Raycast({540, 40});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name, "Card");
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DesktopAds.h"
+#include "engine/platform/DesktopAdsView.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ScriptedAds.h"
 #include "engine/platform/ScriptedHaptics.h"
@@ -96,6 +98,43 @@ TEST(PlatformSettings, BadFilesGiveTheDefaults) {
         EXPECT_DOUBLE_EQ(settings.desktopAds.fillRate, 1.0);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1) << text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A system whose update reaches the platform services the first time (as a tap routed by the
+// interface system can): the services, and the view they make, join during that phase.
+struct FirstUseFromAPhase final : engine::EngineSystem {
+    explicit FirstUseFromAPhase(engine::Engine&) {}
+    int Order() const override { return 5000; }
+    void OnUpdate(engine::Engine&) override {
+        if (!used) engine::Platform::Get().Ads().Initialize();
+        used = true;
+        ++updates;
+    }
+    bool used = false;
+    int updates = 0;
+};
+
+TEST(Platform, ServicesFirstUsedInsideASystemPhaseJoinSafely) {
+    testing_support::TestWorld world;
+    auto& user = world.engine.System<FirstUseFromAPhase>();
+    world.Frames(1);
+    ASSERT_NE(world.engine.FindSystem<engine::Platform>(), nullptr);
+    engine::DesktopAdsSettings settings;
+    settings.initDelaySeconds = 0;
+    settings.loadDelaySeconds = 0;
+    auto& ads = engine::Platform::Get().Install(std::make_unique<engine::DesktopAds>(settings));
+    ads.Initialize();
+    world.Frames(1);
+    ads.LoadRewardedAd("r");
+    world.Frames(2);
+    ads.ShowRewardedAd("r");  // the view (and the interface system) are made in the next update phase
+    world.Frames(2);
+    EXPECT_NE(engine::Platform::Get().AdsView(), nullptr);
+    EXPECT_EQ(user.updates, 6);
 }
 
 }  // namespace

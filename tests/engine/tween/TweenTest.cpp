@@ -286,6 +286,25 @@ TEST_F(TweenTest, ATweenLinkedToAnObjectEndsQuietlyWhenItIsDestroyed) {
     EXPECT_EQ(completions, 0);
 }
 
+// A behaviour whose Object part does not sit at the start of the object.
+struct Extra {
+    virtual ~Extra() = default;
+    double padding[4] = {};
+};
+class Offset : public Extra, public Behaviour {
+public:
+    float level = 0.0f;
+};
+
+TEST_F(TweenTest, KillByTargetFindsAnObjectWhateverItsLayout) {
+    Offset* offset = CreateObject("Offset")->AddComponent<Offset>();
+    ASSERT_NE(static_cast<const void*>(offset), static_cast<const void*>(static_cast<Object*>(offset)));
+    Tween::To([offset] { return offset->level; }, [offset](float v) { offset->level = v; }, 1.0f, 1.0f).SetTarget(offset);
+    EXPECT_TRUE(Tween::IsTweening(offset));
+    EXPECT_EQ(Tween::KillTarget(offset, true), 1);
+    EXPECT_FLOAT_EQ(offset->level, 1.0f);
+}
+
 TEST_F(TweenTest, CapturesAreReleasedWhenATweenEnds) {
     auto resource = std::make_shared<int>(7);
     Tween tween = Tween::To([resource] { return static_cast<float>(*resource); }, [](float) {}, 1.0f, 1.0f);
@@ -320,6 +339,20 @@ TEST_F(TweenTest, EndedSlotsAreReusedAndOldHandlesStayEmpty) {
     first.Kill(true);
     EXPECT_TRUE(second.IsActive()) << "a stale handle cannot touch the slot's new tween";
     EXPECT_FLOAT_EQ(other, 0.0f);
+}
+
+TEST_F(TweenTest, AHandleThatOutlivesItsEngineReadsEmpty) {
+    Tween stale;
+    {
+        testing_support::TestWorld other;
+        stale = Tween::To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f);
+        EXPECT_TRUE(stale.IsActive());
+    }
+    EXPECT_FALSE(stale.IsActive());
+    stale.Kill(true);  // must not touch the gone engine
+    FloatTween(1.0f, 0.5f);  // and tweens still reach this test's own engine
+    Frames(4);
+    EXPECT_EQ(completions, 1);
 }
 
 TEST_F(TweenTest, DelayTweenIsATimer) {

@@ -1,6 +1,8 @@
 // Text labels: markup, line breaks, wrapping and glyphs from the font packages.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UiTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
@@ -38,7 +40,7 @@ TEST_F(TextFixture, SizeMarkupMakesALargeSecondLine) {
     // The digit is the tallest quad, well over twice the height of a capital letter.
     float tallest = 0, first = -1;
     for (size_t i = 0; i + 3 < list.Vertices().size(); i += 4) {
-        float h = list.Vertices()[i + 3].Position.y - list.Vertices()[i].Position.y;
+        float h = std::fabs(list.Vertices()[i + 3].Position.y - list.Vertices()[i].Position.y);
         if (first < 0) first = h;
         tallest = std::max(tallest, h);
     }

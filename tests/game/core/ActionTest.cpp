@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "engine/scene/Scene.h"
 #include "game/core/Action.h"
+#include "game/core/OneListener.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -111,4 +114,48 @@ TEST(ActionTest, ReferenceArgumentsReachTheCallee) {
     Action<std::string&> append([](std::string& s) { s += "b"; });
     append(text);
     EXPECT_EQ(text, "ab");
+}
+
+namespace {
+class Lamp : public engine::Behaviour {
+public:
+    int* switched = nullptr;
+    void Switch() { ++*switched; }
+};
+}  // namespace
+
+TEST(ActionTest, ASceneTargetIsHeldByHandleAndSkippedOnceDestroyed) {
+    testing_support::TestWorld world;
+    int switched = 0;
+    Lamp* lamp = engine::CreateObject("lamp")->AddComponent<Lamp>();
+    lamp->switched = &switched;
+    OneListener<> onPower;
+    Action<> member(lamp, &Lamp::Switch);
+    Action<> targeted(lamp, [counter = &switched] { *counter += 10; });
+    onPower.Add(member);
+    onPower.Add(targeted);
+    onPower.Invoke();
+    EXPECT_EQ(switched, 11);
+
+    engine::Destroy(&lamp->gameObject());
+    world.Frames(1);  // the lamp's memory is gone now
+    onPower.Invoke();
+    EXPECT_EQ(switched, 11);
+    // Still registered, and still found by equality, so its owner can remove it.
+    EXPECT_TRUE(member);
+    EXPECT_EQ(onPower.Count(), 2);
+    onPower.Remove(member);
+    onPower.Remove(targeted);
+    EXPECT_EQ(onPower.Count(), 0);
+}
+
+TEST(ActionTest, HandlesOfDifferentDestroyedObjectsStayUnequal) {
+    testing_support::TestWorld world;
+    Lamp* first = engine::CreateObject("first")->AddComponent<Lamp>();
+    Lamp* second = engine::CreateObject("second")->AddComponent<Lamp>();
+    Action<> a(first, &Lamp::Switch), b(second, &Lamp::Switch);
+    engine::Destroy(&first->gameObject());
+    engine::Destroy(&second->gameObject());
+    EXPECT_FALSE(a == b);
+    EXPECT_TRUE(a == a);
 }

@@ -82,7 +82,7 @@ TEST_F(LevelControllerTest, ResourcePathsThatLeaveTheAssetsFolderAreRefused) {
     loader->levelTemplatePath = "StageLevel/../../";
     loader->LoadLevel(1, 3, false);
     EXPECT_FALSE(loader->LoadedLevel);
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "leaves the assets folder"));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "resource path refused: \"StageLevel/../../Level_1\""));
 }
 
 }  // namespace

@@ -196,3 +196,21 @@ TEST(AnalyticsController, WithoutARemoteValueTheDefaultThirtyApplies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnalyticsController, TheStageFlowReachesItThroughTheAppWideController) {
+    ServicesRig rig;
+    ASSERT_EQ(GlobalController::Analytics(), rig.analyticsController);
+    rig.ClearEvents();
+    GlobalController::Analytics()->LogEarnCurrency("cash", int32_t{100}, "levelpass");
+    GlobalController::Analytics()->LogLevelFail(2, 9, 1);
+    EXPECT_EQ(rig.analytics.EventNames(),
+              std::vector<std::string>({"earn_virtual_currency", "level_fail", "fail_level_002"}));
+    ASSERT_EQ(rig.analytics.Events()[0].parameters.size(), 3u);
+    EXPECT_EQ(rig.analytics.Events()[0].parameters[1].value, (std::variant<std::string, int64_t, double>(int64_t{100})));
+    engine::Destroy(rig.analyticsController);
+    EXPECT_EQ(GlobalController::Analytics(), nullptr);
+}
+
+}  // namespace

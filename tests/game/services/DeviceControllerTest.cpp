@@ -10,7 +10,9 @@
 #include "game/services/AdsController.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/DeviceController.h"
+#include "game/flow/GameScenes.h"
 #include "game/services/ServiceControllers.h"
+#include "game/services/SoundController.h"
 #include "tests/game/flow/GameTestWorld.h"
 
 namespace {
@@ -86,6 +88,31 @@ TEST(DeviceController, TheSettingsFillInTheAdsKeyAndUnits) {
     EXPECT_EQ(GlobalController::Ads(), ads);
     EXPECT_NE(AnalyticsController::Instance(), nullptr);
     EXPECT_EQ(GlobalController::Device(), rig.app->GetComponent<DeviceController>());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServiceControllers, TheSplashSceneGetsTheServicesOnItsAppObject) {
+    game_testing::GameTestWorld game;
+    game.Engine().System<engine::Platform>().Install(std::make_unique<engine::ScriptedAds>());
+    GameScenes::ClearParts();
+    AddServicesToSplash();
+    GameScenes::Register(game.Engine());
+    game.Engine().LoadSceneNow("Splash");
+    engine::GameObject* app = engine::FindObject("App");
+    ASSERT_NE(app, nullptr);
+    EXPECT_NE(app->GetComponent<AdsController>(), nullptr);
+    EXPECT_NE(app->GetComponent<DeviceController>(), nullptr);
+    EXPECT_NE(GlobalController::Analytics(), nullptr);
+    EXPECT_EQ(GlobalController::Ads(), app->GetComponent<AdsController>());
+    ASSERT_TRUE(SoundController::Instance);
+    EXPECT_EQ(GlobalController::Sound(), SoundController::Instance.Get());
+    EXPECT_NE(SoundController::Instance->SfxButton, nullptr);
+    EXPECT_TRUE(SoundController::Instance->musicSource->Music());
+    GameScenes::ClearParts();
+    GlobalController::SetSound(nullptr);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ public:
         GlobalController::ResetStatics();
         GlobalController::SetAds(nullptr);
         GlobalController::SetDevice(nullptr);
+        GlobalController::SetAnalytics(nullptr);
         GameSettings::Current() = GameSettings{};
     }
 

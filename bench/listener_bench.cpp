@@ -1,0 +1,140 @@
+// Cost of OneListener::Invoke with 1, 10 and 100 callbacks, and proof that a call allocates
+// nothing: a replaced global operator new counts every allocation made while the loop runs.
+// Target: zero allocations per Invoke.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+#include "game/core/OneListener.h"
+
+namespace {
+long long allocations = 0;
+}  // namespace
+
+// Out of line, so that the compiler does not pair a new it sees with the free below.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) { return ::operator new(size); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Listener {
+    long long sum = 0;
+    void OnScore(int value) { sum += value; }
+};
+
+void BM_InvokeMemberCallbacks(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    // Separate heap objects, as listeners are in the game.
+    std::vector<std::unique_ptr<Listener>> listeners;
+    OneListener<int> list;
+    for (int i = 0; i < count; ++i) {
+        listeners.push_back(std::make_unique<Listener>());
+        list.Add(Action<int>(listeners.back().get(), &Listener::OnScore));
+    }
+    const long long before = allocations;
+    int value = 0;
+    for (auto _ : state) {
+        list.Invoke(++value);
+        benchmark::ClobberMemory();
+    }
+    const long long made = allocations - before;
+    state.counters["allocs_per_invoke"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+    state.counters["per_callback"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchmark::DoNotOptimize(listeners.front()->sum);
+}
+BENCHMARK(BM_InvokeMemberCallbacks)->Arg(1)->Arg(10)->Arg(100);
+
+void BM_InvokeLambdaCallbacks(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<Listener>> listeners;
+    OneListener<int> list;
+    for (int i = 0; i < count; ++i) {
+        listeners.push_back(std::make_unique<Listener>());
+        Listener* target = listeners.back().get();
+        list.Add(Action<int>([target](int v) { target->sum += v; }));
+    }
+    const long long before = allocations;
+    int value = 0;
+    for (auto _ : state) {
+        list.Invoke(++value);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_invoke"] =
+        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_InvokeLambdaCallbacks)->Arg(1)->Arg(10)->Arg(100);
+
+// Callbacks on behaviours: the action holds each target by handle and checks it before the call.
+class ScoreBoard : public engine::Behaviour {
+public:
+    long long sum = 0;
+    void OnScore(int value) { sum += value; }
+};
+
+void BM_InvokeBehaviourCallbacks(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Log::SetQuiet(true);
+    engine::Engine engine;
+    engine.Scenes().Register("Bench", [](engine::Scene&) {});
+    engine.LoadSceneNow("Bench");
+    OneListener<int> list;
+    for (int i = 0; i < count; ++i) {
+        auto* board = engine::CreateObject("board")->AddComponent<ScoreBoard>();
+        list.Add(Action<int>(board, &ScoreBoard::OnScore));
+    }
+    const long long before = allocations;
+    int value = 0;
+    for (auto _ : state) {
+        list.Invoke(++value);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_invoke"] =
+        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+    state.counters["per_callback"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_InvokeBehaviourCallbacks)->Arg(1)->Arg(10)->Arg(100);
+
+// A pass in which every callback removes and re-adds itself: the slots are emptied, appended
+// and compacted each time, still without allocating once the vector has grown.
+void BM_InvokeWithChurn(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    OneListener<> list;
+    struct Churner {
+        OneListener<>* list;
+        void Run() {
+            list->Remove(Action<>(this, &Churner::Run));
+            list->Add(Action<>(this, &Churner::Run));
+        }
+    };
+    std::vector<std::unique_ptr<Churner>> churners;
+    for (int i = 0; i < count; ++i) {
+        churners.push_back(std::make_unique<Churner>(Churner{&list}));
+        list.Add(Action<>(churners.back().get(), &Churner::Run));
+    }
+    list.Invoke();  // warm-up: the slots reach their peak once
+    const long long before = allocations;
+    for (auto _ : state) list.Invoke();
+    state.counters["allocs_per_invoke"] =
+        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_InvokeWithChurn)->Arg(10)->Arg(100);
+
+}  // namespace
+
+BENCHMARK_MAIN();

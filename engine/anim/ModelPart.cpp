@@ -1,0 +1,56 @@
+#include "engine/anim/ModelPart.h"
+
+#include <memory>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+// Unit meshes shared by every part; dropped when no part uses them any more.
+std::shared_ptr<Mesh> UnitMesh(PartShape shape) {
+    static std::weak_ptr<Mesh> cache[6];
+    int index = static_cast<int>(shape);
+    if (auto mesh = cache[index].lock()) return mesh;
+    std::shared_ptr<Mesh> made;
+    switch (shape) {
+        case PartShape::Box: made = Mesh::Box(Vec3::One); break;
+        case PartShape::RoundedBox: made = Mesh::RoundedBox(Vec3::One, 0.3f, 4); break;
+        case PartShape::Sphere: made = Mesh::Sphere(0.5f, 20, 14); break;
+        case PartShape::Capsule: made = Mesh::Capsule(0.5f, 2.0f, 16, 5); break;
+        case PartShape::Cylinder: made = Mesh::Cylinder(0.5f, 1.0f, 20); break;
+        case PartShape::Cone: made = Mesh::Cone(0.5f, 1.0f, 16); break;
+    }
+    cache[index] = made;
+    return made;
+}
+
+std::shared_ptr<Material> SharedMaterial(bool lit) {
+    static std::weak_ptr<Material> cache[2];
+    if (auto material = cache[lit ? 1 : 0].lock()) return material;
+    auto made = Material::Create(Color::White(), lit);
+    cache[lit ? 1 : 0] = made;
+    return made;
+}
+
+}  // namespace
+
+GameObject* ModelPart::Add(GameObject* parent, std::string_view name, const PartSpec& spec) {
+    GameObject* part = CreateObject(std::string(name), parent);
+    part->transform.SetLocalPosition(spec.position);
+    part->transform.SetLocalEulerAngles(spec.euler);
+    Vector3 scale = spec.size;
+    // The unit capsule is 2 m tall; the others 1 m in every direction.
+    if (spec.shape == PartShape::Capsule) scale.y *= 0.5f;
+    part->transform.SetLocalScale(scale);
+    auto* renderer = part->AddComponent<MeshRenderer>(UnitMesh(spec.shape), SharedMaterial(spec.lit));
+    renderer->tint = spec.color;
+    renderer->castShadows = spec.castShadows;
+    return part;
+}
+
+}  // namespace engine

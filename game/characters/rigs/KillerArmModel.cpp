@@ -1,0 +1,84 @@
+#include "game/characters/rigs/KillerArmModel.h"
+
+#include <cmath>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/ModelPart.h"
+#include "engine/scene/Scene.h"
+#include "game/characters/rigs/RigClips.h"
+#include "game/characters/rigs/RigSkins.h"
+
+using engine::Color;
+using engine::PartShape;
+using engine::PartSpec;
+
+namespace {
+
+engine::ControllerRef Graph(bool left) {
+    static const engine::ControllerRef right =
+        engine::AnimatorController::LoadAsset("anim/killer_arm.json", &RigClips::KillerArm(false));
+    static const engine::ControllerRef leftGraph =
+        engine::AnimatorController::LoadAsset("anim/killer_arm.json", &RigClips::KillerArm(true));
+    return left ? leftGraph : right;
+}
+
+}  // namespace
+
+KillerArmModel* KillerArmModel::Create(engine::GameObject* parent, bool leftArm, int skinId) {
+    engine::GameObject* root = engine::CreateObject(leftArm ? "KillerArmL" : "KillerArmR", parent);
+    auto* arm = root->AddComponent<KillerArmModel>();
+    arm->left = leftArm;
+    // Below and beside the eye, reaching forward into the lower corner of the view.
+    root->transform.SetLocalPosition({(leftArm ? -1.0f : 1.0f) * 0.34f, -0.4f, -0.05f});
+    root->transform.SetLocalEulerAngles({-22.0f, (leftArm ? 1.0f : -1.0f) * 14.0f, 0});
+    Color skin = Color::Hex(0x5B2A86), accent = Color::Hex(0xB388EB), dark = Color::Hex(0x3C1A5B);
+    if (const SkinData* data = RigSkins::Shared().Find(RigKind::Monster, skinId)) {
+        skin = RigSkins::ParseColor(data->Main, skin);
+        accent = RigSkins::ParseColor(data->Part, accent);
+        dark = RigSkins::ParseColor(data->Bottom, dark);
+    }
+    Color claw = Color::Hex(0xF1E3C8);
+    float m = leftArm ? -1.0f : 1.0f;
+
+    auto* rig = root->AddComponent<engine::Rig>();
+    engine::GameObject* shoulder = engine::CreateObject("Shoulder", root);
+    engine::GameObject* elbow = engine::CreateObject("Elbow", shoulder);
+    elbow->transform.SetLocalPosition({0, 0, 0.34f});
+    elbow->transform.SetLocalEulerAngles({-6.0f, -m * 4.0f, 0});
+    engine::GameObject* wrist = engine::CreateObject("Wrist", elbow);
+    wrist->transform.SetLocalPosition({0, 0, 0.34f});
+    engine::GameObject* claws = engine::CreateObject("Claws", wrist);
+    claws->transform.SetLocalPosition({0, 0, 0.14f});
+
+    // A heavy upper arm, a sinewy forearm with spikes along its back, a broad hand, long claws.
+    engine::ModelPart::Add(shoulder, "UpperArm", {PartShape::Capsule, {0.16f, 0.46f, 0.16f}, {0, 0, 0.15f}, {90, 0, 0}, skin});
+    engine::ModelPart::Add(elbow, "Forearm", {PartShape::Capsule, {0.12f, 0.42f, 0.11f}, {0, 0, 0.17f}, {90, 0, 0}, skin});
+    engine::ModelPart::Add(elbow, "Band", {PartShape::Cylinder, {0.13f, 0.05f, 0.12f}, {0, 0, 0.3f}, {90, 0, 0}, dark});
+    for (int i = 0; i < 3; ++i)
+        engine::ModelPart::Add(elbow, "Spike",
+                               {PartShape::Cone, {0.045f, 0.1f, 0.045f}, {0, 0.055f, 0.04f + 0.09f * i}, {-55, 0, 0}, accent});
+    engine::ModelPart::Add(wrist, "Hand", {PartShape::RoundedBox, {0.2f, 0.085f, 0.17f}, {0, 0, 0.06f}, {0, 0, 0}, skin});
+    engine::ModelPart::Add(wrist, "Thumb",
+                           {PartShape::Cone, {0.05f, 0.16f, 0.05f}, {-m * 0.11f, -0.01f, 0.08f}, {90, -m * 35.0f, 0}, claw});
+    for (int i = 0; i < 3; ++i) {
+        float x = (i - 1) * 0.065f;
+        float fan = (i - 1) * 12.0f;
+        engine::ModelPart::Add(claws, "Knuckle", {PartShape::Sphere, {0.06f, 0.06f, 0.06f}, {x, 0.02f, -0.02f}, {}, dark});
+        engine::ModelPart::Add(claws, "Finger", {PartShape::Capsule, {0.05f, 0.12f, 0.045f}, {x, 0, 0.03f}, {90, fan, 0}, skin});
+        engine::ModelPart::Add(claws, "Claw",
+                               {PartShape::Cone, {0.042f, 0.2f, 0.042f}, {x + std::sin(fan * 0.01745f) * 0.1f, -0.03f, 0.16f},
+                                {108, fan, 0}, claw});
+    }
+    rig->AddBone("Shoulder", shoulder);
+    rig->AddBone("Elbow", elbow);
+    rig->AddBone("Wrist", wrist);
+    rig->AddBone("Claws", claws);
+    arm->rig = rig;
+
+    auto* animator = root->AddComponent<engine::Animator>();
+    animator->KeepStateOnDisable = true;
+    animator->SetController(Graph(leftArm));
+    arm->animator = animator;
+    animator->Evaluate(0.0f);
+    return arm;
+}

@@ -1,0 +1,268 @@
+#include "game/levels/LevelCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "game/flow/GameResources.h"
+#include "game/levels/LevelModes.h"
+#include "game/levels/LevelTemplates.h"
+
+namespace LevelCheck {
+namespace {
+
+// A box footprint on the ground: centre, half extents and yaw (degrees).
+struct Footprint {
+    float x, z, halfX, halfZ, yaw;
+    bool Contains(float px, float pz, float margin) const {
+        float radians = -yaw * 3.14159265f / 180.0f;
+        float dx = px - x, dz = pz - z;
+        // Into the box's own frame (Euler yaw turns +Z toward +X).
+        float lx = dx * std::cos(radians) + dz * std::sin(radians);
+        float lz = -dx * std::sin(radians) + dz * std::cos(radians);
+        return std::fabs(lx) <= halfX + margin && std::fabs(lz) <= halfZ + margin;
+    }
+};
+
+Footprint Of(const LevelPiece& piece) {
+    return {piece.Position.x, piece.Position.z, piece.Size.x * 0.5f, piece.Size.z * 0.5f, piece.Rotation.y};
+}
+
+// Walkable cells of the level, 0.25 m apart.
+class WalkGrid {
+public:
+    static constexpr float Cell = 0.25f;
+    explicit WalkGrid(const LevelFile& level) {
+        float inf = std::numeric_limits<float>::infinity();
+        minX = minZ = inf;
+        maxX = maxZ = -inf;
+        for (const LevelPiece& floor : level.Floor) {
+            float reach = std::hypot(floor.Size.x, floor.Size.z) * 0.5f;
+            minX = std::min(minX, floor.Position.x - reach);
+            maxX = std::max(maxX, floor.Position.x + reach);
+            minZ = std::min(minZ, floor.Position.z - reach);
+            maxZ = std::max(maxZ, floor.Position.z + reach);
+            floors.push_back(Of(floor));
+        }
+        if (floors.empty()) return;
+        for (const LevelPiece& wall : level.Walls) obstacles.push_back(Of(wall));
+        for (const LevelPiece& prop : level.Props) obstacles.push_back(Of(prop));
+        columns = static_cast<int>(std::ceil((maxX - minX) / Cell)) + 1;
+        rows = static_cast<int>(std::ceil((maxZ - minZ) / Cell)) + 1;
+        walkable.assign(static_cast<size_t>(columns) * rows, 0);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) walkable[Index(c, r)] = Walkable(minX + c * Cell, minZ + r * Cell);
+    }
+
+    bool Walkable(float x, float z) const {
+        bool onFloor = std::any_of(floors.begin(), floors.end(), [&](const Footprint& f) { return f.Contains(x, z, 0.01f); });
+        if (!onFloor) return false;
+        return std::none_of(obstacles.begin(), obstacles.end(), [&](const Footprint& o) { return o.Contains(x, z, AgentRadius); });
+    }
+
+    // The walkable cell nearest to the point within half a metre, or -1.
+    int CellAt(float x, float z) const {
+        if (walkable.empty()) return -1;
+        int c0 = static_cast<int>(std::lround((x - minX) / Cell));
+        int r0 = static_cast<int>(std::lround((z - minZ) / Cell));
+        int best = -1;
+        float bestDistance = 0.5f * 0.5f;
+        for (int r = r0 - 2; r <= r0 + 2; ++r)
+            for (int c = c0 - 2; c <= c0 + 2; ++c) {
+                if (c < 0 || r < 0 || c >= columns || r >= rows || !walkable[Index(c, r)]) continue;
+                float dx = minX + c * Cell - x, dz = minZ + r * Cell - z;
+                if (dx * dx + dz * dz <= bestDistance) {
+                    bestDistance = dx * dx + dz * dz;
+                    best = Index(c, r);
+                }
+            }
+        return best;
+    }
+
+    // Region number of every cell (flood fill over the four neighbours); -1 where not walkable.
+    std::vector<int> Regions() const {
+        std::vector<int> region(walkable.size(), -1);
+        int next = 0;
+        std::vector<int> stack;
+        for (size_t start = 0; start < walkable.size(); ++start) {
+            if (!walkable[start] || region[start] >= 0) continue;
+            stack.assign(1, static_cast<int>(start));
+            region[start] = next;
+            while (!stack.empty()) {
+                int cell = stack.back();
+                stack.pop_back();
+                int c = cell % columns, r = cell / columns;
+                const int neighbours[4][2] = {{c + 1, r}, {c - 1, r}, {c, r + 1}, {c, r - 1}};
+                for (const auto& n : neighbours) {
+                    if (n[0] < 0 || n[1] < 0 || n[0] >= columns || n[1] >= rows) continue;
+                    int index = Index(n[0], n[1]);
+                    if (walkable[index] && region[index] < 0) {
+                        region[index] = next;
+                        stack.push_back(index);
+                    }
+                }
+            }
+            ++next;
+        }
+        return region;
+    }
+
+    bool OverFloor(float x, float z) const {
+        return std::any_of(floors.begin(), floors.end(), [&](const Footprint& f) { return f.Contains(x, z, 0); });
+    }
+
+private:
+    int Index(int c, int r) const { return r * columns + c; }
+    std::vector<Footprint> floors, obstacles;
+    float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+    int columns = 0, rows = 0;
+    std::vector<char> walkable;
+};
+
+std::string Indexed(const char* list, size_t i, const char* field = nullptr) {
+    std::string text = std::string(list) + "[" + std::to_string(i) + "]";
+    if (field) text += std::string(".") + field;
+    return text;
+}
+
+bool PositiveSize(const engine::Vector3& size) { return size.x > 0 && size.y > 0 && size.z > 0; }
+
+}  // namespace
+
+std::vector<Problem> CheckText(std::string_view text, const std::string& file) {
+    std::vector<Problem> problems;
+    std::vector<std::string> formatProblems;
+    std::shared_ptr<const LevelFile> level = LevelTemplates::Parse(text, formatProblems);
+    for (const std::string& problem : formatProblems) {
+        size_t colon = problem.find(": ");
+        problems.push_back({file, problem.substr(0, colon), colon == std::string::npos ? "" : problem.substr(colon + 2)});
+    }
+    if (!level) return problems;
+    std::vector<Problem> more = CheckLevel(*level, file);
+    problems.insert(problems.end(), more.begin(), more.end());
+    return problems;
+}
+
+std::vector<Problem> CheckLevel(const LevelFile& level, const std::string& file) {
+    std::vector<Problem> problems;
+    auto add = [&](std::string field, std::string reason) { problems.push_back({file, std::move(field), std::move(reason)}); };
+
+    if (level.Title.empty()) add("Title", "a level needs a title");
+    if (level.StageDuration <= 0) add("StageDuration", "the level clock must run for more than 0 seconds");
+    if (level.StartCountdown < 0) add("StartCountdown", "the countdown cannot be negative");
+    if (level.SpeedUpOffer <= 0) add("SpeedUpOffer", "the offered speed must be above 0");
+    if (level.Floor.empty()) add("Floor", "a level needs at least one floor piece");
+    if (level.Humans.empty()) add("Humans", "a level needs at least one human");
+    if (level.Monsters.empty()) add("Monsters", "a level needs at least one monster");
+    const std::pair<const char*, const std::vector<LevelPiece>*> pieceLists[] = {
+        {"Floor", &level.Floor}, {"Walls", &level.Walls}, {"Props", &level.Props}, {"MudTraps", &level.MudTraps}};
+    for (const auto& [name, list] : pieceLists)
+        for (size_t i = 0; i < list->size(); ++i)
+            if (!PositiveSize((*list)[i].Size)) add(Indexed(name, i, "Size"), "every extent must be above 0");
+
+    for (size_t i = 0; i < level.Doors.size(); ++i) {
+        const LevelDoor& door = level.Doors[i];
+        if (door.Width <= 0) add(Indexed("Doors", i, "Width"), "must be above 0");
+        if (door.LerpFactor <= 0) add(Indexed("Doors", i, "LerpFactor"), "must be above 0");
+        if (door.SpeedFading < 0 || door.SpeedFading >= 1)
+            add(Indexed("Doors", i, "SpeedFading"), "must be at least 0 and below 1 so the swing dies down");
+    }
+    for (size_t i = 0; i < level.TileFloors.size(); ++i) {
+        const LevelTileFloor& tiles = level.TileFloors[i];
+        int cells = static_cast<int>(tiles.Columns) * static_cast<int>(tiles.Rows);
+        if (tiles.Columns < 2 || tiles.Rows < 1) add(Indexed("TileFloors", i), "needs at least 2 columns and 1 row");
+        if (tiles.Size <= 0) add(Indexed("TileFloors", i, "Size"), "must be above 0");
+        if (tiles.MinTiles < 0 || tiles.MinTiles > tiles.MaxTiles || tiles.MaxTiles > cells)
+            add(Indexed("TileFloors", i), "needs 0 <= MinTiles <= MaxTiles <= the number of cells");
+        if (tiles.Colors.empty()) add(Indexed("TileFloors", i, "Colors"), "needs at least one colour");
+    }
+    static const std::set<std::string> lootTypes = {"Coin", "Cash", "CoinChest", "Key", "LootBox"};
+    for (size_t i = 0; i < level.Loot.size(); ++i) {
+        if (!lootTypes.count(level.Loot[i].Type))
+            add(Indexed("Loot", i, "Type"), "\"" + level.Loot[i].Type + "\" is not Coin, Cash, CoinChest, Key or LootBox");
+        if (level.Loot[i].Value < 0) add(Indexed("Loot", i, "Value"), "cannot be negative");
+    }
+    for (size_t i = 0; i < level.Boosts.size(); ++i) {
+        const LevelBoost& boost = level.Boosts[i];
+        int type = boost.Type == "Skateboard" ? 0 : boost.Type == "Shield" ? 1 : -1;
+        if (type < 0) add(Indexed("Boosts", i, "Type"), "\"" + boost.Type + "\" is not Skateboard or Shield");
+        else if (static_cast<int>(boost.Values.size()) <= type || static_cast<int>(boost.Durations.size()) <= type)
+            add(Indexed("Boosts", i), "Values and Durations need an entry for its type");
+    }
+
+    if (level.Floor.empty()) return problems;
+    WalkGrid grid(level);
+    std::vector<int> regions = grid.Regions();
+    auto regionOf = [&](const engine::Vector3& p) {
+        int cell = grid.CellAt(p.x, p.z);
+        return cell < 0 ? -1 : regions[static_cast<size_t>(cell)];
+    };
+    auto onFloor = [&](const char* list, size_t i, const engine::Vector3& p) {
+        if (grid.CellAt(p.x, p.z) >= 0) return true;
+        add(Indexed(list, i, "Position"), fmt::format("({:g}, {:g}) is not on walkable floor (off the floor, or inside a wall or prop)", p.x, p.z));
+        return false;
+    };
+    int humanRegion = -1;
+    for (size_t i = 0; i < level.Humans.size(); ++i) {
+        if (!onFloor("Humans", i, level.Humans[i].Position)) continue;
+        int region = regionOf(level.Humans[i].Position);
+        if (humanRegion < 0) humanRegion = region;
+        else if (region != humanRegion)
+            add(Indexed("Humans", i, "Position"), "cannot walk to the first human (no rescue possible)");
+    }
+    for (size_t i = 0; i < level.Monsters.size(); ++i) {
+        if (!onFloor("Monsters", i, level.Monsters[i].Position)) continue;
+        if (humanRegion >= 0 && regionOf(level.Monsters[i].Position) != humanRegion)
+            add(Indexed("Monsters", i, "Position"), "cannot walk to the humans");
+    }
+    for (size_t i = 0; i < level.Loot.size(); ++i) onFloor("Loot", i, level.Loot[i].Position);
+    for (size_t i = 0; i < level.Boosts.size(); ++i) onFloor("Boosts", i, level.Boosts[i].Position);
+    const std::pair<const char*, const LevelPlacement*> cameras[] = {{"Cameras.Ready", &level.Cameras.Ready},
+                                                                     {"Cameras.Start", &level.Cameras.Start},
+                                                                     {"Cameras.StartSeek", &level.Cameras.StartSeek}};
+    for (const auto& [name, placement] : cameras)
+        if (!grid.OverFloor(placement->Position.x, placement->Position.z))
+            add(std::string(name) + ".Position", "is not above the floor");
+    return problems;
+}
+
+int CheckAll(std::string& out) {
+    std::filesystem::path folder = std::filesystem::path(GameResources::FileFor("StageLevel/Level_1", ".json")).parent_path();
+    std::error_code error;
+    std::set<int> numbers;
+    std::vector<Problem> problems;
+    static const std::regex pattern(R"(Level_([0-9]+)\.json)");
+    if (std::filesystem::is_directory(folder, error)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            std::string name = entry.path().filename().string();
+            std::smatch match;
+            if (std::regex_match(name, match, pattern)) numbers.insert(std::stoi(match[1]));
+            else if (name.starts_with("Level_")) problems.push_back({entry.path().string(), "(file)", "not named Level_<number>.json"});
+        }
+    }
+    if (numbers.empty()) problems.push_back({folder.string(), "(folder)", "no level files"});
+    int expected = 1;
+    for (int number : numbers) {
+        std::string file = (folder / ("Level_" + std::to_string(number) + ".json")).string();
+        if (number != expected)
+            problems.push_back({file, "(file)", "levels must be numbered from 1 without a gap (Level_" + std::to_string(expected) + " is missing)"});
+        expected = number + 1;
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<Problem> found = CheckText(text.str(), file);
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
+    for (const Problem& problem : problems) out += problem.Text() + "\n";
+    out += fmt::format("{} level file(s) checked, {} problem(s)\n", numbers.size(), problems.size());
+    return static_cast<int>(problems.size());
+}
+
+}  // namespace LevelCheck

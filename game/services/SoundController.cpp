@@ -1,0 +1,187 @@
+#include "game/services/SoundController.h"
+
+#include <string>
+
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tween.h"
+#include "game/flow/GlobalController.h"
+
+void SoundController::Awake() {
+    SoundController* live = Instance.Get();
+    if (live && live != this) {
+        engine::DontDestroyOnLoad(&gameObject());
+        engine::Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    engine::DontDestroyOnLoad(&gameObject());
+    GlobalController::SetSound(this);
+}
+
+void SoundController::OnDestroy() {
+    if (GlobalController::Sound() == this) GlobalController::SetSound(nullptr);
+}
+
+engine::AudioClipPtr SoundController::ClipNamed(const std::string& name) {
+    for (const auto& [known, clip] : clipsByName)
+        if (known == name) return clip;
+    engine::AudioClipPtr clip = engine::AudioClip::Load(name.find('/') == std::string::npos ? "audio/" + name : name);
+    clipsByName.emplace_back(name, clip);  // a missing clip is remembered too, so it is reported once
+    return clip;
+}
+
+void SoundController::PlaySingle(const std::string& clip, float pitch, bool loop, float volume) {
+    if (!GlobalController::IsSoundOn || clip.empty()) return;
+    PlaySingle(ClipNamed(clip), pitch, loop, volume);
+}
+
+SoundController::Source* SoundController::Effect(int index) {
+    Source* pool[kEffects] = {&efxSource1, &efxSource2, &efxSource3, &efxSource4, &efxSource5,
+                              &efxSource6, &efxSource7, &efxSource8, &efxSource9};
+    return pool[index];
+}
+
+SoundController::Source* SoundController::Exclusive(int index) {
+    Source* pool[kExclusive] = {&ExclusiveSource, &ExclusiveSource1, &ExclusiveSource2, &ExclusiveSource3,
+                                &ExclusiveSource4};
+    return pool[index];
+}
+
+void SoundController::Start(engine::AudioSource& source, const engine::AudioClipPtr& clip, float pitch, bool loop,
+                            float volume) {
+    source.SetClip(clip);
+    source.SetVolume(volume);
+    source.SetPitch(pitch);
+    source.SetLoop(loop);
+    source.Play();
+}
+
+SoundController::Source SoundController::PlaySingle(const engine::AudioClipPtr& clip, float pitch, bool loop, float volume) {
+    if (!GlobalController::IsSoundOn || !clip) return {};
+    for (int i = 0; i < kEffects - 1; ++i) {
+        engine::AudioSource* source = Effect(i)->Get();
+        if (source && !source->IsPlaying()) {
+            Start(*source, clip, pitch, loop, volume);
+            return *Effect(i);
+        }
+    }
+    // The first eight are busy: the ninth is taken even if it plays.
+    engine::AudioSource* last = efxSource9.Get();
+    if (!last) return {};
+    Start(*last, clip, pitch, loop, volume);
+    return efxSource9;
+}
+
+SoundController::Source SoundController::PlaySingleExclusive(const engine::AudioClipPtr& clip, float pitch, bool loop,
+                                                             float volume) {
+    if (!GlobalController::IsSoundOn || !clip) return {};
+    for (int i = 0; i < kExclusive; ++i) {
+        engine::AudioSource* source = Exclusive(i)->Get();
+        if (!source) continue;
+        if (loop && source->Clip() == clip) return {};
+        if (!source->IsPlaying() || i == kExclusive - 1) {
+            Start(*source, clip, pitch, loop, volume);
+            return *Exclusive(i);
+        }
+    }
+    return {};
+}
+
+void SoundController::StopLoopSound(const engine::AudioClipPtr& clip) {
+    if (!efxSource1) return;
+    for (int i = 0; i < kEffects; ++i) {
+        engine::AudioSource* source = Effect(i)->Get();
+        if (source && source->Clip() == clip) {
+            source->SetLoop(false);
+            return;
+        }
+    }
+}
+
+SoundController::Source SoundController::PlayMusic(const engine::AudioClipPtr& clip, bool loop) {
+    engine::AudioSource* music = musicSource.Get();
+    if (!music) return {};
+    if (!GlobalController::IsSoundOn) music->SetVolume(0);
+    music->SetClip(clip);
+    music->SetLoop(loop);
+    if (clip) music->Play();
+    return musicSource;
+}
+
+void SoundController::StopMusic() {
+    engine::AudioSource* music = musicSource.Get();
+    if (!music) return;
+    StoppedMusic = music->Clip();
+    music->Stop();
+}
+
+void SoundController::ReplayMusic() {
+    engine::AudioSource* music = musicSource.Get();
+    if (!music || !StoppedMusic) return;
+    music->SetClip(StoppedMusic);
+    music->Play();
+}
+
+void SoundController::Mute() {
+    if (engine::AudioSource* music = musicSource.Get()) music->SetVolume(0);
+}
+
+void SoundController::Unmute() {
+    if (engine::AudioSource* music = musicSource.Get()) music->SetVolume(1);
+}
+
+void SoundController::FadeMusic(float to, float duration, bool revertOrigin, float from) {
+    engine::AudioSource* music = musicSource.Get();
+    if (!music) return;
+    if (from >= 0) music->SetVolume(from);
+    const float startVolume = music->Volume();
+    engine::Ref<SoundController> self(this);
+    engine::Ref<engine::AudioSource> source(music);
+    engine::Tween::To([source] { return source ? source->Volume() : 0.0f; },
+                      [source](float volume) {
+                          if (source) source->SetVolume(volume);
+                      },
+                      to, duration)
+        .SetTarget(static_cast<const engine::Object*>(music))
+        .OnComplete([self, source, to, revertOrigin, startVolume] {
+            SoundController* controller = self.Get();
+            if (!controller) return;
+            if (to == 0.0f) controller->StopMusic();
+            if (revertOrigin && source) source->SetVolume(startVolume);
+        });
+}
+
+void SoundController::StopAllSounds() {
+    for (int i = 0; i < kEffects; ++i)
+        if (engine::AudioSource* source = Effect(i)->Get()) source->Stop();
+}
+
+void SoundController::PauseSounds() {
+    for (int i = 0; i < kEffects; ++i)
+        if (engine::AudioSource* source = Effect(i)->Get()) source->Pause();
+}
+
+void SoundController::UnpauseSounds() {
+    for (int i = 0; i < kEffects; ++i)
+        if (engine::AudioSource* source = Effect(i)->Get()) source->UnPause();
+}
+
+SoundController* SoundController::AddWithSources(engine::GameObject& object) {
+    auto make = [&object](const std::string& name, bool music = false) {
+        engine::GameObject* child = engine::CreateObject(name, &object);
+        auto* source = child->AddComponent<engine::AudioSource>();
+        source->SetMusic(music);
+        return Source(source);
+    };
+    Source effects[kEffects];
+    for (int i = 0; i < kEffects; ++i) effects[i] = make("Effect " + std::to_string(i + 1));
+    Source exclusive[kExclusive];
+    for (int i = 0; i < kExclusive; ++i) exclusive[i] = make("Exclusive " + std::to_string(i));
+    Source music = make("Music", true);
+    auto* controller = object.AddComponent<SoundController>();
+    if (controller->gameObject().IsDestroyed()) return controller;
+    for (int i = 0; i < kEffects; ++i) *controller->Effect(i) = effects[i];
+    for (int i = 0; i < kExclusive; ++i) *controller->Exclusive(i) = exclusive[i];
+    controller->musicSource = music;
+    return controller;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Tweens of interface values (canvas-group alpha, graphic colour, image fill), each linked to
+// the widget's object so that it ends quietly when the object goes.
+#include "engine/core/Math.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class CanvasGroup;
+class Graphic;
+class Image;
+}  // namespace engine
+
+namespace UiTweens {
+
+engine::Tween Fade(engine::CanvasGroup& group, float to, float duration);
+engine::Tween ColorTo(engine::Graphic& graphic, const engine::Color& to, float duration);
+engine::Tween FillTo(engine::Image& image, float to, float duration);
+
+}  // namespace UiTweens

@@ -1,0 +1,95 @@
+// Every shipped level builds into a level with its lists, colliders, doors and pick-ups, and
+// its set-up computes the walkable bounds and makes the pick-ups collectable.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Scene.h"
+#include "game/flow/GameScenes.h"
+#include "game/flow/GlobalController.h"
+#include "game/levels/BoostItem.h"
+#include "game/levels/Door.h"
+#include "game/levels/LevelTemplates.h"
+#include "game/levels/Loot.h"
+#include "game/levels/SingleLevel.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+class LevelTemplatesTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelTemplatesTest, BuildsAndSetsUp) {
+    testing_support::TestWorld world;
+    GameScenes::RegisterLayers(world.engine);
+    engine::LogCapture capture;
+    engine::Template level = LevelTemplates::Load("StageLevel/Level_" + std::to_string(GetParam()));
+    ASSERT_TRUE(level);
+    engine::GameObject* root = engine::Instantiate(level);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->name, "Level_" + std::to_string(GetParam()));
+    SingleLevel* single = root->GetComponent<SingleLevel>();
+    ASSERT_NE(single, nullptr);
+    const LevelFile& file = *single->Definition;
+    EXPECT_EQ(single->GameTitle, file.Title);
+    EXPECT_EQ(single->ListWalls.size(), file.Walls.size());
+    EXPECT_EQ(single->ListLootItems.size(), file.Loot.size());
+    EXPECT_EQ(single->ListBoostItems.size(), file.Boosts.size());
+    EXPECT_EQ(root->transform.Find("Doors")->Children().size(), file.Doors.size());
+    for (engine::Transform* door : root->transform.Find("Doors")->Children())
+        EXPECT_NE(door->gameObject().GetComponent<Door>(), nullptr);
+    for (engine::Transform* mud : root->transform.Find("MudTraps")->Children()) {
+        EXPECT_EQ(mud->gameObject().tag, "Trap");
+        EXPECT_TRUE(mud->gameObject().GetComponent<engine::BoxCollider>()->IsTrigger());
+    }
+    for (const auto& loot : single->ListLootItems) EXPECT_FALSE(loot->col->Enabled()) << "not before the set-up";
+
+    world.Frames(2);
+    single->SetUp();
+    float minX = 1e9f, minZ = 1e9f, maxX = -1e9f, maxZ = -1e9f;
+    for (const LevelPiece& floor : file.Floor) {
+        minX = std::min(minX, floor.Position.x - floor.Size.x / 2);
+        maxX = std::max(maxX, floor.Position.x + floor.Size.x / 2);
+        minZ = std::min(minZ, floor.Position.z - floor.Size.z / 2);
+        maxZ = std::max(maxZ, floor.Position.z + floor.Size.z / 2);
+    }
+    EXPECT_NEAR(single->Bounds.x, minX, 1e-3f);
+    EXPECT_NEAR(single->Bounds.y, minZ, 1e-3f);
+    EXPECT_NEAR(single->Bounds.z, maxX, 1e-3f);
+    EXPECT_NEAR(single->Bounds.w, maxZ, 1e-3f);
+    for (const auto& loot : single->ListLootItems) EXPECT_TRUE(loot->col->Enabled());
+    for (const auto& boost : single->ListBoostItems) EXPECT_TRUE(boost->item);
+    world.Frames(30);  // doors and tile floors run
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelTemplatesTest, ::testing::Range(1, 9));
+
+struct RecordingSound : SoundRequests {
+    std::vector<std::string> played;
+    void PlaySingle(const std::string& clip, float, bool, float) override { played.push_back(clip); }
+};
+
+TEST(SingleLevelTest, PlaySoundPlaysWithoutListenersAndRelaysToThemWhenThereAreSome) {
+    testing_support::TestWorld world;
+    RecordingSound sound;
+    GlobalController::SetSound(&sound);
+    struct Probe : SingleLevel {
+        void Speed(float s) { SpeedUp(s); }
+    };
+    Probe* level = engine::CreateObject("Level_1")->AddComponent<Probe>();
+    level->PlaySound("footstep", nullptr);
+    EXPECT_EQ(sound.played, std::vector<std::string>{"footstep"}) << "played even when nobody listens";
+    static int heard;
+    heard = 0;
+    level->OnSoundPlay.Add(Action<HyperCharacter*>([](HyperCharacter*) { ++heard; }));
+    level->PlaySound("footstep", nullptr);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(sound.played.size(), 2u);
+    GlobalController::SetSound(nullptr);
+    level->Speed(1.8f);
+    EXPECT_FLOAT_EQ(level->speedMultiplier, 1.8f);
+    EXPECT_FALSE(level->IsLevelReady);
+}
+
+}  // namespace

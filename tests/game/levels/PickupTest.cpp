@@ -1,0 +1,134 @@
+// Pick-ups and boosts: set-up, collection, and what stays visible.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "game/levels/BoostItem.h"
+#include "game/levels/Loot.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+struct LootKit {
+    Loot* loot;
+    engine::GameObject* body;
+};
+
+LootKit MakeLoot(LootType type, int value) {
+    engine::GameObject* object = engine::CreateObject("LootItem");
+    object->tag = "Loot";
+    engine::GameObject* body = engine::CreateObject("Body", object);
+    body->AddComponent<engine::MeshRenderer>();
+    auto* trigger = object->AddComponent<engine::SphereCollider>();
+    trigger->SetTrigger(true);
+    trigger->SetEnabled(false);
+    Loot* loot = nullptr;
+    {
+        engine::BuildBatch batch;
+        loot = object->AddComponent<Loot>();
+        loot->Type = type;
+        loot->Value = value;
+        loot->col = trigger;
+        loot->body = body;
+    }
+    return {loot, body};
+}
+
+TEST(LootTest, CollectionTurnsTheColliderOffHidesTheModelAndReportsOnce) {
+    testing_support::TestWorld world;
+    LootKit kit = MakeLoot(LootType::Coin, 25);
+    EXPECT_TRUE(kit.loot->mesh) << "the renderer is taken from the body";
+    kit.loot->SetUp();
+    EXPECT_TRUE(kit.loot->col->Enabled());
+    int bonus = 0;
+    kit.loot->OnCollected(Action<Loot*>([total = &bonus](Loot* loot) { *total += loot->Value; }));
+    EXPECT_EQ(bonus, 25);
+    EXPECT_FALSE(kit.loot->col->Enabled());
+    EXPECT_FALSE(kit.body->ActiveSelf()) << "the model disappears at once";
+    EXPECT_FALSE(kit.loot->mesh->castShadows);
+    world.Frames(60);  // the tweens on the hidden model run out without trouble
+}
+
+TEST(LootTest, ALootBoxStaysVisibleAndStillCounts) {
+    testing_support::TestWorld world;
+    LootKit kit = MakeLoot(LootType::LootBox, 40);
+    kit.loot->SetUp();
+    int bonus = 0;
+    kit.loot->OnCollected(Action<Loot*>([total = &bonus](Loot* loot) { *total += loot->Value; }));
+    EXPECT_EQ(bonus, 40);
+    EXPECT_TRUE(kit.body->ActiveSelf());
+    EXPECT_EQ(kit.body->transform.LocalScale(), engine::Vec3::One) << "no spin or scale pop";
+}
+
+TEST(LootTest, SelfResetMakesItCollectableAgainAtTheSavedPlacement) {
+    testing_support::TestWorld world;
+    LootKit kit = MakeLoot(LootType::Cash, 5);
+    kit.loot->SetUp();
+    kit.loot->OnCollected(nullptr);
+    kit.loot->SelfReset({"LootItemCash", {1, 0, 2}, {0, 90, 0}, {1, 1, 1}});
+    EXPECT_TRUE(kit.body->ActiveSelf());
+    EXPECT_TRUE(kit.loot->col->Enabled());
+    EXPECT_TRUE(kit.loot->mesh->castShadows);
+    EXPECT_EQ(kit.loot->transform().Position(), engine::Vector3(1, 0, 2));
+}
+
+TEST(LootTest, AppearPopsInAndEnablesTheColliderAfterAQuarterSecond) {
+    testing_support::TestWorld world;
+    LootKit kit = MakeLoot(LootType::Coin, 5);
+    kit.loot->Appear(0);
+    EXPECT_EQ(kit.body->transform.LocalScale(), engine::Vec3::Zero);
+    world.Frames(30);  // 0.5 s: scaled in, collider not yet on
+    EXPECT_FALSE(kit.loot->col->Enabled());
+    world.Frames(12);
+    EXPECT_TRUE(kit.loot->col->Enabled());
+    EXPECT_NEAR(kit.body->transform.LocalScale().x, 1.0f, 1e-4f);
+}
+
+BoostItem* MakeBoost(BoostType type, engine::GameObject** models) {
+    engine::GameObject* object = engine::CreateObject("Boost");
+    auto* trigger = object->AddComponent<engine::SphereCollider>();
+    trigger->SetTrigger(true);
+    BoostItem* boost = object->AddComponent<BoostItem>();
+    boost->Type = type;
+    boost->col = trigger;
+    for (int i = 0; i < 2; ++i) {
+        models[i] = engine::CreateObject(i == 0 ? "Skateboard" : "Shield", object);
+        boost->items.emplace_back(models[i]);
+    }
+    boost->glowEffect = engine::CreateObject("Glow", object);
+    boost->BoostValues = {1.5f, 1.0f};
+    boost->BoostDurations = {5.0f, 3.0f};
+    return boost;
+}
+
+TEST(BoostItemTest, SetUpShowsTheModelOfItsTypeAndTakesItsValues) {
+    testing_support::TestWorld world;
+    engine::GameObject* models[2];
+    BoostItem* boost = MakeBoost(BoostType::Shield, models);
+    boost->SetUp();
+    EXPECT_FALSE(models[0]->ActiveSelf());
+    EXPECT_TRUE(models[1]->ActiveSelf());
+    EXPECT_EQ(boost->item.Get(), models[1]);
+    EXPECT_FLOAT_EQ(boost->BoostValue, 1.0f);
+    EXPECT_FLOAT_EQ(boost->BoostDuration, 3.0f);
+    boost->OnCollect();
+    EXPECT_FALSE(boost->col->Enabled());
+    EXPECT_FALSE(models[1]->ActiveSelf());
+    EXPECT_FALSE(boost->glowEffect->ActiveSelf());
+}
+
+TEST(BoostItemTest, ATypeWithoutValuesIsReportedInsteadOfReadingPastTheList) {
+    testing_support::TestWorld world;
+    engine::GameObject* models[2];
+    BoostItem* boost = MakeBoost(BoostType::Shield, models);
+    boost->BoostDurations = {5.0f};
+    engine::LogCapture capture;
+    boost->SetUp();
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Boost"));
+    EXPECT_FLOAT_EQ(boost->BoostValue, 1.0f);
+    EXPECT_FLOAT_EQ(boost->BoostDuration, 0.0f);
+}
+
+}  // namespace
