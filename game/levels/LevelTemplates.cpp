@@ -227,14 +227,14 @@ void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file) {
     for (size_t i = 0; i < file->TileFloors.size(); ++i) BuildTileFloor(*tiles, art, file->TileFloors[i], i);
 
     auto buildCharacters = [&](const char* group, const std::vector<LevelCharacter>& list, const char* prefix,
-                               const std::function<void(engine::GameObject&, const LevelCharacter&)>& builder) {
+                               const CharacterBuilders::Builder& builder) {
         engine::GameObject* parent = Child(root, group);
         for (size_t i = 0; i < list.size(); ++i) {
             const LevelCharacter& character = list[i];
             engine::GameObject* object =
                 Child(*parent, character.Name.empty() ? std::string(prefix) + "_" + std::to_string(i) : character.Name);
             Place(*object, character.Position, {0, character.Yaw, 0});
-            if (builder) builder(*object, character);
+            if (builder) builder(*object, character, *level);
         }
     };
     buildCharacters("Humans", file->Humans, "Human", Characters().human);
