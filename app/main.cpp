@@ -13,6 +13,7 @@
 #include "engine/render/RenderUiBackend.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
+#include "app/LevelPreview.h"
 #include "app/TestScene.h"
 #include "app/UiDemo.h"
 #include "engine/storage/KeyValueStore.h"
@@ -33,6 +34,7 @@ struct Options {
     bool demoUi = false;     // the interface demo instead of the game
     bool checkLevels = false;
     bool forTesting = false;
+    int level = 0;  // > 0: play this level number (the saved progress is not used to choose it)
     bool demoRigs = false;   // start in the rig showcase
 };
 
@@ -60,7 +62,12 @@ int Run(const Options& options) {
     engine::Engine engine(settings);
     GameScenes::Register(engine);
     AddServicesToSplash();
-    GameScenes::AddToGame([](engine::Scene&) { BuildTestScene(); });
+    if (options.level > 0) {
+        GameSettings::Current().StartLevel = options.level;
+        GameScenes::AddToGame([](engine::Scene&) { BuildLevelPreview(); });
+    } else {
+        GameScenes::AddToGame([](engine::Scene&) { BuildTestScene(); });
+    }
     engine.Scenes().Register("DemoRigs", BuildRigsDemo);
     engine.Scenes().Register("UiDemo", [](engine::Scene&) { BuildUiDemo(); });
     engine.LoadSceneNow(options.demoRigs ? "DemoRigs" : (options.demoUi ? "UiDemo" : "Splash"));
@@ -130,6 +137,7 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshot, "render --frames frames (default 30) and write the last as PNG");
     app.add_flag("--check-levels", options.checkLevels, "validate every level file and print what is wrong");
     app.add_flag("--for-testing", options.forTesting, "development switch: no ads, rewards at once, shop unlocked");
+    app.add_option("--level", options.level, "play this level number first (from 1)")->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
     if (options.checkLevels) return CheckLevels();
     if (!options.screenshot.empty() && options.frames <= 0) options.frames = 30;

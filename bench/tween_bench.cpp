@@ -1,11 +1,8 @@
 // Cost of the tween engine: 2000 running tweens advanced in one frame (target: at most
 // 0.2 ms per frame), and heap allocations per tween once the pool exists (target: zero).
-// Allocations are counted by replacing the global operator new of this program.
+// Allocations are counted by replacing the global operator new (allocation_counter.h).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -13,40 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// The replacements below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "allocation_counter.h"
 
 namespace {
 using namespace engine;
@@ -100,9 +64,9 @@ void BM_Advance2000RunningTweens(benchmark::State& state) {
     manager.Advance(kFrame, kFrame);  // every tween past its start
     long long counted = 0;
     for (auto _ : state) {
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = bench::Allocations();
         manager.Advance(kFrame, kFrame);
-        counted += allocations.load(std::memory_order_relaxed) - before;
+        counted += bench::Allocations() - before;
         benchmark::DoNotOptimize(values.data());
     }
     state.counters["running"] = manager.ActiveCount();
@@ -128,9 +92,9 @@ void BM_StartRunAndEnd2000Tweens(benchmark::State& state) {
     cycle();  // warm-up: nothing more should be needed after this
     long long counted = 0;
     for (auto _ : state) {
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = bench::Allocations();
         cycle();
-        counted += allocations.load(std::memory_order_relaxed) - before;
+        counted += bench::Allocations() - before;
     }
     const double tweens = static_cast<double>(state.iterations()) * (kTweens + 1);
     state.counters["allocs_per_tween"] = static_cast<double>(counted) / tweens;

@@ -37,6 +37,7 @@ struct ColliderProxy {
     uint64_t key = 0;  // handle of the collider: orders trigger pairs
     size_t slot = 0;
     const Transform* transform = nullptr;
+    const int* objectLayer = nullptr;          // the object's layer field, read at each query
     ColliderProxy* nextOnTransform = nullptr;  // other colliders of the same object
 
     btCollisionObject* Active() const;
@@ -72,7 +73,7 @@ ColliderProxy* ProxyOf(const btCollisionObject* object) {
 }
 
 bool LayerIn(uint32_t mask, const ColliderProxy& proxy) {
-    int layer = proxy.collider->gameObject().layer;
+    const int layer = *proxy.objectLayer;
     return layer >= 0 && layer < kLayerCount && ((mask >> layer) & 1u) != 0;
 }
 
@@ -226,6 +227,112 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
     const ColliderProxy* last = nullptr;
     int count = 0;
 };
+
+
+// Exact overlap tests of the query shapes against boxes, spheres and capsules: cheaper than a
+// contact test and exact for flat boxes. Other shapes (meshes) go through Bullet's contact test.
+struct Box3 {
+    btVector3 center;
+    btMatrix3x3 basis;  // columns are the box's axes
+    btVector3 half;
+};
+
+float SquaredDistance(const btVector3& point, const Box3& box) {
+    const btVector3 d = point - box.center;
+    float squared = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float excess = std::fabs(d.dot(box.basis.getColumn(i))) - box.half[i];
+        if (excess > 0.0f) squared += excess * excess;
+    }
+    return squared;
+}
+
+float SquaredDistance(const btVector3& point, const btVector3& a, const btVector3& b) {
+    const btVector3 ab = b - a;
+    const float length2 = ab.length2();
+    const float t = length2 > 0.0f ? std::clamp((point - a).dot(ab) / length2, 0.0f, 1.0f) : 0.0f;
+    return (a + ab * t - point).length2();
+}
+
+// The distance from a point moving along a segment to a box is convex in the segment parameter.
+float SquaredDistance(const btVector3& a, const btVector3& b, const Box3& box) {
+    float lo = 0.0f, hi = 1.0f;
+    for (int i = 0; i < 30; ++i) {
+        const float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
+        if (SquaredDistance(a.lerp(b, m1), box) <= SquaredDistance(a.lerp(b, m2), box))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    return std::min({SquaredDistance(a.lerp(b, (lo + hi) * 0.5f), box), SquaredDistance(a, box), SquaredDistance(b, box)});
+}
+
+// Separating axes of two oriented boxes (faces of each, then edge pairs); touching counts.
+bool Overlap(const Box3& a, const Box3& b) {
+    constexpr float kEpsilon = 1e-6f;
+    float r[3][3], absR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = a.basis.getColumn(i).dot(b.basis.getColumn(j));
+            absR[i][j] = std::fabs(r[i][j]) + kEpsilon;
+        }
+    const btVector3 d = b.center - a.center;
+    const float t[3] = {d.dot(a.basis.getColumn(0)), d.dot(a.basis.getColumn(1)), d.dot(a.basis.getColumn(2))};
+    for (int i = 0; i < 3; ++i) {
+        const float rb = b.half[0] * absR[i][0] + b.half[1] * absR[i][1] + b.half[2] * absR[i][2];
+        if (std::fabs(t[i]) > a.half[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float ra = a.half[0] * absR[0][j] + a.half[1] * absR[1][j] + a.half[2] * absR[2][j];
+        if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > ra + b.half[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra = a.half[i1] * absR[i2][j] + a.half[i2] * absR[i1][j];
+            const float rb = b.half[j1] * absR[i][j2] + b.half[j2] * absR[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+// What a query is tested against: a box, a sphere, a capsule (segment and radius), or another shape.
+struct SimpleShape {
+    enum Kind { Box, Sphere, Capsule, Other } kind = Other;
+    Box3 box;
+    btVector3 a, b;  // sphere centre in a; capsule segment a-b
+    float radius = 0.0f;
+};
+
+SimpleShape Describe(const btCollisionObject& object) {
+    SimpleShape shape;
+    const btTransform& pose = object.getWorldTransform();
+    const btCollisionShape* collision = object.getCollisionShape();
+    switch (collision->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            shape.kind = SimpleShape::Box;
+            shape.box = {pose.getOrigin(), pose.getBasis(), static_cast<const btBoxShape*>(collision)->getHalfExtentsWithMargin()};
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            shape.kind = SimpleShape::Sphere;
+            shape.a = pose.getOrigin();
+            shape.radius = static_cast<const btSphereShape*>(collision)->getRadius();
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(collision);
+            const btVector3 axis = pose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+            shape.kind = SimpleShape::Capsule;
+            shape.a = pose.getOrigin() - axis;
+            shape.b = pose.getOrigin() + axis;
+            shape.radius = capsule->getRadius();
+            break;
+        }
+        default: break;
+    }
+    return shape;
+}
 
 // What a controller's capsule may run into: solid colliders on layers that meet its own,
 // except its own object and what hangs under it.
@@ -734,6 +841,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     proxy.plain = std::make_unique<btCollisionObject>();
     proxy.plain->setUserPointer(&proxy);
     proxy.transform = &collider.transform();
+    proxy.objectLayer = &collider.gameObject().layer;
     w.Index(proxy);
     proxy.slot = w.colliders.size();
     collider.proxy = &proxy;
@@ -911,23 +1019,95 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return Linecast(origin, origin + direction * (reach / length), hit, layerMask, triggers);
 }
 
+namespace {
+
+// Walks the broadphase candidates of a query region and keeps those the exact test accepts.
+struct OverlapWalk : btBroadphaseAabbCallback {
+    using Test = bool (*)(const void* query, const SimpleShape& shape);
+    OverlapWalk(btCollisionWorld& world, const void* query, Test test, btCollisionObject* probe,
+                std::vector<Collider*>* results, uint32_t mask, bool hitTriggers)
+        : world(world), query(query), test(test), probe(probe), results(results), mask(mask), hitTriggers(hitTriggers) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!results && count > 0) return false;  // a yes/no test is answered
+        if (!PassesQuery(proxy, mask, hitTriggers)) return true;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const SimpleShape shape = Describe(*object);
+        bool overlaps = false;
+        if (shape.kind != SimpleShape::Other) {
+            overlaps = test(query, shape);
+        } else {
+            OverlapQuery contact(probe, nullptr, mask, hitTriggers);
+            world.contactPairTest(probe, object, contact);
+            overlaps = contact.count > 0;
+        }
+        if (!overlaps) return true;
+        ++count;
+        if (results) results->push_back(ProxyOf(object)->collider);
+        return results != nullptr;
+    }
+    btCollisionWorld& world;
+    const void* query;
+    Test test;
+    btCollisionObject* probe;
+    std::vector<Collider*>* results;
+    uint32_t mask;
+    bool hitTriggers;
+    int count = 0;
+};
+
+bool BoxMeets(const void* query, const SimpleShape& shape) {
+    const Box3& box = *static_cast<const Box3*>(query);
+    switch (shape.kind) {
+        case SimpleShape::Box: return Overlap(box, shape.box);
+        case SimpleShape::Sphere: return SquaredDistance(shape.a, box) <= shape.radius * shape.radius;
+        case SimpleShape::Capsule: return SquaredDistance(shape.a, shape.b, box) <= shape.radius * shape.radius;
+        default: return false;
+    }
+}
+
+struct SphereQuery {
+    btVector3 center;
+    float radius;
+};
+
+bool SphereMeets(const void* query, const SimpleShape& shape) {
+    const auto& sphere = *static_cast<const SphereQuery*>(query);
+    switch (shape.kind) {
+        case SimpleShape::Box: return SquaredDistance(sphere.center, shape.box) <= sphere.radius * sphere.radius;
+        case SimpleShape::Sphere: {
+            const float reach = sphere.radius + shape.radius;
+            return (sphere.center - shape.a).length2() <= reach * reach;
+        }
+        case SimpleShape::Capsule: {
+            const float reach = sphere.radius + shape.radius;
+            return SquaredDistance(sphere.center, shape.a, shape.b) <= reach * reach;
+        }
+        default: return false;
+    }
+}
+
+}  // namespace
+
 int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
                              std::vector<Collider*>* results, uint32_t layerMask, QueryTriggers triggers) {
     if (results) results->clear();
     const Vector3 half = glm::abs(halfExtents);
     if (layerMask == 0 || !(half.x + half.y + half.z > 0.0f)) return 0;
     impl->Sync(false);
-    // A flat box (one extent 0, as vision footprints are) is given a hair of thickness.
+    const Box3 query{ToBt(center), btMatrix3x3(ToBt(rotation)), ToBt(half)};
+    // Bullet's own test (for meshes) needs some thickness: a flat box gets a hair of it.
     const Vector3 solid = glm::max(half, Vector3(0.005f));
     btBoxShape box(ToBt(solid));
     box.setMargin(std::min(0.01f, 0.5f * std::min({solid.x, solid.y, solid.z})));
     btCollisionObject probe;
     probe.setCollisionShape(&box);
     probe.setWorldTransform(btTransform(ToBt(rotation), ToBt(center)));
+    btVector3 reach(0, 0, 0);
+    for (int i = 0; i < 3; ++i) reach += query.basis.getColumn(i).absolute() * query.half[i];
     const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
-    OverlapQuery query(&probe, results, layerMask, hitTriggers);
-    impl->world.contactTest(&probe, query);
-    return query.count;
+    OverlapWalk walk(impl->world, &query, BoxMeets, &probe, results, layerMask, hitTriggers);
+    impl->broadphase.aabbTest(query.center - reach, query.center + reach, walk);
+    return walk.count;
 }
 
 int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>* results,
@@ -935,14 +1115,16 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector
     if (results) results->clear();
     if (layerMask == 0 || !(radius > 0.0f)) return 0;
     impl->Sync(false);
+    const SphereQuery query{ToBt(center), radius};
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    const btVector3 reach(radius, radius, radius);
     const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
-    OverlapQuery query(&probe, results, layerMask, hitTriggers);
-    impl->world.contactTest(&probe, query);
-    return query.count;
+    OverlapWalk walk(impl->world, &query, SphereMeets, &probe, results, layerMask, hitTriggers);
+    impl->broadphase.aabbTest(query.center - reach, query.center + reach, walk);
+    return walk.count;
 }
 
 uint32_t PhysicsWorld::MoveController(CharacterController& controller, const Vector3& motion, bool& grounded) {

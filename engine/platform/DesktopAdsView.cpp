@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/input/Input.h"
 #include "engine/platform/DesktopAds.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -153,7 +155,15 @@ void DesktopAdsView::Build() {
     banner->SetActive(false);
 }
 
-void DesktopAdsView::LateUpdate() { Sync(); }
+void DesktopAdsView::LateUpdate() {
+    // Escape is the desktop's back button: it closes a card once its close button shows.
+    if (Ads && Ads->Card() && Ads->Card()->CloseVisible()) {
+        Engine* engine = Engine::Active();
+        InputSystem* input = engine ? engine->FindSystem<InputSystem>() : nullptr;
+        if (input && input->GetKeyDown(Key::Escape)) Ads->PressClose();
+    }
+    Sync();
+}
 
 void DesktopAdsView::Sync() {
     if (!card) return;

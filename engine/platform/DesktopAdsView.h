@@ -3,7 +3,8 @@
 // a countdown with a progress bar, and a close button once the ad lets it appear) and the
 // banner strip. The card's backdrop takes every touch, so the game below gets none while an
 // ad shows. It reads the state of a DesktopAds each frame (late, after the ads have been
-// pumped) and sends the taps back to it. It lives on an object that survives scene loads.
+// pumped) and sends the taps back to it; Escape (the back button) closes a card whose close
+// button shows. It lives on an object that survives scene loads.
 #include <cstdint>
 
 #include "engine/scene/Behaviour.h"

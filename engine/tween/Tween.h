@@ -120,10 +120,15 @@ public:
     Tween& SetStartValue(const Vector4& start);
 
     // Kills every tween with the target (see SetTarget) or id; returns how many were killed.
+    // An object is matched through its Object part, the same way SetTarget stored it.
     static int KillTarget(const void* target, bool complete = false);
+    static int KillTarget(const Object* object, bool complete = false) {
+        return KillTarget(static_cast<const void*>(object), complete);
+    }
     static int KillId(int id, bool complete = false);
     static int KillAll(bool complete = false);
     static bool IsTweening(const void* target);
+    static bool IsTweening(const Object* object) { return IsTweening(static_cast<const void*>(object)); }
     // Sizes the pool of the active engine for `capacity` tweens at once (start-up).
     static void SetCapacity(int capacity);
     static int ActiveCount();

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 #include "game/flow/Constants.h"
+#include "game/flow/GameSettings.h"
 #include "game/data/AssetController.h"
 #include "game/data/DataController.h"
 #include "game/flow/DontDestroyController.h"
@@ -65,6 +66,11 @@ void Register(engine::Engine& engine) {
         LevelController* loader = engine::CreateObject("Levels")->AddComponent<LevelController>();
         stage->levelLimit = loader->GetLevelsCount();
         stage->useSavedLevel = true;
+        if (int32_t start = GameSettings::Current().StartLevel; start > 0) {
+            // A run asked for a level: the run's own level number chooses, starting there.
+            stage->useSavedLevel = false;
+            if (GlobalController::CurrentLevelIndex <= 0) GlobalController::CurrentLevelIndex = start;
+        }
         stage->noStartScreen = false;
         for (const Part& part : GameParts()) part(scene);
     });

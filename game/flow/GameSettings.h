@@ -3,6 +3,7 @@
 // Read from settings.json in the data folder when it exists (unknown keys ignored, bad fields
 // reported with the file and the field, the rest kept); --for-testing turns the switch on too.
 #include <filesystem>
+#include <cstdint>
 #include <string>
 
 struct GameSettings {
@@ -10,6 +11,9 @@ struct GameSettings {
     std::string StoreURL;         // empty: keep Constants::StoreURL
     std::string AppURL;           // empty: keep Constants::AppURL
     std::string FacebookPageURL;  // empty: keep Constants::FacebookPageURL
+    // Not from the file: --level K. Above 0, the play scene plays this level number and moves
+    // on from it (the saved progress is still kept up to date, but does not choose the level).
+    int32_t StartLevel = 0;
 
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {

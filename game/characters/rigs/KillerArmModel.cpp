@@ -29,8 +29,8 @@ KillerArmModel* KillerArmModel::Create(engine::GameObject* parent, bool leftArm,
     auto* arm = root->AddComponent<KillerArmModel>();
     arm->left = leftArm;
     // Below and beside the eye, reaching forward into the lower corner of the view.
-    root->transform.SetLocalPosition({(leftArm ? -1.0f : 1.0f) * 0.34f, -0.4f, -0.05f});
-    root->transform.SetLocalEulerAngles({-22.0f, (leftArm ? 1.0f : -1.0f) * 14.0f, 0});
+    root->transform.SetLocalPosition({(leftArm ? -1.0f : 1.0f) * 0.33f, -0.36f, -0.05f});
+    root->transform.SetLocalEulerAngles({-26.0f, (leftArm ? 1.0f : -1.0f) * 14.0f, 0});
     Color skin = Color::Hex(0x5B2A86), accent = Color::Hex(0xB388EB), dark = Color::Hex(0x3C1A5B);
     if (const SkinData* data = RigSkins::Shared().Find(RigKind::Monster, skinId)) {
         skin = RigSkins::ParseColor(data->Main, skin);

@@ -1,13 +1,18 @@
 #include "game/characters/rigs/RigsDemo.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/anim/ModelPart.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/Scene.h"
 #include "game/characters/rigs/CharacterModel.h"
 #include "game/characters/rigs/KillerArmModel.h"
@@ -63,6 +68,48 @@ private:
     bool started = false;
 };
 
+// A small name tag that follows a point of the world on the screen (canvas matched to width).
+class WorldCaption : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> target;
+    engine::Ref<engine::Camera> camera;
+    Vector3 offset{0.0f};
+
+protected:
+    void LateUpdate() override {
+        engine::GameObject* followed = target.Get();
+        engine::Camera* view = camera.Get();
+        if (!followed || !view) return;
+        float width = static_cast<float>(engine::RenderSystem::Get().ScreenWidth());
+        float scale = width > 0.0f ? 1080.0f / width : 2.0f;
+        Vector3 screen = view->WorldToScreenPoint(followed->transform.Position() + offset);
+        engine::RectTransform& rect = engine::RectTransform::Of(gameObject());
+        rect.SetAnchoredPosition({screen.x * scale, screen.y * scale});
+    }
+};
+
+engine::RectTransform& Pill(engine::RectTransform& parent, const char* text, engine::Vector2 anchor, engine::Vector2 pivot,
+                            engine::Vector2 position, float fontSize, const Color& fill, const Color& ink) {
+    engine::RectTransform& pill = engine::CreateUiObject("Caption", parent);
+    float width = fontSize * 0.6f * static_cast<float>(std::string(text).size()) + fontSize * 1.4f;
+    pill.Place(anchor, pivot, position, {width, fontSize * 1.45f});
+    auto* image = pill.gameObject().AddComponent<engine::Image>();
+    image->SetColor(fill);
+    image->Shape = engine::ImageShape::RoundedRect;
+    image->CornerRadius = fontSize * 0.72f;
+    image->RaycastTarget = false;
+    engine::RectTransform& label = engine::CreateUiObject("Label", pill);
+    label.Stretch();
+    auto* words = label.gameObject().AddComponent<engine::Text>();
+    words->FontName = "Display";
+    words->FontSize = fontSize;
+    words->SetColor(ink);
+    words->SetText(text);
+    words->WordWrap = false;
+    words->RaycastTarget = false;
+    return pill;
+}
+
 struct Entry {
     const char* clip;
     float length;  // seconds
@@ -91,7 +138,7 @@ constexpr Entry kMonster[] = {
     {"onhit01", 0.5f, false, 0.4f},
 };
 constexpr Entry kArm[] = {
-    {"killer_arm_idle", 2.2f, true, 0.3f}, {"killer_arm_move", 1.4f, true, 0.25f}, {"killer_arm_attack", 0.6f, false, 0.5f}};
+    {"killer_arm_idle", 2.2f, true, 0.3f}, {"killer_arm_move", 1.4f, true, 0.25f}, {"killer_arm_attack", 0.6f, false, 0.47f}};
 
 // The screenshot is taken after one second: start each clip so that it is then at its phase.
 void Schedule(ClipLooper& looper, const Entry& entry) {
@@ -146,7 +193,6 @@ void ArmView(engine::GameObject* world, int index, const Entry& entry, int skin)
     Wall(room, {-1.9f, 0, 3.6f}, {1.0f, 1.0f, 1.0f}, Color::Hex(0xB5651D));
     Wall(room, {2.0f, 0, 4.4f}, {1.2f, 0.9f, 1.2f}, Color::Hex(0x8D5524));
     Wall(room, {1.7f, 0.9f, 4.3f}, {0.7f, 0.6f, 0.7f}, Color::Hex(0xB5651D));
-    engine::ModelPart::Add(room, "Lamp", {PartShape::Sphere, {0.35f, 0.2f, 0.35f}, {0, 2.9f, 4.0f}, {}, Color::Hex(0xFFF3B0), false});
     // A human caught in the light in front, for the attack view.
     if (index == 2) {
         CharacterModel* victim = CharacterModel::CreateHuman(room, 5, 1);
@@ -159,14 +205,13 @@ void ArmView(engine::GameObject* world, int index, const Entry& entry, int skin)
 
     engine::GameObject* eye = engine::CreateObject("ArmCamera", room);
     eye->transform.SetLocalPosition({0, 1.75f, 0});
-    eye->transform.SetLocalEulerAngles({14, 0, 0});
+    eye->transform.SetLocalEulerAngles({22, 0, 0});
     auto* camera = eye->AddComponent<engine::Camera>();
     camera->fieldOfView = 64.0f;
     camera->nearClip = 0.05f;
     camera->depth = 1.0f + index;
     camera->backgroundColor = Color::Hex(0x2E3440);
     camera->viewport = {index / 3.0f, 0.0f, 1.0f / 3.0f, kStrip};
-    if (getenv("HH_ARMS")) camera->viewport = {0, 0, 1, 0.5f};
     for (int side = 0; side < 2; ++side) {
         KillerArmModel* arm = KillerArmModel::Create(eye, side == 0, skin);
         // The attack view strikes with the right arm; the left one idles.
@@ -240,12 +285,27 @@ void BuildRigsDemo(engine::Scene&) {
     camera->farClip = 120.0f;
     camera->backgroundColor = Color::Hex(0xBFE0EE);
     camera->viewport = {0, kStrip, 1, 1.0f - kStrip};
-    if (const char* close = getenv("HH_CLOSE")) {
-        float z = static_cast<float>(atof(close));
-        float lift = getenv("HH_FAR") ? 2.0f : 1.0f;
-        eye->transform.SetPosition({0, 3.2f * lift, z - 4.2f * lift});
-        eye->transform.SetEulerAngles({30, 0, 0});
-    }
+
+    // The title, the section titles and the arm views' captions.
+    engine::RectTransform& canvas = engine::CreateUiObject("Canvas", nullptr);
+    canvas.gameObject().AddComponent<engine::CanvasScaler>()->MatchWidthOrHeight = 0.0f;
+    canvas.gameObject().AddComponent<engine::Canvas>();
+    const Color tagFill(0.16f, 0.12f, 0.3f, 0.7f), ink = Color::White();
+    const Color titleFill = Color::Hex(0xFFC93C), titleInk = Color::Hex(0x3A3355);
+    Pill(canvas, "HideHunt  -  every rig, clip, skin and headset", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, 40,
+         Color::Hex(0xFFF8EC), titleInk);
+    auto section = [&](const char* text, float z) {
+        engine::RectTransform& pill = Pill(canvas, text, {0, 0}, {0, 0}, {-500, -500}, 38, titleFill, titleInk);
+        auto* follow = pill.gameObject().AddComponent<WorldCaption>();
+        follow->target = world;
+        follow->camera = camera;
+        follow->offset = {-width * 0.5f + 0.1f, 0, z};
+    };
+    section("HUMANS  20 clips  12 skins  16 headsets", monsterFloor - 0.05f);
+    Pill(canvas, "MONSTERS  16 clips  6 skins", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -98}, 38, titleFill, titleInk);
+    const char* armNames[] = {"killer_arm_idle", "killer_arm_move", "killer_arm_attack"};
+    for (int view = 0; view < 3; ++view)
+        Pill(canvas, armNames[view], {view / 3.0f + 1.0f / 6.0f, kStrip}, {0.5f, 1.0f}, {0, -16}, 36, tagFill, ink);
 
     engine::GameObject* sun = engine::CreateObject("Sun", world);
     sun->transform.SetEulerAngles({52, -35, 0});

@@ -173,6 +173,31 @@ TEST_F(PhysicsQueryTest, OrientedBoxOverlapFindsEachColliderOnce) {
     EXPECT_TRUE(Physics::OverlapBox({6, 0, 0}, {0, 0, 0}).empty());
 }
 
+TEST_F(PhysicsQueryTest, OverlapsAreExactNearCornersAndCaps) {
+    struct Case {
+        const char* name;
+        bool sphere;
+        Vector3 center;
+        Vector3 half;  // box half extents, or x = the sphere's radius
+        bool expected;
+    };
+    // The wall's corner is at (4.5, 2, 2); the victim capsule's upper cap is a ball of 0.5 at (10, 0.5, 0).
+    const Case cases[] = {
+        {"sphere reaching the wall's corner", true, {4.2f, 2.2f, 2.2f}, {0.5f, 0, 0}, true},
+        {"sphere just short of the corner", true, {4.2f, 2.2f, 2.2f}, {0.4f, 0, 0}, false},
+        {"box touching the cap", false, {10.45f, 0.95f, 0}, {0.1f, 0.1f, 0.1f}, true},
+        {"box inside the cap's bounds, off the cap", false, {10.5f, 1.0f, 0}, {0.1f, 0.1f, 0.1f}, false},
+        {"sphere by the cap", true, {10.5f, 1.0f, 0}, {0.2f, 0, 0}, false},
+        {"sphere on the capsule's side", true, {10.6f, 0, 0}, {0.2f, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool found = c.sphere ? Physics::CheckSphere(c.center, c.half.x, MaskFrom("Wall Victim"))
+                                    : Physics::CheckBox(c.center, c.half, Quat::Identity, MaskFrom("Wall Victim"));
+        EXPECT_EQ(found, c.expected);
+    }
+}
+
 TEST_F(PhysicsQueryTest, SphereOverlapUsesTheTrueShapes) {
     using Names_ = std::vector<std::string>;
     EXPECT_EQ(Names(Physics::OverlapSphere({-5, 0, 0}, 0.5f)), (Names_{"Ball"}));

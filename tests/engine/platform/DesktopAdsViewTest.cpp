@@ -131,3 +131,28 @@ TEST(DesktopAdsView, AFullScreenCardCoversTheBanner) {
 }
 
 }  // namespace
+
+#include "engine/input/Input.h"
+
+namespace {
+
+TEST(DesktopAdsView, EscapeClosesTheCardOnlyOnceItsCloseButtonShows) {
+    ViewRig rig;
+    auto& input = rig.world.engine.System<engine::InputSystem>();
+    rig.ads->ShowRewardedAd("reward");
+    rig.world.Frames(1);
+    auto press = [&] {
+        input.InjectKey(engine::Key::Escape, true);
+        rig.world.Frames(1);
+        input.InjectKey(engine::Key::Escape, false);
+        rig.world.Frames(1);
+    };
+    press();
+    EXPECT_TRUE(rig.View().CardShown());
+    rig.world.Frames(3 * 60);
+    press();
+    EXPECT_FALSE(rig.View().CardShown());
+    EXPECT_EQ(rig.events, std::vector<std::string>({"hidden"}));
+}
+
+}  // namespace

@@ -116,6 +116,17 @@ TEST_F(TweenTest, GameTimeStopsAtTimeScaleZeroAndUnscaledTweensRunOn) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(TweenTest, AnUnscaledDelayAlsoRunsAtTimeScaleZero) {
+    // A fade shown while the game is paused: waits in real time, then runs in real time.
+    world.engine.GetClock().timeScale = 0.0f;
+    FloatTween(1.0f, 0.25f).SetDelay(0.25f).SetUnscaled();
+    Frames(2);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    EXPECT_EQ(updates, 1);
+    Frames(2);
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TweenTest, HalfTimeScaleRunsGameTimeTweensAtHalfSpeed) {
     world.engine.GetClock().timeScale = 0.5f;
     FloatTween(1.0f, 1.0f);
@@ -284,6 +295,25 @@ TEST_F(TweenTest, ATweenLinkedToAnObjectEndsQuietlyWhenItIsDestroyed) {
     Frames(10);
     EXPECT_FALSE(tween.IsActive());
     EXPECT_EQ(completions, 0);
+}
+
+// A behaviour whose Object part does not sit at the start of the object.
+struct Extra {
+    virtual ~Extra() = default;
+    double padding[4] = {};
+};
+class Offset : public Extra, public Behaviour {
+public:
+    float level = 0.0f;
+};
+
+TEST_F(TweenTest, KillByTargetFindsAnObjectWhateverItsLayout) {
+    Offset* offset = CreateObject("Offset")->AddComponent<Offset>();
+    ASSERT_NE(static_cast<const void*>(offset), static_cast<const void*>(static_cast<Object*>(offset)));
+    Tween::To([offset] { return offset->level; }, [offset](float v) { offset->level = v; }, 1.0f, 1.0f).SetTarget(offset);
+    EXPECT_TRUE(Tween::IsTweening(offset));
+    EXPECT_EQ(Tween::KillTarget(offset, true), 1);
+    EXPECT_FLOAT_EQ(offset->level, 1.0f);
 }
 
 TEST_F(TweenTest, CapturesAreReleasedWhenATweenEnds) {

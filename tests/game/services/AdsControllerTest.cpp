@@ -57,10 +57,10 @@ TEST(AdsController, ForTestingLoadsNoAdAndCreatesNoBanner) {
 
 TEST(AdsController, ASecondControllerIsRemovedAndInitialisesNothing) {
     ServicesRig rig;
-    engine::GameObject* duplicate = engine::CreateObject("Services again");
+    engine::Ref<engine::GameObject> duplicate = engine::CreateObject("Services again");
     duplicate->AddComponent<AdsController>();
+    EXPECT_FALSE(duplicate);  // removed at once by the singleton rule
     rig.world.Frames(2);
-    EXPECT_TRUE(duplicate->IsDestroyed());
     EXPECT_EQ(rig.ads.Count("Initialize"), 1);
     EXPECT_EQ(AdsController::Instance(), rig.adsController);
 }
