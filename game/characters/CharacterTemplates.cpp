@@ -195,7 +195,7 @@ const CharacterTuning& Tuning(const std::string& kind) {
     return cache.emplace(kind, tuning).first->second;
 }
 
-Human* BuildHuman(GameObject& object, float speed) {
+Human* BuildHuman(GameObject& object, float speed, SingleLevel* level) {
     const CharacterTuning& t = Tuning("human");
     engine::BuildBatch batch;
     object.tag = "Human";
@@ -248,11 +248,12 @@ Human* BuildHuman(GameObject& object, float speed) {
         human->footprints.emplace_back(print);
     }
     object.layer = victim >= 0 ? victim : 0;
-    if (SingleLevel* level = LevelOf(object)) level->ListHumans.emplace_back(human);
+    if (!level) level = LevelOf(object);
+    if (level) level->ListHumans.emplace_back(human);
     return human;
 }
 
-Brute* BuildMonster(GameObject& object, float speed, float visionRange, float visionAngle) {
+Brute* BuildMonster(GameObject& object, float speed, float visionRange, float visionAngle, SingleLevel* level) {
     const CharacterTuning& t = Tuning("monster");
     engine::BuildBatch batch;
     Brute* brute = object.AddComponent<Brute>();
@@ -285,16 +286,17 @@ Brute* BuildMonster(GameObject& object, float speed, float visionRange, float vi
     cone->_meshRenderer = Draw(*coneObject, nullptr, coneMaterial);
     brute->fov = cone;
 
-    if (SingleLevel* level = LevelOf(object)) level->ListBruteMaulers.emplace_back(brute);
+    if (!level) level = LevelOf(object);
+    if (level) level->ListBruteMaulers.emplace_back(brute);
     return brute;
 }
 
 void Register() {
-    LevelTemplates::Characters().human = [](GameObject& object, const LevelCharacter& settings) {
-        BuildHuman(object, settings.Speed);
+    LevelTemplates::Characters().human = [](GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
+        BuildHuman(object, settings.Speed, &level);
     };
-    LevelTemplates::Characters().monster = [](GameObject& object, const LevelCharacter& settings) {
-        BuildMonster(object, settings.Speed, settings.VisionRange, settings.VisionAngle);
+    LevelTemplates::Characters().monster = [](GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
+        BuildMonster(object, settings.Speed, settings.VisionRange, settings.VisionAngle, &level);
     };
 }
 

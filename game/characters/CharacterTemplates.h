@@ -11,6 +11,7 @@
 
 class Human;
 class Brute;
+class SingleLevel;
 
 struct CharacterTuning {
     float MoveSpeed = 3.5f;
@@ -88,10 +89,11 @@ namespace CharacterTemplates {
 // defaults above, with a logged message, for a missing or faulty file.
 const CharacterTuning& Tuning(const std::string& kind);
 // Builds a human or a monster on the object (placed by the caller). Speed, vision range and
-// vision angle override the tuning when above 0. The character joins its level's lists when it
-// sits inside a level.
-Human* BuildHuman(engine::GameObject& object, float speed = 0);
-Brute* BuildMonster(engine::GameObject& object, float speed = 0, float visionRange = 0, float visionAngle = 0);
+// vision angle override the tuning when above 0. The character joins the level's lists (the
+// given level, else the one it sits in, if any).
+Human* BuildHuman(engine::GameObject& object, float speed = 0, SingleLevel* level = nullptr);
+Brute* BuildMonster(engine::GameObject& object, float speed = 0, float visionRange = 0, float visionAngle = 0,
+                    SingleLevel* level = nullptr);
 // Makes the level files build their characters with these templates.
 void Register();
 }  // namespace CharacterTemplates
