@@ -19,8 +19,9 @@ public:
     InlineFunction() = default;
     InlineFunction(std::nullptr_t) {}  // NOLINT: empty, like std::function
     template <typename F>
-        requires(!std::is_same_v<std::decay_t<F>, InlineFunction> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-    InlineFunction(F&& f) {  // NOLINT: implicit from any fitting callable
+    requires(!std::is_same_v<std::decay_t<F>, InlineFunction> &&
+             std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
+        InlineFunction(F&& f) {  // NOLINT: implicit from any fitting callable
         Emplace(std::forward<F>(f));
     }
     InlineFunction(InlineFunction&& other) noexcept { MoveFrom(other); }

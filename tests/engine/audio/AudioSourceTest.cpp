@@ -19,7 +19,8 @@ namespace {
 AudioClipPtr Tone(float seconds, float frequency = 440.0f) {
     std::vector<float> mono(static_cast<size_t>(seconds * AudioClip::kFrequency));
     for (size_t i = 0; i < mono.size(); ++i)
-        mono[i] = 0.5f * std::sin(2.0f * Mathf::PI * frequency * static_cast<float>(i) / AudioClip::kFrequency);
+        mono[i] =
+            0.5f * std::sin(2.0f * Mathf::PI * frequency * static_cast<float>(i) / AudioClip::kFrequency);
     return AudioClip::FromSamples("tone", mono);
 }
 

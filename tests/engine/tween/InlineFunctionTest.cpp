@@ -10,7 +10,9 @@ using namespace engine;
 
 namespace {
 
-int Twice(int x) { return 2 * x; }
+int Twice(int x) {
+    return 2 * x;
+}
 
 TEST(InlineFunctionTest, CallsWhatItHoldsAndMovesOwnership) {
     auto counter = std::make_shared<int>(0);
