@@ -37,8 +37,11 @@ public:
     ~InlineFunction() { Reset(); }
 
     explicit operator bool() const { return ops != nullptr; }
-    // Calls the stored callable; the object must not be empty.
-    R operator()(Args... args) { return ops->invoke(storage, std::forward<Args>(args)...); }
+    // Calls the stored callable; an empty one does nothing and returns a default value.
+    R operator()(Args... args) {
+        if (!ops) return R();
+        return ops->invoke(storage, std::forward<Args>(args)...);
+    }
     void Reset() {
         if (ops) ops->destroy(storage);
         ops = nullptr;
