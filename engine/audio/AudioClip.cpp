@@ -52,7 +52,7 @@ const std::vector<int16_t>& AudioClip::SamplesAtPitch(float pitch) const {
         if (p->pitch == key) return p->samples;
         if (!nearest || std::fabs(p->pitch - key) < std::fabs(nearest->pitch - key)) nearest = p.get();
     }
-    if (pitched.size() >= kMaxPitches) return nearest->samples;
+    if (nearest && pitched.size() >= kMaxPitches) return nearest->samples;
     pitched.push_back(std::make_unique<Pitched>(Pitched{key, Resample(samples, key)}));
     return pitched.back()->samples;
 }
