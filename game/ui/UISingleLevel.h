@@ -114,3 +114,13 @@ public:
     void OnBeginDrag(engine::PointerEventData& event) override;
     void OnDrag(engine::PointerEventData& event) override;
 };
+
+namespace LevelScreens {
+
+// Builds the hide-and-seek interface of a level on its own canvas (under `parent`, may be null):
+// role offer (hide, seek, hide faster for an ad), countdown, clock with a draining ring,
+// one catch dot per human, revive offer with a late skip button, and the joystick touch area.
+// `speedUp` is the speed factor the faster-hide offer gives.
+UIHideNSeek* BuildHideNSeek(SingleLevel& level, int humans, float speedUp, engine::GameObject* parent = nullptr);
+
+}  // namespace LevelScreens

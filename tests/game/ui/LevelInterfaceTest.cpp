@@ -24,6 +24,8 @@ public:
         startedAt = engine::Time::GameTime();
     }
     void TimeUp() override { calls.push_back("TimeUp"); }
+    void ChooseRole(int32_t role) override { calls.push_back("ChooseRole " + std::to_string(role)); }
+    void WatchAdsSpeedUp(float speed) override { calls.push_back("WatchAdsSpeedUp " + std::to_string(speed).substr(0, 3)); }
     void HandleJoystickControl(const engine::Vector2& delta) override { steering.push_back(delta); }
     void HandleJoystickRelease() override { calls.push_back("Release"); }
 };
@@ -177,6 +179,22 @@ TEST_F(LevelInterface, TheTouchAreaIgnoresTouchesBeforeTheRoleChoice) {
     ui.Drag({300, 500}, {500, 500});
     EXPECT_TRUE(level->steering.empty());
     EXPECT_FALSE(hud->isLevelStarted);
+}
+
+TEST(BuiltLevelInterface, OfferButtonsReachTheLevelAndOneDotStandsForEachHuman) {
+    widget_testing::RecordedSounds sounds;
+    ui_test::UiWorld ui;
+    auto* level = engine::CreateObject("Level")->AddComponent<RecordingLevel>();
+    UIHideNSeek* hud = LevelScreens::BuildHideNSeek(*level, 5, 1.5f);
+    ui.world.Frames(1);
+    EXPECT_EQ(hud->humanCaughtDots.size(), 5u);
+    hud->ShowRoleOption();
+    ui.world.Frames(20);
+    // HIDE sits left of centre, SEEK right, the faster-hide offer under them (reference units).
+    ui.Tap({540 - 245, 700});
+    ui.Tap({540 + 245, 700});
+    ui.Tap({540, 480});
+    EXPECT_EQ(level->calls, (std::vector<std::string>{"ChooseRole 0", "ChooseRole 1", "WatchAdsSpeedUp 1.5"}));
 }
 
 }  // namespace
