@@ -1,7 +1,8 @@
 #pragma once
 // Pieces of procedural models: a child object with a mesh renderer of a primitive shape,
 // sized by its local scale so that every part of a shape shares one mesh (and batches well).
-// Colours go in the renderer's tint over a shared white material.
+// Colours go in the renderer's tint over a shared white material: recolour a part through its
+// tint, never through the material, which every part shares.
 #include <string_view>
 
 #include "engine/core/Math.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -13,7 +14,9 @@
 namespace engine {
 namespace {
 
-const char* kMeshVertex = R"(#version 300 es
+// The mesh shaders are compiled in variants (lit, shadows, fog, textured) rather than branching
+// on uniforms: the software rasteriser runs both sides of a branch.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -40,12 +43,14 @@ void main() {
     vWorld = world.xyz;
     vUV = aUV;
     vColor = aColor * iColor;
+#ifdef SHADOWS
     vShadow = uShadowViewProjection * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kMeshFragment = R"(#version 300 es
+const char* kMeshFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 uniform sampler2D uTexture;
@@ -72,34 +77,47 @@ in vec4 vShadow;
 out vec4 oColor;
 float Shadow() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
     p.z -= uShadowBias;
+#ifdef SOFT_SHADOWS
     // Four bilinear comparisons: a 4 x 4 texel filter for soft edges.
     vec2 t = uShadowTexel;
     float s = texture(uShadowMap, vec3(p.xy + vec2(-1.0, -1.0) * t, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(1.0, -1.0) * t, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(-1.0, 1.0) * t, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(1.0, 1.0) * t, p.z));
-    return s * 0.25;
+    s *= 0.25;
+#else
+    // One bilinear comparison: a 2 x 2 texel filter.
+    float s = texture(uShadowMap, p);
+#endif
+    // Outside the map (and beyond its far plane) nothing is in shadow.
+    vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
+    return mix(1.0, s, inside.x * inside.y * inside.z);
 }
 void main() {
+#ifdef TEXTURED
     vec4 texel = texture(uTexture, vUV);
     if (uAlphaTexture > 0.5) texel = vec4(1.0, 1.0, 1.0, texel.r);
     vec4 base = texel * vColor;
+#else
+    vec4 base = vColor;
+#endif
     vec3 color = base.rgb;
-    if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
-        if (uShadows > 0.5 && diffuse > 0.0) diffuse *= mix(1.0, Shadow(), uShadowStrength);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        color = base.rgb * (ambient + uLightColor * diffuse);
-    }
-    if (uFog > 0.5) {
-        float d = length(vWorld - uCameraPosition);
-        float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+#ifdef SHADOWS
+    diffuse *= mix(1.0, Shadow(), uShadowStrength);
+#endif
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    color = base.rgb * (ambient + uLightColor * diffuse);
+#endif
+#ifdef FOG
+    float d = length(vWorld - uCameraPosition);
+    float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    color = mix(color, uFogColor, f);
+#endif
     oColor = vec4(color, base.a);
 }
 )";
@@ -215,9 +233,14 @@ GLuint Compile(GLenum type, const char* source) {
     return shader;
 }
 
-GLuint Link(const char* vertexSource, const char* fragmentSource) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+GLuint Link(const char* vertexSource, const char* fragmentSource, const std::string& defines = {}) {
+    std::string header = "#version 300 es\n" + defines;
+    std::string vertex = vertexSource, fragment = fragmentSource;
+    // Sources that carry their own version line are used as they are.
+    if (vertex.rfind("#version", 0) != 0) vertex = header + vertex;
+    if (fragment.rfind("#version", 0) != 0) fragment = header + fragment;
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex.c_str());
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
     if (!vs || !fs) return 0;
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
@@ -239,8 +262,8 @@ GLuint Link(const char* vertexSource, const char* fragmentSource) {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProjection, shadowViewProjection, normalOffset, texture, shadowMap, alphaTexture, lit, shadows, fog,
-        lightDirection, lightColor, ambientSky, ambientGround, fogColor, fogRange, cameraPosition, shadowStrength,
+    uint64_t pass = 0;  // the camera pass whose uniforms it holds
+    GLint viewProjection, shadowViewProjection, normalOffset, texture, shadowMap, alphaTexture, lightDirection, lightColor, ambientSky, ambientGround, fogColor, fogRange, cameraPosition, shadowStrength,
         shadowBias, shadowTexel;
     void Locate() {
         auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
@@ -250,9 +273,6 @@ struct MeshProgram {
         texture = at("uTexture");
         shadowMap = at("uShadowMap");
         alphaTexture = at("uAlphaTexture");
-        lit = at("uLit");
-        shadows = at("uShadows");
-        fog = at("uFog");
         lightDirection = at("uLightDirection");
         lightColor = at("uLightColor");
         ambientSky = at("uAmbientSky");
@@ -287,12 +307,16 @@ public:
     bool Init() {
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         Log::Info("render: {}", version ? version : "(no GL version)");
-        mesh.id = Link(kMeshVertex, kMeshFragment);
+        MeshProgram& plain = meshVariants[0];
+        plain.id = Link(kMeshVertex, kMeshFragment);
         depthProgram = Link(kDepthVertex, kDepthFragment);
         particleProgram = Link(kParticleVertex, kParticleFragment);
         interfaceProgram = Link(kInterfaceVertex, kInterfaceFragment);
-        if (!mesh.id || !depthProgram || !particleProgram || !interfaceProgram) return false;
-        mesh.Locate();
+        if (!plain.id || !depthProgram || !particleProgram || !interfaceProgram) return false;
+        plain.Locate();
+        // The variants a lit scene needs, compiled now rather than on the first frame that shows them.
+        for (int v : {kLit | kShadows | kFog, kLit | kShadows | kSoftShadows | kFog, kLit | kFog, int(kFog)})
+            VariantProgram(v);
         depthViewProjection = glGetUniformLocation(depthProgram, "uViewProjection");
         particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
         particleRight = glGetUniformLocation(particleProgram, "uCameraRight");
@@ -356,10 +380,13 @@ public:
         GLuint arrays[] = {particleVao, interfaceVao};
         glDeleteVertexArrays(2, arrays);
         glDeleteTextures(1, &whiteTexture);
-        for (GLuint p : {mesh.id, depthProgram, particleProgram, interfaceProgram}) glDeleteProgram(p);
+        for (MeshProgram& p : meshVariants)
+            if (p.id) glDeleteProgram(p.id);
+        for (GLuint p : {depthProgram, particleProgram, interfaceProgram}) glDeleteProgram(p);
     }
 
     const char* Name() const override { return "OpenGL ES 3.0"; }
+    void Finish() override { glFinish(); }
 
     void ReleaseUnused() override {
         RenderResources::TakeReleased(releasedMeshes, releasedTextures);
@@ -643,38 +670,32 @@ private:
         glCullFace(GL_BACK);
 
         const Matrix4 viewProjection = pass.projection * pass.view;
-        glUseProgram(mesh.id);
-        glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-        glUniformMatrix4fv(mesh.shadowViewProjection, 1, GL_FALSE, &frame.shadowViewProjection[0][0]);
-        glUniform1i(mesh.texture, 0);
-        glUniform1i(mesh.shadowMap, 1);
-        glUniform3f(mesh.lightDirection, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
-        SetColor3(mesh.lightColor, frame.hasLight ? frame.lightColor : Color::Black());
-        SetColor3(mesh.ambientSky, frame.ambientSky);
-        SetColor3(mesh.ambientGround, frame.ambientGround);
-        SetColor3(mesh.fogColor, frame.fogColor);
-        glUniform2f(mesh.fogRange, frame.fogStart, std::max(frame.fogEnd, frame.fogStart + 1e-3f));
-        glUniform3f(mesh.cameraPosition, pass.position.x, pass.position.y, pass.position.z);
-        glUniform1f(mesh.shadowStrength, frame.shadowStrength);
-        glUniform1f(mesh.shadowBias, frame.shadowBias);
-        const float texel = frame.shadows && shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
-        glUniform2f(mesh.shadowTexel, texel, texel);
-        // A small push along the normal keeps lit faces out of their own shadow.
-        glUniform1f(mesh.normalOffset, 0.02f);
+        ++passSerial;
+        passFrame = &frame;
+        passCamera = &pass;
+        passViewProjection = viewProjection;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
 
         uint32_t lastFlags = ~0u;
+        int lastVariant = -1;
         const Texture* lastTexture = reinterpret_cast<const Texture*>(1);
+        MeshProgram* program = nullptr;
         for (uint32_t i = 0; i < pass.batchCount; ++i) {
             const DrawBatch& batch = frame.batches[pass.firstBatch + i];
+            int variant = VariantOf(batch, frame.softShadows);
+            if (variant != lastVariant) {
+                program = &UseVariant(variant);
+                lastVariant = variant;
+                lastTexture = reinterpret_cast<const Texture*>(1);
+            }
             if (batch.flags != lastFlags) {
                 ApplyFlags(batch.flags);
                 lastFlags = batch.flags;
             }
             if (batch.texture != lastTexture) {
                 BindTexture(batch.texture);
-                glUniform1f(mesh.alphaTexture,
+                glUniform1f(program->alphaTexture,
                             batch.texture && batch.texture->Format() == TextureFormat::Alpha8 ? 1.0f : 0.0f);
                 lastTexture = batch.texture;
             }
@@ -688,10 +709,63 @@ private:
         glDisable(GL_SCISSOR_TEST);
     }
 
+    enum Variant { kLit = 1, kShadows = 2, kFog = 4, kTextured = 8, kSoftShadows = 16, kVariantCount = 32 };
+
+    static int VariantOf(const DrawBatch& batch, bool softShadows) {
+        int variant = 0;
+        if (batch.flags & kDrawLit) variant |= kLit;
+        if ((batch.flags & kDrawLit) && (batch.flags & kDrawReceiveShadows)) variant |= softShadows ? kShadows | kSoftShadows : kShadows;
+        if (batch.flags & kDrawFog) variant |= kFog;
+        if (batch.texture) variant |= kTextured;
+        return variant;
+    }
+
+    // The program of a variant, compiled on first use (the plain one if it does not compile).
+    MeshProgram& VariantProgram(int variant) {
+        MeshProgram& p = meshVariants[variant];
+        if (!p.id && !variantFailed[variant]) {
+            std::string defines;
+            if (variant & kLit) defines += "#define LIT\n";
+            if (variant & kShadows) defines += "#define SHADOWS\n";
+            if (variant & kFog) defines += "#define FOG\n";
+            if (variant & kTextured) defines += "#define TEXTURED\n";
+            if (variant & kSoftShadows) defines += "#define SOFT_SHADOWS\n";
+            p.id = Link(kMeshVertex, kMeshFragment, defines);
+            if (p.id) p.Locate();
+            else variantFailed[variant] = true;
+        }
+        return p.id ? p : meshVariants[0];
+    }
+
+    // Makes the variant current with this camera pass's uniforms set.
+    MeshProgram& UseVariant(int variant) {
+        MeshProgram& p = VariantProgram(variant);
+        glUseProgram(p.id);
+        if (p.pass == passSerial) return p;
+        p.pass = passSerial;
+        const RenderFrame& frame = *passFrame;
+        const CameraPass& pass = *passCamera;
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &passViewProjection[0][0]);
+        glUniformMatrix4fv(p.shadowViewProjection, 1, GL_FALSE, &frame.shadowViewProjection[0][0]);
+        glUniform1i(p.texture, 0);
+        glUniform1i(p.shadowMap, 1);
+        glUniform3f(p.lightDirection, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
+        SetColor3(p.lightColor, frame.hasLight ? frame.lightColor : Color::Black());
+        SetColor3(p.ambientSky, frame.ambientSky);
+        SetColor3(p.ambientGround, frame.ambientGround);
+        SetColor3(p.fogColor, frame.fogColor);
+        glUniform2f(p.fogRange, frame.fogStart, std::max(frame.fogEnd, frame.fogStart + 1e-3f));
+        glUniform3f(p.cameraPosition, pass.position.x, pass.position.y, pass.position.z);
+        glUniform1f(p.shadowStrength, frame.shadowStrength);
+        glUniform1f(p.shadowBias, frame.shadowBias);
+        const float texel = frame.shadows && shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
+        glUniform2f(p.shadowTexel, texel, texel);
+        // A small push along the normal keeps lit faces out of their own shadow.
+        glUniform1f(p.normalOffset, 0.02f);
+        return p;
+    }
+
     void ApplyFlags(uint32_t flags) {
-        glUniform1f(mesh.lit, (flags & kDrawLit) ? 1.0f : 0.0f);
-        glUniform1f(mesh.shadows, (flags & kDrawReceiveShadows) ? 1.0f : 0.0f);
-        glUniform1f(mesh.fog, (flags & kDrawFog) ? 1.0f : 0.0f);
         if (flags & kDrawDoubleSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
         if (flags & kDrawAdditive) {
@@ -789,7 +863,12 @@ private:
         glDepthMask(GL_TRUE);
     }
 
-    MeshProgram mesh;
+    MeshProgram meshVariants[kVariantCount];
+    bool variantFailed[kVariantCount] = {};
+    uint64_t passSerial = 0;
+    const RenderFrame* passFrame = nullptr;
+    const CameraPass* passCamera = nullptr;
+    Matrix4 passViewProjection{1.0f};
     GLuint depthProgram = 0, particleProgram = 0, interfaceProgram = 0;
     GLint depthViewProjection = -1, particleViewProjection = -1, particleRight = -1, particleUp = -1,
           particleAlphaTexture = -1, interfaceScreen = -1;

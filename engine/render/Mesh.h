@@ -28,15 +28,16 @@ public:
 
     static std::shared_ptr<Mesh> Create() { return std::make_shared<Mesh>(); }
 
-    // Procedural shapes, centred on the origin unless said otherwise (sizes in metres).
+    // Procedural shapes, centred on the origin unless said otherwise (sizes in metres). The
+    // default tessellation suits a character seen from the game camera on a phone.
     static std::shared_ptr<Mesh> Box(const Vector3& size = Vec3::One);
-    static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+    static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 16, int rings = 12);
     // Along Y; height is the total height including the caps (at least 2 * radius).
-    static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 20, int capRings = 6);
+    static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 16, int capRings = 4);
     // Along Y, with caps.
-    static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
+    static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 16);
     // Base at y = -height/2, apex at +height/2.
-    static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
+    static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 16);
     // Horizontal (normal +Y), width along X, depth along Z.
     static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int divisions = 1);
     // A box whose edges are rounded with the given radius (clamped to half the smallest side).

@@ -156,6 +156,7 @@ void RenderSystem::BuildFrame() {
     frame.fogStart = settings.fog ? settings.fogStart : 0.0f;
     frame.fogEnd = settings.fog ? settings.fogEnd : 0.0f;
     frame.shadowMapSize = std::clamp(settings.shadowMapSize, 256, 4096);
+    frame.softShadows = settings.softShadows;
 
     const Light* light = lights.empty() ? nullptr : lights.front();
     if (light) {
@@ -304,6 +305,29 @@ void RenderSystem::BuildShadows(const Light& light, const Camera* mainCamera) {
         Vector3 p = Vector3(lightView * Vector4(c, 1.0f));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
+    }
+    // Tighten the box to what is seen and can receive shadows, so that the map's texels are
+    // spent where they show.
+    {
+        const Frustum view(mainCamera->ProjectionMatrix() * mainCamera->ViewMatrix());
+        Vector3 seenLo(1e30f), seenHi(-1e30f);
+        for (MeshRenderer* r : renderers) {
+            const Material* material = r->material.get();
+            if (!r->visible || r->mergedIntoBatch || !r->mesh || !material || !material->receiveShadows) continue;
+            Bounds bounds = r->WorldBounds();
+            if (!view.Visible(bounds)) continue;
+            for (int k = 0; k < 8; ++k) {
+                Vector3 corner = bounds.center + bounds.extents * Vector3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+                Vector3 p = Vector3(lightView * Vector4(corner, 1.0f));
+                seenLo = glm::min(seenLo, p);
+                seenHi = glm::max(seenHi, p);
+            }
+        }
+        if (seenLo.x <= seenHi.x) {
+            lo = glm::max(lo, seenLo);
+            hi = glm::min(hi, seenHi);
+            if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return;  // nothing seen receives shadows
+        }
     }
     // Snap to whole texels so that shadow edges do not crawl as the camera moves.
     float extent = std::max(hi.x - lo.x, hi.y - lo.y);

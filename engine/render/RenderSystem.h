@@ -30,7 +30,11 @@ struct RenderSettings {
     float fogStart = 35.0f;  // metres from the camera
     float fogEnd = 120.0f;
     // Side of the square shadow map in texels.
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
+    // A wider shadow filter (4 x 4 texels instead of 2 x 2): softer edges, four times the
+    // shadow samples per pixel. Off by default: on a phone-sized screen a shadow-map texel is
+    // already smaller than a pixel, so the 2 x 2 filter looks soft and costs a quarter.
+    bool softShadows = false;
 };
 
 struct RenderStats {

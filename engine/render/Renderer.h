@@ -93,6 +93,7 @@ struct RenderFrame {
     Matrix4 shadowViewProjection{1.0f};
     float shadowStrength = 0.5f;
     float shadowBias = 0.0005f;  // in shadow-map depth units
+    bool softShadows = true;     // a wider filter (four times the samples)
     uint32_t firstShadowBatch = 0, shadowBatchCount = 0;
     // The interface pass, drawn last over the screen.
     const DrawList2D* interface = nullptr;
@@ -108,6 +109,8 @@ public:
     virtual void Render(const RenderFrame& frame) = 0;
     // Reads the screen's last drawn pixels, RGBA rows from the top down; false when there is nothing to read.
     [[nodiscard]] virtual bool ReadScreen(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+    // Waits until everything submitted is drawn (benchmarks measure the whole frame).
+    virtual void Finish() {}
     // Frees the GPU copies of meshes and textures that no longer exist.
     virtual void ReleaseUnused() {}
 };

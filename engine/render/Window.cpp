@@ -78,6 +78,10 @@ void Window::Present() {
     if (impl->window) SDL_GL_SwapWindow(impl->window);
 }
 
+void Window::SetSwapInterval(int interval) {
+    if (impl->context) SDL_GL_SetSwapInterval(interval);
+}
+
 void* Window::NativeHandle() const { return impl->window; }
 
 }  // namespace engine

@@ -31,6 +31,8 @@ public:
     int PixelHeight() const;
     void SetTitle(const std::string& title);
     void Present();
+    // 1: wait for the display's refresh at Present (the default), 0: do not wait.
+    void SetSwapInterval(int interval);
     // The SDL window (void* so that callers need no SDL header).
     void* NativeHandle() const;
 

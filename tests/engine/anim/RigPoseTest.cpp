@@ -93,6 +93,18 @@ TEST_F(RigPoseTest, CrossFadeBlendsFromTheLastPoseOverItsDuration) {
     EXPECT_FALSE(animator->IsInTransition(0));
 }
 
+TEST_F(RigPoseTest, PlayBlendsWhenAPlayBlendTimeIsSetAndSnapsWithout) {
+    world.Frames(4);  // arm at 90
+    animator->PlayBlendSeconds = 1.0f;
+    animator->Play("still");
+    world.Frames(2);
+    EXPECT_NEAR(ArmAngle(), 45.0f, 0.05f);
+    animator->PlayBlendSeconds = 0.0f;
+    animator->Play("bend", 0, 0.5f);
+    world.Frames(1);  // a quarter second on from half way: 67.5 degrees, no blend
+    EXPECT_NEAR(ArmAngle(), 67.5f, 0.05f);
+}
+
 TEST_F(RigPoseTest, ADisabledAnimatorLeavesThePoseAlone) {
     world.Frames(2);
     animator->SetEnabled(false);

@@ -116,6 +116,17 @@ TEST_F(TweenTest, GameTimeStopsAtTimeScaleZeroAndUnscaledTweensRunOn) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(TweenTest, AnUnscaledDelayAlsoRunsAtTimeScaleZero) {
+    // A fade shown while the game is paused: waits in real time, then runs in real time.
+    world.engine.GetClock().timeScale = 0.0f;
+    FloatTween(1.0f, 0.25f).SetDelay(0.25f).SetUnscaled();
+    Frames(2);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    EXPECT_EQ(updates, 1);
+    Frames(2);
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TweenTest, HalfTimeScaleRunsGameTimeTweensAtHalfSpeed) {
     world.engine.GetClock().timeScale = 0.5f;
     FloatTween(1.0f, 1.0f);
