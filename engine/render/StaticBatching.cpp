@@ -26,7 +26,10 @@ int Combine(GameObject& root) {
     root.GetComponentsInChildren(all);
     std::map<Key, std::vector<MeshRenderer*>> groups;
     for (MeshRenderer* r : all) {
-        if (!r->isStatic || !r->IsActiveAndEnabled() || !r->visible || r->mergedIntoBatch) continue;
+        // Enabled flags rather than IsActiveAndEnabled: inside a scene build the enable hooks
+        // have not run yet, and merging there is the usual case.
+        if (!r->isStatic || !r->Enabled() || !r->gameObject().ActiveInHierarchy() || !r->visible || r->mergedIntoBatch)
+            continue;
         if (!r->mesh || !r->material || r->material->IsTransparent() || r->mesh->TriangleCount() == 0) continue;
         groups[KeyOf(*r)].push_back(r);
     }

@@ -60,4 +60,23 @@ TEST(StaticBatchingTest, WallsOfManyMeshesBecomeOneCallPerLook) {
     EXPECT_EQ(StaticBatching::Combine(*level), 0);
 }
 
+TEST(StaticBatchingTest, MergesInsideASceneBuildBeforeTheEnableHooksRun) {
+    testing_support::TestWorld world;
+    CreateObject("Camera")->AddComponent<Camera>();
+    GameObject* level = nullptr;
+    {
+        BuildBatch batch;  // as when a scene or a level template is built
+        level = CreateObject("Level");
+        for (int i = 0; i < 5; ++i) {
+            GameObject* piece = CreateObject("Piece", level);
+            piece->transform.SetLocalPosition({static_cast<float>(i) - 2, 0, 5});
+            piece->AddComponent<MeshRenderer>(Mesh::Box(), Material::Create())->isStatic = true;
+        }
+        EXPECT_EQ(StaticBatching::Combine(*level), 5);
+    }
+    world.Frames(1);
+    EXPECT_EQ(RenderSystem::Get().Stats().renderersDrawn, 1);
+    EXPECT_EQ(RenderSystem::Get().Stats().triangles, 5 * 12);
+}
+
 }  // namespace
