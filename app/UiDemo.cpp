@@ -396,7 +396,7 @@ void BuildFills(RectTransform& root) {
     const Color ringColors[] = {Palette::Sky, Palette::Yellow, Palette::Coral};
     for (int i = 0; i < 3; ++i) {
         RectTransform& back = CreateUiObject("RadialBack", card);
-        back.Place({0, 0}, {0.5f, 0.5f}, {110.0f + i * 150.0f, 60}, {96, 96});
+        back.Place({0, 0}, {0.5f, 0.5f}, {100.0f + i * 150.0f, 64}, {112, 112});
         AddImage(back, Color::Hex(0xE6E2F0), ImageShape::Circle);
         RectTransform& ring = CreateUiObject("Radial", back);
         ring.Stretch();
@@ -409,7 +409,7 @@ void BuildFills(RectTransform& root) {
         AddImage(hole, Palette::Cream, ImageShape::Circle);
         RectTransform& label = CreateUiObject("Percent", hole);
         label.Stretch();
-        AddText(label, std::to_string(static_cast<int>(amounts[i] * 100)) + "<size=20>%</size>", 30, "Display",
+        AddText(label, std::to_string(static_cast<int>(amounts[i] * 100)) + "<size=24>%</size>", 36, "Display",
                 Palette::Ink);
     }
     // Vertical fills: a small equaliser of bars.

@@ -109,7 +109,9 @@ void DesktopAds::Load(AdFormat format, const std::string& adUnitId) {
         return;
     }
     if (adUnitId.empty()) {
-        Log::Warning("Ads: a {} load has no ad unit identifier set", ToString(format));
+        bool& warned = format == AdFormat::Rewarded ? warnedNoRewardedUnit : warnedNoInterstitialUnit;
+        if (!warned) Log::Warning("Ads: the {} unit has no ad unit identifier set; its loads fail", ToString(format));
+        warned = true;
         Deliver(0.0, [&events, adUnitId] { events.OnLoadFailed.Invoke(adUnitId, {kNoUnit, "Ad unit identifier is not set"}); });
         return;
     }

@@ -130,6 +130,8 @@ private:
     DesktopAdsSettings settings;
     std::string sdkKey;  // never logged
     bool initializing = false;
+    bool warnedNoInterstitialUnit = false;
+    bool warnedNoRewardedUnit = false;
     bool initialized = false;
     double now = 0.0;
     size_t scriptIndex = 0;

@@ -46,7 +46,8 @@ public:
     // The desktop services' worker thread.
     WorkerThread& Worker() { return *worker; }
 
-    // Replaces a service (tests install scripted doubles); returns the installed one.
+    // Replaces a service (tests install scripted doubles); returns the installed one. Install
+    // before anything uses the service: users keep the service they first reached.
     template <typename T>
     T& Install(std::unique_ptr<T> service) {
         T& installed = *service;

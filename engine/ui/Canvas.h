@@ -2,6 +2,7 @@
 // A screen canvas: the root of an interface tree drawn over the scene cameras. Its size in
 // canvas units is the screen size divided by its scale factor (from a CanvasScaler on the same
 // object, else 1). Canvases draw in ascending SortOrder; a higher one is on top for touches too.
+// A canvas belongs on a root object: its rectangle always covers the whole screen.
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/RectTransform.h"

@@ -122,7 +122,6 @@ FontLibrary& UiSystem::Fonts() {
     return *fonts;
 }
 
-
 void UiSystem::SetBackend(std::unique_ptr<UiDrawBackend> b) { backend = std::move(b); }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
@@ -158,7 +157,7 @@ void UiSystem::UpdateLayout() {
         // The root covers the screen whatever its own settings say.
         root.canvas = canvas;
         root.rect = {0, 0, size.x, size.y};
-        root.toCanvas = Affine2{glm::mat2(1.0f), size * 0.0f};
+        root.toCanvas = Affine2{};
         WalkState state{canvas, scale, 1.0f, true, root.rect, false};
         // Lay the root out as a node whose parent rectangle is the screen, pivot at the origin.
         LayoutNode(root, Rect{0, 0, size.x, size.y}, Affine2{}, state);

@@ -11,6 +11,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/nav/Navigation.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+#include "game/flow/GameScenes.h"
 #include "game/flow/GameResources.h"
 #include "game/levels/LevelModes.h"
 #include "game/levels/LevelTemplates.h"
@@ -134,6 +138,52 @@ std::string Indexed(const char* list, size_t i, const char* field = nullptr) {
 
 bool PositiveSize(const engine::Vector3& size) { return size.x > 0 && size.y > 0 && size.z > 0; }
 
+// The level built in a scratch engine, its navigation mesh asked about every placed thing.
+void CheckNavigation(const std::shared_ptr<const LevelFile>& level, const std::string& file,
+                     std::vector<Problem>& problems) {
+    if (level->Floor.empty()) return;
+    engine::EngineSettings settings;
+    settings.headless = true;
+    engine::Engine scratch(settings);
+    GameScenes::RegisterLayers(scratch);
+    scratch.Scenes().Register("Check", [](engine::Scene&) {});
+    scratch.LoadSceneNow("Check");
+    LevelTemplates::Build(*engine::CreateObject("Level"), level);
+    if (!engine::Navigation::Rebuild() || engine::Navigation::CalculateTriangulation().vertices.empty()) {
+        problems.push_back({file, "Floor", "no navigation mesh can be built from the floor"});
+        return;
+    }
+    auto onMesh = [&](const char* list, size_t i, const engine::Vector3& p) {
+        engine::Vector3 found;
+        if (engine::Navigation::SamplePosition(p, 0.5f, found)) return true;
+        problems.push_back({file, Indexed(list, i, "Position"), "is not on the navigation mesh"});
+        return false;
+    };
+    // Where a walk from `from` toward `to` stops short, or nothing when it arrives.
+    auto stopsAt = [](const engine::Vector3& from, const engine::Vector3& to) -> std::string {
+        engine::NavPath path;
+        if (engine::Navigation::CalculatePath(from, to, path) && path.status == engine::NavPathStatus::Complete) return {};
+        if (path.corners.empty()) return " (no path at all)";
+        return fmt::format(" (the walk stops at {:.1f}, {:.1f})", path.corners.back().x, path.corners.back().z);
+    };
+    std::vector<bool> humanOnMesh(level->Humans.size());
+    for (size_t i = 0; i < level->Humans.size(); ++i) humanOnMesh[i] = onMesh("Humans", i, level->Humans[i].Position);
+    for (size_t i = 1; i < level->Humans.size(); ++i) {
+        if (!humanOnMesh[0] || !humanOnMesh[i]) continue;
+        std::string stop = stopsAt(level->Humans[i].Position, level->Humans[0].Position);
+        if (!stop.empty())
+            problems.push_back({file, Indexed("Humans", i, "Position"), "has no path to the first human" + stop});
+    }
+    for (size_t i = 0; i < level->Monsters.size(); ++i) {
+        if (!onMesh("Monsters", i, level->Monsters[i].Position) || level->Humans.empty() || !humanOnMesh[0]) continue;
+        std::string stop = stopsAt(level->Monsters[i].Position, level->Humans[0].Position);
+        if (!stop.empty())
+            problems.push_back({file, Indexed("Monsters", i, "Position"), "has no path to the humans" + stop});
+    }
+    for (size_t i = 0; i < level->Loot.size(); ++i) onMesh("Loot", i, level->Loot[i].Position);
+    for (size_t i = 0; i < level->Boosts.size(); ++i) onMesh("Boosts", i, level->Boosts[i].Position);
+}
+
 }  // namespace
 
 std::vector<Problem> CheckText(std::string_view text, const std::string& file) {
@@ -147,6 +197,7 @@ std::vector<Problem> CheckText(std::string_view text, const std::string& file) {
     if (!level) return problems;
     std::vector<Problem> more = CheckLevel(*level, file);
     problems.insert(problems.end(), more.begin(), more.end());
+    CheckNavigation(level, file, problems);
     return problems;
 }
 

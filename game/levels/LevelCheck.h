@@ -21,7 +21,9 @@ struct Problem {
 // Radius of a walking character, metres: floor closer than this to a wall or prop is not walkable.
 inline constexpr float AgentRadius = 0.3f;
 
-// Problems of one level file's text (file names the file in the problems).
+// Problems of one level file's text (file names the file in the problems): the format, the
+// checks of CheckLevel, then the same placements asked of the level's real navigation mesh
+// (built in a scratch engine).
 std::vector<Problem> CheckText(std::string_view text, const std::string& file);
 // Problems of a parsed level (format problems are not repeated here).
 std::vector<Problem> CheckLevel(const LevelFile& level, const std::string& file);

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshModifier.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -66,8 +68,10 @@ engine::MeshRenderer* Draw(engine::GameObject& object, const std::shared_ptr<eng
 
 // A box piece: scaled unit box, drawn, with a collider (solid or a trigger).
 void BuildPieces(engine::GameObject& root, Art& art, const char* group, const std::vector<LevelPiece>& pieces,
-                 const char* defaultName, const engine::Color& fallback, bool trigger, const char* tag) {
+                 const char* defaultName, const engine::Color& fallback, bool trigger, const char* tag,
+                 engine::NavMeshArea area) {
     engine::GameObject* parent = Child(root, group);
+    parent->AddComponent<engine::NavMeshModifier>()->area = area;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const LevelPiece& piece = pieces[i];
         engine::GameObject* object =
@@ -216,25 +220,34 @@ void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file) {
     level->Definition = file;
     Art art;
 
-    BuildPieces(root, art, "Floor", file->Floor, "Floor", engine::Color::Hex(0xF6EFD9), false, nullptr);
-    BuildPieces(root, art, "Walls", file->Walls, "Wall", engine::Color::Hex(0xFBF7EF), false, nullptr);
-    BuildPieces(root, art, "Props", file->Props, "Prop", engine::Color::Hex(0xB08A62), false, nullptr);
-    BuildPieces(root, art, "MudTraps", file->MudTraps, "Mud", engine::Color::Hex(0x7A5C3E), true, Constants::Tag::Trap);
+    // The navigation mesh is built from the level's floor, with walls and props as obstacles
+    // (their tops are never walked on); agents keep a character's radius from them.
+    engine::NavMeshSurface* surface = root.AddComponent<engine::NavMeshSurface>();
+    surface->settings.agentRadius = 0.3f;
+    BuildPieces(root, art, "Floor", file->Floor, "Floor", engine::Color::Hex(0xF6EFD9), false, nullptr,
+                engine::NavMeshArea::Walkable);
+    BuildPieces(root, art, "Walls", file->Walls, "Wall", engine::Color::Hex(0xFBF7EF), false, nullptr,
+                engine::NavMeshArea::NotWalkable);
+    BuildPieces(root, art, "Props", file->Props, "Prop", engine::Color::Hex(0xB08A62), false, nullptr,
+                engine::NavMeshArea::NotWalkable);
+    BuildPieces(root, art, "MudTraps", file->MudTraps, "Mud", engine::Color::Hex(0x7A5C3E), true, Constants::Tag::Trap,
+                engine::NavMeshArea::Ignore);
 
     engine::GameObject* doors = Child(root, "Doors");
+    doors->AddComponent<engine::NavMeshModifier>()->area = engine::NavMeshArea::Ignore;  // they swing open
     for (size_t i = 0; i < file->Doors.size(); ++i) BuildDoor(*doors, art, file->Doors[i], i);
     engine::GameObject* tiles = Child(root, "TileFloors");
     for (size_t i = 0; i < file->TileFloors.size(); ++i) BuildTileFloor(*tiles, art, file->TileFloors[i], i);
 
     auto buildCharacters = [&](const char* group, const std::vector<LevelCharacter>& list, const char* prefix,
-                               const std::function<void(engine::GameObject&, const LevelCharacter&)>& builder) {
+                               const CharacterBuilders::Builder& builder) {
         engine::GameObject* parent = Child(root, group);
         for (size_t i = 0; i < list.size(); ++i) {
             const LevelCharacter& character = list[i];
             engine::GameObject* object =
                 Child(*parent, character.Name.empty() ? std::string(prefix) + "_" + std::to_string(i) : character.Name);
             Place(*object, character.Position, {0, character.Yaw, 0});
-            if (builder) builder(*object, character);
+            if (builder) builder(*object, character, *level);
         }
     };
     buildCharacters("Humans", file->Humans, "Human", Characters().human);

@@ -12,6 +12,8 @@
 #include "engine/scene/Scene.h"
 #include "game/levels/LevelFile.h"
 
+class SingleLevel;
+
 namespace LevelTemplates {
 
 // Reads and checks a level file's format; problems are "field: reason" texts. Null when the
@@ -24,11 +26,14 @@ bool Exists(const std::string& resourcePath);
 // Builds a level into root from its file (root gets the mode's behaviour).
 void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file);
 
-// How the characters of a level are made: the character code sets these; without them a
-// character is an empty placed object under Humans or Monsters.
+// How the characters of a level are made: the character code sets these, builds the character
+// on the placed object and adds it to the level's ListHumans / ListBruteMaulers (in the order
+// called, which is the file's order). Without them a character is an empty placed object under
+// Humans or Monsters.
 struct CharacterBuilders {
-    std::function<void(engine::GameObject& object, const LevelCharacter& settings)> human;
-    std::function<void(engine::GameObject& object, const LevelCharacter& settings)> monster;
+    using Builder = std::function<void(engine::GameObject& object, const LevelCharacter& settings, SingleLevel& level)>;
+    Builder human;
+    Builder monster;
 };
 CharacterBuilders& Characters();
 

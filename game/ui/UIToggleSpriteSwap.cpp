@@ -19,7 +19,10 @@ void UIToggleSpriteSwap::Start() {
 
 void UIToggleSpriteSwap::SetIsOn(bool value) {
     isOn = value;
-    if (engine::Image* image = avatar.Get()) image->Sprite = isOn ? spriteOn : spriteOff;
+    if (engine::Image* image = avatar.Get())
+        if (spriteOn || spriteOff) image->Sprite = isOn ? spriteOn : spriteOff;
+    if (engine::GameObject* on = onVisual.Get()) on->SetActive(isOn);
+    if (engine::GameObject* off = offVisual.Get()) off->SetActive(!isOn);
 }
 
 void UIToggleSpriteSwap::Toggle() { SetIsOn(!isOn); }

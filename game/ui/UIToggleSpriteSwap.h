@@ -1,6 +1,7 @@
 #pragma once
 // A two-state switch that swaps its picture's sprite: a tap flips it and raises OnValueChange;
 // Toggle() flips it silently. It reacts to the finger like a button, without a sound.
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiEvent.h"
 #include "game/ui/UIBaseInteractive.h"
@@ -14,6 +15,9 @@ public:
     bool isOn = true;
     float pressedY = 0.0f;
     engine::UiEvent<bool> OnValueChange;
+    // Optional objects shown while on and while off (icon looks without sprites).
+    engine::Ref<engine::GameObject> onVisual;
+    engine::Ref<engine::GameObject> offVisual;
     int tweenColorID = -1;
 
     bool IsOn() const { return isOn; }

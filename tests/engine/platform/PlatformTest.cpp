@@ -138,3 +138,45 @@ TEST(Platform, ServicesFirstUsedInsideASystemPhaseJoinSafely) {
 }
 
 }  // namespace
+
+#include "engine/platform/DesktopHaptics.h"
+#include "engine/platform/DesktopReview.h"
+
+namespace {
+
+TEST(DesktopHaptics, EveryPulseIsLogged) {
+    engine::LogCapture log;
+    engine::DesktopHaptics haptics(false);
+    haptics.Prepare();
+    haptics.Prepare();
+    haptics.Pulse(engine::HapticPulse::Selection);
+    haptics.Pulse(engine::HapticPulse::HeavyImpact);
+    EXPECT_FALSE(haptics.HasDevice());
+    EXPECT_EQ(haptics.Pulses(), 2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Haptics: selection pulse"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Haptics: heavy impact pulse"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Info), 3);  // one preparation, two pulses
+}
+
+TEST(DesktopReview, RequestsAnswerAfterTheirDelayAndCanFail) {
+    for (bool fails : {false, true}) {
+        engine::DesktopReview review(0.3, fails);
+        std::vector<engine::ReviewRequestResult> answers;
+        review.RequestReviewFlow([&](const engine::ReviewRequestResult& r) { answers.push_back(r); });
+        review.Pump(0.2);
+        EXPECT_TRUE(answers.empty());
+        review.Pump(0.31);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].ok, !fails);
+        EXPECT_EQ(answers[0].info.token != 0, !fails);
+        EXPECT_EQ(answers[0].error.empty(), !fails);
+        bool done = false;
+        review.LaunchReviewFlow(answers[0].info, [&] { done = true; });
+        EXPECT_FALSE(done);
+        review.Pump(0.4);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(review.Launches(), fails ? 0 : 1);
+    }
+}
+
+}  // namespace

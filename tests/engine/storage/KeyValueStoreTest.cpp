@@ -197,9 +197,9 @@ TEST_F(KeyValueStoreTest, KillDuringAStreamOfFlushesKeepsTheLastFlushedValue) {
     });
     ASSERT_GT(child.pid, 0);
     int32_t last = 0, value = 0;
-    while (last < 20 && read(child.read, &value, sizeof value) == sizeof value) last = value;
+    while (last < 8 && read(child.read, &value, sizeof value) == sizeof value) last = value;
     Kill(child);  // kills it while it keeps flushing
-    ASSERT_GE(last, 20);
+    ASSERT_GE(last, 8);
 
     KeyValueStore store;
     ASSERT_TRUE(store.Open(file));

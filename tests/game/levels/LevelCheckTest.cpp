@@ -86,6 +86,9 @@ TEST(LevelCheckTest, AWallAcrossTheOnlyPassageCutsTheHumansOffFromTheMonster) {
     std::string lines;
     for (const auto& problem : LevelCheck::CheckText(text, "Level_1.json")) lines += problem.Text() + "\n";
     EXPECT_NE(lines.find("Monsters[0].Position: cannot walk to the humans"), std::string::npos) << lines;
+    // The level's own navigation mesh says so too, with where the walk stops.
+    EXPECT_NE(lines.find("Monsters[0].Position: has no path to the humans (the walk stops at "), std::string::npos)
+        << lines;
 }
 
 TEST(LevelCheckTest, TheFolderCheckReportsGapsInTheNumbering) {

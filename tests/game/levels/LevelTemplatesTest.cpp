@@ -9,6 +9,8 @@
 #include "game/flow/GlobalController.h"
 #include "game/levels/BoostItem.h"
 #include "game/levels/Door.h"
+#include "engine/nav/Navigation.h"
+#include "game/levels/LevelNavigation.h"
 #include "game/levels/LevelTemplates.h"
 #include "game/levels/Loot.h"
 #include "game/levels/SingleLevel.h"
@@ -52,10 +54,17 @@ TEST_P(LevelTemplatesTest, BuildsAndSetsUp) {
         minZ = std::min(minZ, floor.Position.z - floor.Size.z / 2);
         maxZ = std::max(maxZ, floor.Position.z + floor.Size.z / 2);
     }
-    EXPECT_NEAR(single->Bounds.x, minX, 1e-3f);
-    EXPECT_NEAR(single->Bounds.y, minZ, 1e-3f);
-    EXPECT_NEAR(single->Bounds.z, maxX, 1e-3f);
-    EXPECT_NEAR(single->Bounds.w, maxZ, 1e-3f);
+    // The bounds are the navigation mesh's: inside the outer walls, less than a metre from the floor's edge.
+    engine::Vector4 mesh = LevelNavigation::MeshBounds(engine::Navigation::CalculateTriangulation());
+    EXPECT_EQ(single->Bounds, mesh);
+    EXPECT_GT(single->Bounds.x, minX);
+    EXPECT_LT(single->Bounds.x, minX + 1);
+    EXPECT_GT(single->Bounds.y, minZ);
+    EXPECT_LT(single->Bounds.y, minZ + 1);
+    EXPECT_LT(single->Bounds.z, maxX);
+    EXPECT_GT(single->Bounds.z, maxX - 1);
+    EXPECT_LT(single->Bounds.w, maxZ);
+    EXPECT_GT(single->Bounds.w, maxZ - 1);
     for (const auto& loot : single->ListLootItems) EXPECT_TRUE(loot->col->Enabled());
     for (const auto& boost : single->ListBoostItems) EXPECT_TRUE(boost->item);
     world.Frames(30);  // doors and tile floors run
@@ -64,6 +73,13 @@ TEST_P(LevelTemplatesTest, BuildsAndSetsUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelTemplatesTest, ::testing::Range(1, 9));
+
+TEST(LevelNavigationTest, BoundsSpanTheMeshsExtremeXAndZWhateverTheHeight) {
+    engine::NavMeshTriangulation mesh;
+    mesh.vertices = {{-3, 5, 2}, {4, -1, -6}, {1, 0, 9}, {-7, 2, 0}};
+    EXPECT_EQ(LevelNavigation::MeshBounds(mesh), engine::Vector4(-7, -6, 4, 9));
+    EXPECT_EQ(LevelNavigation::MeshBounds({}), engine::Vector4(0, 0, 0, 0));
+}
 
 struct RecordingSound : SoundRequests {
     std::vector<std::string> played;
@@ -90,6 +106,30 @@ TEST(SingleLevelTest, PlaySoundPlaysWithoutListenersAndRelaysToThemWhenThereAreS
     level->Speed(1.8f);
     EXPECT_FLOAT_EQ(level->speedMultiplier, 1.8f);
     EXPECT_FALSE(level->IsLevelReady);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelTemplatesCharactersTest, CharacterBuildersGetEveryCharacterInFileOrder) {
+    testing_support::TestWorld world;
+    GameScenes::RegisterLayers(world.engine);
+    std::vector<std::string> built;
+    static std::vector<std::string>* sink;
+    sink = &built;
+    LevelTemplates::Characters().human = [](engine::GameObject& object, const LevelCharacter&, SingleLevel& level) {
+        sink->push_back("human " + object.name + " in " + level.gameObject().name);
+    };
+    LevelTemplates::Characters().monster = [](engine::GameObject& object, const LevelCharacter& settings, SingleLevel&) {
+        sink->push_back("monster " + object.name + " yaw " + std::to_string(static_cast<int>(settings.Yaw)));
+    };
+    engine::Instantiate(LevelTemplates::Load("StageLevel/Level_1"));
+    LevelTemplates::Characters() = {};
+    ASSERT_EQ(built.size(), 5u);
+    EXPECT_EQ(built[0], "human Human_0 in Level_1");
+    EXPECT_EQ(built[3], "human Human_3 in Level_1");
+    EXPECT_EQ(built[4], "monster Monster_0 yaw 180");
 }
 
 }  // namespace

@@ -1,0 +1,271 @@
+// The play scene's interface canvas, built in code: home screen, in-game overlay, result and
+// reward screens, rate-us popup and the cover, all in the game's one look (see UiKit).
+#include <string>
+
+#include "engine/scene/Transform.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/StageController.h"
+#include "game/ui/GameUIController.h"
+#include "game/ui/TouchController.h"
+#include "game/ui/UIButton.h"
+#include "game/ui/UILevelProgress.h"
+#include "game/ui/UIRateUs.h"
+#include "game/ui/UIRewardRoom.h"
+#include "game/ui/UIToggleSpriteSwap.h"
+#include "game/ui/UiKit.h"
+
+using engine::Color;
+using engine::RectTransform;
+using engine::Vector2;
+using namespace UiKit;
+
+namespace GameScreens {
+namespace {
+
+engine::CanvasGroup& Group(RectTransform& rect) { return *rect.gameObject().AddComponent<engine::CanvasGroup>(); }
+
+RectTransform& Full(RectTransform& parent, const char* name) {
+    RectTransform& rect = engine::CreateUiObject(name, parent);
+    rect.Stretch();
+    return rect;
+}
+
+RectTransform& At(RectTransform& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size) {
+    RectTransform& rect = engine::CreateUiObject(name, parent);
+    rect.Place(anchor, {0.5f, 0.5f}, position, size);
+    return rect;
+}
+
+template <typename F>
+void OnPress(UIButton& button, F&& action) {
+    button.onPress.AddListener(std::forward<F>(action));
+}
+
+StageController* Stage() { return StageController::Instance.Get(); }
+
+// A pill with an icon and a number (the coin counter).
+engine::Text& CoinPill(RectTransform& parent) {
+    RectTransform& pill = At(parent, "Coins", {1, 1}, {-190, -110}, {320, 110});
+    AddShadow(pill, 55, 8, 6, 0.22f);
+    RectTransform& face = Full(pill, "Face");
+    AddImage(face, Color(0.23f, 0.2f, 0.33f, 0.55f), engine::ImageShape::RoundedRect, 55).RaycastTarget = false;
+    RectTransform& coin = At(pill, "Coin", {0, 0.5f}, {55, 0}, {96, 96});
+    AddImage(coin, Palette::Yellow, engine::ImageShape::Circle).RaycastTarget = false;
+    RectTransform& star = Full(coin, "Star");
+    AddText(star, Icon(Icons::Star), 44, "Icons", Palette::YellowDark);
+    RectTransform& value = At(pill, "Value", {0, 0.5f}, {200, 0}, {200, 100});
+    engine::Text& text = AddText(value, "0", 60, "Display", Color::White(), 4.0f);
+    return text;
+}
+
+UIToggleSpriteSwap& SoundToggle(RectTransform& parent) {
+    RectTransform& r = At(parent, "Sound", {0, 1}, {110, -110}, {150, 150});
+    AddShadow(r, 75, 10, 6);
+    RectTransform& face = Full(r, "Face");
+    engine::Image& faceImage = AddImage(face, Color::White(), engine::ImageShape::Circle);
+    faceImage.RaycastTarget = false;
+    RectTransform& on = Full(face, "On");
+    AddText(on, Icon(Icons::VolumeOn), 64, "Icons", Palette::Sky);
+    RectTransform& off = Full(face, "Off");
+    AddText(off, Icon(Icons::VolumeOff), 64, "Icons", Palette::Mute);
+    AddImage(r, Color::Clear());
+    auto* toggle = r.gameObject().AddComponent<UIToggleSpriteSwap>();
+    toggle->avatar = &faceImage;
+    toggle->onVisual = &on.gameObject();
+    toggle->offVisual = &off.gameObject();
+    return *toggle;
+}
+
+void BuildHome(RectTransform& root, GameUIController& ui) {
+    // The touch area goes first so that every button lies above it.
+    RectTransform& pad = Full(root, "TouchPad");
+    AddImage(pad, Color::Clear());
+    ui.touchPad = pad.gameObject().AddComponent<TouchController>();
+
+    RectTransform& home = Full(root, "StartUI");
+    engine::CanvasGroup& group = Group(home);
+    group.BlocksRaycasts = false;  // only the buttons on it take touches
+    ui.startUI = &group;
+
+    RectTransform& title = At(home, "Title", {0.5f, 1}, {0, -400}, {1000, 220});
+    ui.txtLevel = &AddText(title, "Level 1", 150, "Display", Color::White(), 10.0f);
+
+    RectTransform& hint = At(root, "TapToStart", {0.5f, 0}, {0, 420}, {900, 200});
+    RectTransform& hand = At(hint, "Hand", {0.5f, 0.5f}, {0, 80}, {140, 140});
+    AddText(hand, Icon(Icons::HandPointer), 110, "Icons", Color::White(), 0.0f);
+    RectTransform& words = At(hint, "Words", {0.5f, 0.5f}, {0, -40}, {900, 90});
+    AddText(words, "TAP TO START", 72, "Display", Color::White(), 6.0f);
+    engine::Tweens::Scale(hint.transform(), 1.08f, 0.6f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+    ui.tapToStart = &hint.gameObject();
+
+    UIButton& shop = RoundButton(home, "Shop", {1, 0}, {-120, 180}, Icons::Cart, Palette::Violet);
+    RectTransform& badge = At(engine::RectTransform::Of(shop.gameObject()), "Badge", {1, 1}, {-18, -18}, {44, 44});
+    AddImage(badge, Palette::Coral, engine::ImageShape::Circle).RaycastTarget = false;
+    ui.shopNoti = &badge.gameObject();
+    badge.gameObject().SetActive(false);
+}
+
+void BuildInGame(RectTransform& root, GameUIController& ui) {
+    RectTransform& overlay = Full(root, "InGameUI");
+    engine::CanvasGroup& group = Group(overlay);
+    group.Alpha = 0.0f;
+    group.BlocksRaycasts = false;
+    ui.inGameUI = &group;
+
+    RectTransform& bar = At(overlay, "Progress", {0.5f, 1}, {0, -260}, {620, 46});
+    AddImage(bar, Color(1, 1, 1, 0.6f), engine::ImageShape::RoundedRect, 23).RaycastTarget = false;
+    RectTransform& fill = Full(bar, "Fill");
+    engine::Image& fillImage = AddImage(fill, Palette::Green, engine::ImageShape::RoundedRect, 23);
+    fillImage.RaycastTarget = false;
+    fillImage.Fill = engine::FillMethod::Horizontal;
+    fillImage.FillAmount = 0.0f;
+    auto* progress = bar.gameObject().AddComponent<UILevelProgress>();
+    progress->fill = &fillImage;
+    ui.levelFillProgress = progress;
+    auto endBall = [&](const char* name, float x, const Color& colour) -> engine::Text& {
+        RectTransform& ball = At(bar, name, {x, 0.5f}, {0, 0}, {96, 96});
+        AddImage(ball, colour, engine::ImageShape::Circle).RaycastTarget = false;
+        RectTransform& number = Full(ball, "Number");
+        return AddText(number, "1", 50, "Display", Color::White(), 4.0f);
+    };
+    ui.txtLevelCurrent = &endBall("Current", 0.0f, Palette::Green);
+    ui.txtLevelNext = &endBall("Next", 1.0f, Palette::Mute);
+}
+
+void BuildResult(RectTransform& root, GameUIController& ui) {
+    RectTransform& dim = Full(root, "ResultCover");
+    engine::Image& dimImage = AddImage(dim, Color(0.1f, 0.07f, 0.2f, 0.0f));
+    dimImage.RaycastTarget = false;
+    ui.resultCover = &dimImage;
+
+    RectTransform& label = At(root, "ResultLabel", {0.5f, 0.5f}, {0, 420}, {940, 260});
+    ui.resultLabel = &label.gameObject();
+    auto banner = [&](const char* name, const char* words, const Color& face, const Color& lip) -> engine::Image& {
+        RectTransform& art = Full(label, name);
+        AddShadow(art, 60, 16, 8, 0.3f);
+        engine::Image& image = AddImage(art, face, engine::ImageShape::RoundedRect, 60);
+        image.RaycastTarget = false;
+        RectTransform& text = Full(art, "Words");
+        AddText(text, words, 110, "Display", Color::White(), 8.0f, lip);
+        return image;
+    };
+    ui.resultWin = &banner("Win", "LEVEL COMPLETE!", Palette::Green, Palette::GreenDark);
+    ui.resultFail = &banner("Fail", "CAUGHT!", Palette::Coral, Palette::CoralDark);
+    label.gameObject().SetActive(false);
+
+    RectTransform& buttons = Full(root, "ResultButtons");
+    engine::CanvasGroup& group = Group(buttons);
+    group.Alpha = 0.0f;
+    group.BlocksRaycasts = false;
+    ui.resultButtons = &group;
+    UIButton& next = BigButton(buttons, "Next", {0.5f, 0}, {0, 520}, {620, 170}, Palette::Green, Palette::GreenDark,
+                               "NEXT", Icons::Play);
+    OnPress(next, [] {
+        if (StageController* stage = Stage()) stage->NextLevel();
+    });
+    ui.btnNext = &next.gameObject();
+    UIButton& replay = BigButton(buttons, "Replay", {0.5f, 0}, {0, 520}, {620, 170}, Palette::Yellow,
+                                 Palette::YellowDark, "TRY AGAIN", Icons::Redo);
+    OnPress(replay, [] {
+        if (StageController* stage = Stage()) stage->Restart();
+    });
+    ui.btnReplay = &replay.gameObject();
+}
+
+void BuildReward(RectTransform& root, engine::GameObject& host, engine::Text& total) {
+    auto* reward = host.AddComponent<UIRewardRoom>();
+    RectTransform& panel = Full(root, "RewardPanel");
+    engine::CanvasGroup& group = Group(panel);
+    group.Alpha = 0.0f;
+    group.BlocksRaycasts = false;
+    reward->canvas = &group;
+    RectTransform& card = Card(panel, "Card", {0.5f, 0.5f}, {0, -40}, {860, 560});
+    RectTransform& caption = At(card, "Caption", {0.5f, 1}, {0, -90}, {800, 90});
+    AddText(caption, "YOU EARNED", 64, "Display", Palette::Ink);
+    RectTransform& earn = At(card, "Earn", {0.5f, 0.5f}, {30, 40}, {600, 170});
+    reward->txtEarn = &AddText(earn, "100", 150, "Display", Palette::Yellow, 8.0f, Palette::YellowDark);
+    RectTransform& coin = At(card, "Coin", {0.5f, 0.5f}, {-230, 40}, {120, 120});
+    AddImage(coin, Palette::Yellow, engine::ImageShape::Circle).RaycastTarget = false;
+    AddText(Full(coin, "Star"), Icon(Icons::Star), 56, "Icons", Palette::YellowDark);
+    UIButton& times5 = BigButton(card, "EarnX", {0.5f, 0}, {0, 40}, {620, 160}, Palette::Yellow, Palette::YellowDark,
+                                 "500", Icons::Video);
+    reward->txtEarnX = times5.transform().FindDeep("Label")->gameObject().GetComponent<engine::Text>();
+    OnPress(times5, [] {
+        if (StageController* stage = Stage()) stage->WatchAdsEarnX();
+    });
+    UIButton& claim = BigButton(panel, "Claim", {0.5f, 0}, {0, 330}, {460, 150}, Color::White(), Palette::Mute,
+                                "NO THANKS");
+    claim.transform().FindDeep("Label")->gameObject().GetComponent<engine::Text>()->SetColor(Palette::Ink);
+    OnPress(claim, [] {
+        if (StageController* stage = Stage()) stage->Next();
+    });
+    // The coin counter at the top counts the total up.
+    reward->txtTotal = &total;
+    panel.gameObject().SetActive(false);
+}
+
+void BuildRateUs(RectTransform& root, GameUIController& ui) {
+    RectTransform& popup = Full(root, "RateUs");
+    auto* rate = popup.gameObject().AddComponent<UIRateUs>();
+    engine::CanvasGroup& group = Group(popup);
+    group.Alpha = 0.0f;
+    group.BlocksRaycasts = false;
+    rate->canvas = &group;
+    AddImage(popup, Color(0.1f, 0.07f, 0.2f, 0.6f));
+    RectTransform& card = Card(popup, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 620});
+    rate->content = &card.gameObject();
+    RectTransform& say = At(card, "Say", {0.5f, 1}, {0, -170}, {780, 220});
+    rate->txtSay = &AddText(say, "Enjoying the game?\nTell others how cool you play it!", 56, "Text", Palette::Ink);
+    for (int i = 0; i < 5; ++i) {
+        RectTransform& star = At(card, "Star", {0.5f, 0}, {-300.0f + 150.0f * i, 170}, {140, 140});
+        AddText(star, Icon(Icons::Star), 110, "Icons", rate->dimColor);
+        AddImage(star, Color::Clear());
+        auto* button = star.gameObject().AddComponent<UIButton>();
+        engine::Ref<UIRateUs> ref = rate;
+        OnPress(*button, [ref, i] {
+            if (ref) ref->OnStarChosen(i + 1);
+        });
+        rate->stars.push_back(&star.gameObject());
+    }
+    popup.gameObject().SetActive(false);
+    ui.rateUI = rate;
+}
+
+}  // namespace
+
+GameUIController* Build(engine::GameObject* parent) {
+    engine::BuildBatch batch;
+    RectTransform& root = engine::CreateUiObject("GameUI", parent);
+    auto* scaler = root.gameObject().AddComponent<engine::CanvasScaler>();
+    auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
+    canvas->SortOrder = 10;
+    auto* ui = root.gameObject().AddComponent<GameUIController>();
+    ui->canvasScalers.push_back(scaler);
+
+    BuildHome(root, *ui);
+    BuildInGame(root, *ui);
+    BuildResult(root, *ui);
+    engine::Text& coins = CoinPill(root);
+    ui->txtCoin = &coins;
+    BuildReward(root, root.gameObject(), coins);
+    UIToggleSpriteSwap& sound = SoundToggle(root);
+    engine::Ref<GameUIController> self = ui;
+    sound.OnValueChange.AddListener([self](bool on) {
+        if (self) self->ToggleSound(on);
+    });
+    ui->tgSfx = &sound;
+
+    BuildRateUs(root, *ui);
+
+    RectTransform& cover = Full(root, "Cover");
+    engine::Image& coverImage = AddImage(cover, Color::Hex(0xBFE3F2));
+    ui->cover = &coverImage;
+    return ui;
+}
+
+}  // namespace GameScreens

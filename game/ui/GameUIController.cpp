@@ -1,0 +1,212 @@
+#include "game/ui/GameUIController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/scene/Transform.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
+#include "game/data/AssetController.h"
+#include "game/data/DataController.h"
+#include "game/flow/GlobalController.h"
+#include "game/services/SoundController.h"
+#include "game/ui/TouchController.h"
+#include "game/ui/UILevelProgress.h"
+#include "game/ui/UIRateUs.h"
+#include "game/ui/UIToggleSpriteSwap.h"
+#include "game/ui/UiTweens.h"
+
+namespace {
+
+void SetReceives(const engine::Ref<engine::CanvasGroup>& group, bool receives) {
+    if (engine::CanvasGroup* g = group.Get()) {
+        g->BlocksRaycasts = receives;
+        g->Interactable = receives;
+    }
+}
+
+void Show(const engine::Ref<engine::CanvasGroup>& group, bool shown) {
+    if (engine::CanvasGroup* g = group.Get()) g->Alpha = shown ? 1.0f : 0.0f;
+    SetReceives(group, shown);
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(active);
+}
+
+engine::Tween FadeImage(engine::Image& image, float alpha, float duration) {
+    engine::Color to = image.GetColor();
+    to.a = alpha;
+    return UiTweens::ColorTo(image, to, duration);
+}
+
+}  // namespace
+
+bool GameUIController::IsUIMatchWidth() {
+    engine::Vector2 screen = GlobalController::ScreenPixels;
+    engine::Vector2 reference = GlobalController::FixedStageResolution;
+    if (screen.y <= 0.0f || reference.y <= 0.0f) return false;
+    return screen.x / screen.y < reference.x / reference.y;
+}
+
+void GameUIController::Awake() { Instance = this; }
+
+void GameUIController::OnDestroy() {
+    if (Instance == this) Instance.Reset();
+}
+
+void GameUIController::Start() {
+    bool matchWidth = IsUIMatchWidth();
+    for (auto& scaler : canvasScalers)
+        if (scaler) scaler->MatchWidthOrHeight = matchWidth ? 0.0f : 1.0f;
+    if (UIToggleSpriteSwap* toggle = tgSfx.Get()) toggle->SetIsOn(GlobalController::IsSoundOn);
+    if (engine::Text* coins = txtCoin.Get())
+        if (DataController* data = DataController::Instance.Get()) coins->SetText(std::to_string(data->Data.Coin));
+}
+
+void GameUIController::ShowNewLevel(int32_t level, bool noStartScreen) {
+    Show(inGameUI, noStartScreen);
+    Show(startUI, !noStartScreen);
+    if (engine::Image* c = cover.Get()) {
+        engine::Ref<GameUIController> self = this;
+        FadeImage(*c, 0.0f, 0.2f).OnComplete([self, noStartScreen] {
+            if (!self) return;
+            if (engine::Image* image = self->cover.Get()) image->RaycastTarget = false;
+            if (TouchController* pad = self->touchPad.Get()) pad->gameObject().SetActive(!noStartScreen);
+            SetActive(self->tapToStart, !noStartScreen);
+        });
+    }
+    if (engine::Text* title = txtLevel.Get()) title->SetText("Level " + std::to_string(level));
+    SetActive(resultLabel, false);
+    if (engine::ParticleSystem* effect = eVictory.Get()) effect->Stop(true);
+    Show(resultButtons, false);
+    if (engine::Text* current = txtLevelCurrent.Get()) current->SetText(std::to_string(level));
+    if (engine::Text* next = txtLevelNext.Get()) next->SetText(std::to_string(level + 1));
+}
+
+void GameUIController::ShowInGameUI() {
+    if (engine::CanvasGroup* overlay = inGameUI.Get()) {
+        engine::Ref<engine::CanvasGroup> ref = inGameUI;
+        UiTweens::Fade(*overlay, 1.0f, 0.2f).SetUnscaled().OnComplete([ref] { SetReceives(ref, true); });
+    }
+    if (engine::CanvasGroup* home = startUI.Get()) {
+        engine::Ref<engine::CanvasGroup> ref = startUI;
+        UiTweens::Fade(*home, 0.0f, 0.1f).SetUnscaled().OnComplete([ref] { SetReceives(ref, false); });
+    }
+    SetActive(tapToStart, false);
+    if (UILevelProgress* progress = levelFillProgress.Get()) progress->SetProgress(0.0f, 0, 0.0f);
+}
+
+void GameUIController::UpdateCoin(int32_t previousValue, int32_t value, float duration, std::function<void()> callback) {
+    engine::Text* label = txtCoin.Get();
+    if (!label) return;
+    engine::Transform& t = label->transform();
+    engine::Tween::KillTarget(label);
+    engine::Tweens::Kill(t);
+    engine::Ref<engine::Text> ref = label;
+    engine::Tweens::Scale(t, 1.5f, 0.05f).OnComplete([ref] {
+        if (ref) engine::Tweens::Scale(ref->transform(), 1.0f, 0.25f);
+    });
+    engine::Tween::Value(static_cast<float>(previousValue), static_cast<float>(value), duration,
+                         [ref](float v) {
+                             if (ref) ref->SetText(std::to_string(static_cast<int32_t>(std::lround(v))));
+                         })
+        .SetTarget(label)
+        .OnComplete([callback = std::move(callback)] {
+            if (callback) callback();
+        });
+}
+
+void GameUIController::ShowRateUs(std::function<void()> onClose, std::function<void()> onRatePositive) {
+    UIRateUs* popup = rateUI.Get();
+    if (!popup) return;
+    popup->OnClose = std::move(onClose);
+    popup->OnRatePositive = std::move(onRatePositive);
+    popup->Show();
+}
+
+void GameUIController::ToggleSound(bool) {
+    GlobalController::IsSoundOn = !GlobalController::IsSoundOn;
+    if (SoundController* sound = SoundController::Instance.Get()) {
+        if (GlobalController::IsSoundOn)
+            sound->Unmute();
+        else
+            sound->Mute();
+    }
+    engine::KeyValueStore::Shared().SetInt("IsSoundOn", GlobalController::IsSoundOn ? 1 : 0);
+}
+
+void GameUIController::UpdateShopNoti() {
+    bool show = false;
+    AssetController* catalog = AssetController::Instance.Get();
+    DataController* data = DataController::Instance.Get();
+    if (catalog && data) {
+        auto missing = [](const std::vector<ShopItemData*>& items, const std::vector<int32_t>& known) {
+            for (const ShopItemData* item : items) {
+                if (!item || !item->IsUnlocked()) continue;
+                if (std::find(known.begin(), known.end(), item->ID) == known.end()) return true;
+            }
+            return false;
+        };
+        show = missing(catalog->ListSkinItemData, data->Data.SkinIDs) ||
+               missing(catalog->ListHeadsetItemData, data->Data.HeadsetIDs);
+    }
+    SetActive(shopNoti, show);
+}
+
+void GameUIController::UpdateLevelProgress(float progress) {
+    if (UILevelProgress* bar = levelFillProgress.Get()) bar->SetProgress(progress, 0, 0.2f);
+}
+
+void GameUIController::ShowLevelBreak(std::function<void()> callback) {
+    engine::Image* c = cover.Get();
+    if (!c) {
+        if (callback) callback();
+        return;
+    }
+    c->RaycastTarget = true;
+    engine::Ref<engine::Image> ref = c;
+    FadeImage(*c, 1.0f, 0.2f).OnComplete([ref, callback = std::move(callback)] {
+        if (callback) callback();
+        if (!ref) return;
+        FadeImage(*ref, 0.0f, 0.2f).OnComplete([ref] {
+            if (ref) ref->RaycastTarget = false;
+        });
+    });
+}
+
+void GameUIController::ShowGameEnd(bool win) {
+    if (win)
+        if (engine::ParticleSystem* effect = eVictory.Get()) effect->Play();
+    SetActive(resultLabel, true);
+    if (engine::Image* dim = resultCover.Get()) {
+        dim->gameObject().SetActive(true);
+        FadeImage(*dim, 0.25f, 0.2f);
+    }
+    if (engine::Image* art = resultWin.Get()) art->gameObject().SetActive(win);
+    if (engine::Image* art = resultFail.Get()) art->gameObject().SetActive(!win);
+    SetActive(btnNext, false);
+    SetActive(btnReplay, !win);
+    if (engine::CanvasGroup* buttons = resultButtons.Get()) {
+        engine::Ref<engine::CanvasGroup> ref = resultButtons;
+        UiTweens::Fade(*buttons, 1.0f, 0.2f).OnComplete([ref] { SetReceives(ref, true); });
+    }
+}
+
+void GameUIController::ClearResultScreen(std::function<void()> done) {
+    if (engine::Image* dim = resultCover.Get()) FadeImage(*dim, 0.0f, 0.2f);
+    if (engine::ParticleSystem* effect = eVictory.Get()) effect->Stop(true);
+    SetReceives(resultButtons, false);
+    if (engine::CanvasGroup* buttons = resultButtons.Get()) UiTweens::Fade(*buttons, 0.0f, 0.2f).SetDelay(0.2f);
+    engine::Image* c = cover.Get();
+    if (!c) {
+        if (done) done();
+        return;
+    }
+    c->RaycastTarget = true;
+    FadeImage(*c, 1.0f, 0.5f).OnComplete([done = std::move(done)] {
+        if (done) done();
+    });
+}

@@ -1,0 +1,270 @@
+#include "game/ui/UISingleLevel.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
+#include "game/camera/CameraController.h"
+#include "game/flow/GlobalController.h"
+#include "game/levels/SingleLevel.h"
+#include "game/ui/GameUIController.h"
+#include "game/ui/UiTweens.h"
+
+namespace {
+
+void SetReceives(const engine::Ref<engine::CanvasGroup>& group, bool receives) {
+    if (engine::CanvasGroup* g = group.Get()) {
+        g->BlocksRaycasts = receives;
+        g->Interactable = receives;
+    }
+}
+
+// Fades a group and lets it receive touches once shown, or stops them once hidden.
+void FadeGroup(const engine::Ref<engine::CanvasGroup>& group, float to, float duration, bool unscaled) {
+    engine::CanvasGroup* g = group.Get();
+    if (!g) return;
+    engine::Ref<engine::CanvasGroup> ref = group;
+    bool show = to > 0.0f;
+    UiTweens::Fade(*g, to, duration).SetUnscaled(unscaled).OnComplete([ref, show] { SetReceives(ref, show); });
+}
+
+}  // namespace
+
+std::string UISingleLevel::CountdownText(int number) {
+    return "TIME TO HIDE\n<size=200>" + std::to_string(number) + "</size>";
+}
+
+void UISingleLevel::Start() {
+    SetTouchPadReceives(false);
+    canvas = GetComponent<engine::Canvas>();
+    bool matchWidth = GameUIController::IsUIMatchWidth();
+    for (auto& scaler : canvasScalers)
+        if (scaler) scaler->MatchWidthOrHeight = matchWidth ? 0.0f : 1.0f;
+    if (engine::Canvas* own = canvas.Get()) {
+        if (CameraController* rig = CameraController::Instance())
+            if (rig->UICamera) own->Camera = rig->UICamera.Get();
+    }
+}
+
+void UISingleLevel::SetTouchPadReceives(bool receives) {
+    if (engine::Image* pad = touchPad.Get()) pad->RaycastTarget = receives;
+}
+
+void UISingleLevel::Intro(const engine::Sprite& icon, const std::string& gameTitle) {
+    if (engine::Image* image = gameIcon.Get()) image->Sprite = icon;
+    engine::Text* title = txtGameTitle.Get();
+    if (!title) return;
+    title->SetText(gameTitle);
+    engine::Ref<engine::CanvasGroup> cover = gameCover;
+    engine::Color clear = title->GetColor();
+    clear.a = 0.0f;
+    UiTweens::ColorTo(*title, clear, 1.0f).SetDelay(2.0f).OnComplete([cover] {
+        engine::CanvasGroup* c = cover.Get();
+        if (!c) return;
+        UiTweens::Fade(*c, 0.0f, 0.5f).OnComplete([cover] { SetReceives(cover, false); });
+    });
+}
+
+void UISingleLevel::ShowRoleOption() {
+    if (engine::CanvasGroup* offer = canvasRoleOption.Get()) offer->gameObject().SetActive(true);
+    FadeGroup(canvasRoleOption, 1.0f, 0.2f, false);
+}
+
+void UISingleLevel::OnRoleSelected(int startCountdown) {
+    countdown = startCountdown;
+    SetTouchPadReceives(true);
+    FadeGroup(canvasRoleOption, 0.0f, 0.2f, true);
+    StartCoroutine(CoCountDown());
+}
+
+engine::Routine UISingleLevel::CoCountDown() {
+    engine::Text* label = txtCountDown.Get();
+    if (label) {
+        label->gameObject().SetActive(true);
+        label->SetText(CountdownText(countdown));
+        engine::Tweens::Kill(label->transform(), true);
+        engine::Tweens::PunchScale(label->transform(), engine::Vector3(0.25f), 0.3f, 6, 0.5f);
+    }
+    co_await engine::WaitForSeconds(1.0f);
+    --countdown;
+    if (SoundRequests* sound = GlobalController::Sound()) sound->PlaySingle(sfxCountdown, 1.0f, false, 1.0f);
+    if (countdown > 0) {
+        StartCoroutine(CoCountDown());
+        co_return;
+    }
+    co_await engine::WaitForSeconds(1.0f);
+    if (engine::Text* shown = txtCountDown.Get()) shown->gameObject().SetActive(false);
+    if (SingleLevel* level = theGame.Get()) level->StartGame();
+}
+
+void UISingleLevel::ShowTuts() {
+    engine::Time::SetTimeScale(0.0f);
+    if (engine::CanvasGroup* overlay = tutCanvas.Get()) overlay->gameObject().SetActive(true);
+    FadeGroup(tutCanvas, 1.0f, 0.2f, true);
+}
+
+void UISingleLevel::HideTuts() {
+    if (isTutsHidden) return;
+    isTutsHidden = true;
+    engine::CanvasGroup* overlay = tutCanvas.Get();
+    if (!overlay) {
+        engine::Time::SetTimeScale(1.0f);
+        return;
+    }
+    engine::Ref<engine::CanvasGroup> ref = tutCanvas;
+    UiTweens::Fade(*overlay, 0.0f, 0.2f).SetUnscaled().OnComplete([ref] {
+        SetReceives(ref, false);
+        engine::Time::SetTimeScale(1.0f);
+    });
+}
+
+void UISingleLevel::ShowTut(int index) {
+    if (index >= 0 && index < static_cast<int>(tut.size()) && tut[index]) tut[index]->SetActive(true);
+}
+
+void UISingleLevel::HideTut(int index) {
+    if (index >= 0 && index < static_cast<int>(tut.size()) && tut[index]) tut[index]->SetActive(false);
+}
+
+void UISingleLevel::StartClock(int time) {
+    stageDuration = time;
+    totalMiliseconds = static_cast<float>(time) * 100.0f;
+    seconds = static_cast<float>(time);
+    miliseconds = 0.0f;
+    if (engine::GameObject* group = timer.Get()) group->SetActive(true);
+    isTimeRunning = true;
+}
+
+void UISingleLevel::Update() {
+    if (!isTimeRunning) return;
+    // A second ends when its hundredths are used up. The overshoot of the last frame is carried
+    // into the next second (and float crumbs are ignored) so that a 30 s clock ends after 30 s
+    // rather than one frame later per second.
+    if (miliseconds <= 1e-3f) {
+        if (seconds <= 0.0f) {
+            miliseconds = 0.0f;
+            OnTimeUp();
+            return;
+        }
+        seconds -= 1.0f;
+        miliseconds = 100.0f + std::min(miliseconds, 0.0f);
+    }
+    if (engine::Text* clock = txtClock.Get()) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d", static_cast<int>(seconds));
+        if (clock->GetText() != text) clock->SetText(text);
+    }
+    float step = engine::Time::DeltaTime() * 100.0f;
+    miliseconds -= step;
+    totalMiliseconds -= step;
+    if (engine::Image* fill = timeFill.Get())
+        fill->FillAmount = stageDuration > 0 ? totalMiliseconds / (static_cast<float>(stageDuration) * 100.0f) : 0.0f;
+}
+
+void UISingleLevel::OnTimeUp() {
+    seconds = 0.0f;
+    isTimeRunning = false;
+    if (SingleLevel* level = theGame.Get()) level->TimeUp();
+    if (engine::Text* banner = timeOutText.Get()) {
+        banner->gameObject().SetActive(true);
+        banner->transform().SetLocalScale(engine::Vector3(0.0f));
+        engine::Color shown = banner->GetColor();
+        engine::Color hidden = shown;
+        hidden.a = 0.0f;
+        shown.a = 1.0f;
+        banner->SetColor(hidden);
+        UiTweens::ColorTo(*banner, shown, 0.1f);
+        engine::Tweens::Scale(banner->transform(), 1.0f, 0.3f).SetEase(engine::Ease::OutBack);
+    }
+    if (engine::Text* clock = txtClock.Get()) clock->SetText("00");
+}
+
+void UISingleLevel::Stop() {
+    isTimeRunning = false;
+    if (engine::GameObject* group = timer.Get()) group->SetActive(false);
+}
+
+void UISingleLevel::UpdateHumanCaught(int numCaught) {
+    for (size_t i = 0; i < humanCaughtDots.size(); ++i) {
+        engine::GameObject* dot = humanCaughtDots[i].Get();
+        if (!dot) continue;
+        bool lit = static_cast<int>(i) < numCaught;
+        if (lit && !dot->ActiveSelf()) engine::Tweens::PunchScale(dot->transform, engine::Vector3(0.5f), 0.3f);
+        dot->SetActive(lit);
+    }
+}
+
+void UISingleLevel::ShowRevivalOption() {
+    if (engine::CanvasGroup* offer = canvasRevive.Get()) offer->gameObject().SetActive(true);
+    if (engine::GameObject* skip = btnSkipRevive.Get()) skip->SetActive(false);
+    FadeGroup(canvasRevive, 1.0f, 0.2f, true);
+    StartCoroutine(CoShowSkip());
+}
+
+engine::Routine UISingleLevel::CoShowSkip() {
+    co_await engine::WaitForSecondsRealtime(3.0f);
+    if (engine::GameObject* skip = btnSkipRevive.Get()) skip->SetActive(true);
+}
+
+void UISingleLevel::HideRevivalOption() {
+    SetReceives(canvasRevive, false);
+    if (engine::CanvasGroup* offer = canvasRevive.Get()) UiTweens::Fade(*offer, 0.0f, 0.2f).SetUnscaled();
+}
+
+void UISingleLevel::SetActive(bool isActive) {
+    if (engine::GameObject* group = timer.Get()) group->SetActive(isActive);
+    if (engine::GameObject* controls = pads.Get()) controls->SetActive(isActive);
+}
+
+void UISingleLevel::ShowConfetti() {
+    if (engine::ParticleSystem* confetti = eConfetti.Get()) confetti->Play();
+}
+
+void UISingleLevel::OnTouchDown(engine::PointerEventData& event) {
+    engine::FloatingJoystick* stick = joystick.Get();
+    if (!stick) return;
+    stick->OnPointerDown(event);
+    SingleLevel* level = theGame.Get();
+    if (!isLevelStarted && level && level->IsLevelReady) isLevelStarted = true;
+    HideTuts();
+}
+
+void UISingleLevel::OnTouchBeginDrag(engine::PointerEventData& event) {
+    engine::FloatingJoystick* stick = joystick.Get();
+    if (!stick) return;
+    stick->SetEnabled(true);
+    stick->OnPointerUp(event);
+    stick->OnPointerDown(event);
+}
+
+void UISingleLevel::OnTouchDrag(engine::PointerEventData& event) {
+    engine::FloatingJoystick* stick = joystick.Get();
+    if (!stick) return;
+    stick->OnDrag(event);
+    if (!isLevelStarted) return;
+    if (SingleLevel* level = theGame.Get()) level->HandleJoystickControl(stick->GetMoveDelta());
+}
+
+void UISingleLevel::OnTouchUp(engine::PointerEventData& event) {
+    engine::FloatingJoystick* stick = joystick.Get();
+    if (!stick) return;
+    stick->OnPointerUp(event);
+    if (!isLevelStarted) return;
+    if (SingleLevel* level = theGame.Get()) level->HandleJoystickRelease();
+}
+
+void UITouchArea::OnPointerDown(engine::PointerEventData& event) {
+    if (UISingleLevel* ui = owner.Get()) ui->OnTouchDown(event);
+}
+void UITouchArea::OnPointerUp(engine::PointerEventData& event) {
+    if (UISingleLevel* ui = owner.Get()) ui->OnTouchUp(event);
+}
+void UITouchArea::OnBeginDrag(engine::PointerEventData& event) {
+    if (UISingleLevel* ui = owner.Get()) ui->OnTouchBeginDrag(event);
+}
+void UITouchArea::OnDrag(engine::PointerEventData& event) {
+    if (UISingleLevel* ui = owner.Get()) ui->OnTouchDrag(event);
+}
