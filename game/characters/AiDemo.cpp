@@ -81,6 +81,22 @@ public:
     SingleLevel* level = nullptr;
 
 protected:
+    // The level's set-up once the whole demo exists (its surface and agents are enabled).
+    void Start() override {
+        level->SetUp();
+        const int skins = static_cast<int>(RigSkins::Shared().List(RigKind::Human).size());
+        const int headsets = RigHeadsets::Shared().IdCount();
+        int i = 0;
+        for (auto& human : level->ListHumans) {
+            human->SetUp(false);
+            if (skins > 0) human->SetSkin((i * 3) % skins);
+            if (headsets > 0) human->SetHeadset((i * 5 + 1) % headsets);
+            ++i;
+            human->Role = CharacterRole::Hide;
+            human->StartMoving();
+        }
+        for (auto& brute : level->ListBruteMaulers) brute->SetUp(false);
+    }
     void Update() override {
         if (released || engine::Time::GameTime() < 1.2f || !level) return;
         released = true;
@@ -100,12 +116,11 @@ private:
 void BuildAiDemo(engine::Scene&) {
     GameObject* root;
     SingleLevel* level;
-    engine::NavMeshSurface* surface;
     {
         engine::BuildBatch batch;
         root = engine::CreateObject("AiDemoLevel");
         level = root->AddComponent<SingleLevel>();
-        surface = root->AddComponent<engine::NavMeshSurface>();
+        auto* surface = root->AddComponent<engine::NavMeshSurface>();
         surface->settings.agentRadius = 0.35f;
 
         // Two rooms: cream below, mint above, a wall with two doorways between them.
@@ -171,18 +186,4 @@ void BuildAiDemo(engine::Scene&) {
         sun->transform.SetEulerAngles({55, -30, 0});
         sun->AddComponent<engine::Light>()->shadowDistance = 50.0f;
     }
-    surface->BuildNavMesh();
-    level->SetUp();
-    const int skins = static_cast<int>(RigSkins::Shared().List(RigKind::Human).size());
-    const int headsets = RigHeadsets::Shared().IdCount();
-    int i = 0;
-    for (auto& human : level->ListHumans) {
-        human->SetUp(false);
-        if (skins > 0) human->SetSkin((i * 3) % skins);
-        if (headsets > 0) human->SetHeadset((i * 5 + 1) % headsets);
-        ++i;
-        human->Role = CharacterRole::Hide;
-        human->StartMoving();
-    }
-    for (auto& brute : level->ListBruteMaulers) brute->SetUp(false);
 }
