@@ -509,11 +509,7 @@ void BuildIndicator(RectTransform& root, Camera* camera, GameObject* monster) {
     indicator->Visual = &visual.gameObject();
     indicator->Arrow = &pointer;
     indicator->Margin = 90;
-    Ref<Camera> cameraRef(camera);
-    indicator->WorldToViewport = [cameraRef](const Vector3& world) {
-        Camera* c = cameraRef.Get();
-        return c ? c->WorldToViewportPoint(world) : Vector3(0.5f, 0.5f, 1.0f);
-    };
+    if (camera) indicator->UseCamera(*camera);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/characters/rigs/RigsDemo.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/GameSettings.h"
+#include "game/ui/PlayScene.h"
 #include "game/services/ServiceControllers.h"
 #include "game/levels/LevelCheck.h"
 
@@ -66,7 +67,7 @@ int Run(const Options& options) {
         GameSettings::Current().StartLevel = options.level;
         GameScenes::AddToGame([](engine::Scene&) { BuildLevelPreview(); });
     } else {
-        GameScenes::AddToGame([](engine::Scene&) { BuildTestScene(); });
+        PlayScene::AddToGame();
     }
     engine.Scenes().Register("DemoRigs", BuildRigsDemo);
     engine.Scenes().Register("UiDemo", [](engine::Scene&) { BuildUiDemo(); });

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
-#include "allocation_counter.h"
 
 namespace {
 using namespace engine;

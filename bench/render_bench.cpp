@@ -25,6 +25,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/StaticBatching.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -126,13 +127,14 @@ void BuildScene() {
     }
     // Three rooms with their own floor colour.
     const Color floors[] = {Color::Hex(0xCDEFD9), Color::Hex(0xFBE3CF), Color::Hex(0xD6E9FA)};
+    GameObject* level = CreateObject("Level");
     auto plane = Mesh::Plane(20.0f, 10.0f);
     for (int room = 0; room < 3; ++room) {
-        GameObject* floor = CreateObject("Floor");
+        GameObject* floor = CreateObject("Floor", level);
         floor->transform.SetPosition({0.0f, 0.0f, -10.0f + 10.0f * room});
         auto material = Material::Create(floors[room]);
         material->castShadows = false;
-        floor->AddComponent<MeshRenderer>(plane, material);
+        floor->AddComponent<MeshRenderer>(plane, material)->isStatic = true;
     }
     // 40 wall pieces: the outline and two inner walls with door gaps.
     auto box = Mesh::Box();
@@ -140,7 +142,7 @@ void BuildScene() {
     auto trimMaterial = Material::Create(Color::Hex(0xF0D9C0));
     int walls = 0;
     auto wall = [&](const Vector3& position, const Vector3& size) {
-        GameObject* object = CreateObject("Wall");
+        GameObject* object = CreateObject("Wall", level);
         object->transform.SetPosition(position);
         object->transform.SetLocalScale(size);
         object->AddComponent<MeshRenderer>(box, walls % 4 == 3 ? trimMaterial : wallMaterial)->isStatic = true;
@@ -165,9 +167,13 @@ void BuildScene() {
     auto furniture = Material::Create(Color::Hex(0x6FA8DC));
     auto crates = Material::Create(Color::Hex(0xF2A65A));
     for (int i = 0; i < 6; ++i) {
-        Part(nullptr, sofa, furniture, {-6.0f + 2.4f * i, 0.45f, -12.0f + 9.0f * (i % 3)});
-        Part(nullptr, crate, crates, {7.0f - 2.8f * i, 0.6f, 12.0f - 8.0f * (i % 3)});
+        Part(level, sofa, furniture, {-6.0f + 2.4f * i, 0.45f, -12.0f + 9.0f * (i % 3)})
+            ->GetComponent<MeshRenderer>()->isStatic = true;
+        Part(level, crate, crates, {7.0f - 2.8f * i, 0.6f, 12.0f - 8.0f * (i % 3)})
+            ->GetComponent<MeshRenderer>()->isStatic = true;
     }
+    // The level's fixed geometry merged as a level load would do it.
+    StaticBatching::Combine(*level);
 
     // 20 characters of 9 parts: body, head, two eyes, a cap, two arms, two legs.
     auto body = Mesh::Capsule(0.35f, 1.1f);

@@ -5,12 +5,12 @@
 
 #include <vector>
 
+#include "allocation_counter.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
-#include "allocation_counter.h"
 
 namespace {
 using namespace engine;
@@ -30,7 +30,8 @@ struct World {
 
 // The mix a busy level shows: interface fades and counters (plain values with callbacks),
 // pick-ups moving, spinning and scaling, a few shakes.
-void StartMix(std::vector<GameObject*>& objects, std::vector<float>& values, int& updates, float duration, int loops) {
+void StartMix(std::vector<GameObject*>& objects, std::vector<float>& values, int& updates, float duration,
+              int loops) {
     for (int i = 0; i < kTweens; ++i) {
         Transform& t = objects[static_cast<size_t>(i) % objects.size()]->transform;
         Tween tween;
@@ -38,15 +39,19 @@ void StartMix(std::vector<GameObject*>& objects, std::vector<float>& values, int
             case 0:
             case 1: {
                 float* v = &values[static_cast<size_t>(i)];
-                tween = Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, duration).OnUpdate([&updates] {
-                    ++updates;
-                });
+                tween = Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, duration)
+                            .OnUpdate([&updates] { ++updates; });
                 break;
             }
-            case 2: tween = Tweens::MoveY(t, 2.0f, duration).SetEase(Ease::OutQuad); break;
-            case 3: tween = Tweens::LocalRotate(t, {0, 720, 0}, duration, RotateMode::LocalAxisAdd); break;
+            case 2:
+                tween = Tweens::MoveY(t, 2.0f, duration).SetEase(Ease::OutQuad);
+                break;
+            case 3:
+                tween = Tweens::LocalRotate(t, {0, 720, 0}, duration, RotateMode::LocalAxisAdd);
+                break;
             default:
-                tween = (i % 25 == 4) ? Tweens::ShakeScale(t, duration, 0.5f) : Tweens::Scale(t, 1.2f, duration).SetEase(Ease::OutBack);
+                tween = (i % 25 == 4) ? Tweens::ShakeScale(t, duration, 0.5f)
+                                      : Tweens::Scale(t, 1.2f, duration).SetEase(Ease::OutBack);
                 break;
         }
         tween.SetLoops(loops, LoopType::Yoyo).SetUnscaled(i % 2 == 0);
@@ -71,7 +76,8 @@ void BM_Advance2000RunningTweens(benchmark::State& state) {
     }
     state.counters["running"] = manager.ActiveCount();
     state.counters["tween_bytes"] = sizeof(TweenSlot);
-    state.counters["allocs_per_frame"] = static_cast<double>(counted) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(counted) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Advance2000RunningTweens)->Unit(benchmark::kMicrosecond);
 
@@ -86,7 +92,9 @@ void BM_StartRunAndEnd2000Tweens(benchmark::State& state) {
     TweenManager& manager = world.engine.System<TweenManager>();
     auto cycle = [&] {
         StartMix(objects, values, updates, 3 * kFrame, 1);
-        Tween::To([] { return 0.0f; }, [](float) {}, 1.0f, 3 * kFrame).OnComplete([&completions] { ++completions; });
+        Tween::To([] { return 0.0f; }, [](float) {}, 1.0f, 3 * kFrame).OnComplete([&completions] {
+            ++completions;
+        });
         while (manager.ActiveCount() > 0) manager.Advance(kFrame, kFrame);
     };
     cycle();  // warm-up: nothing more should be needed after this
@@ -99,7 +107,8 @@ void BM_StartRunAndEnd2000Tweens(benchmark::State& state) {
     const double tweens = static_cast<double>(state.iterations()) * (kTweens + 1);
     state.counters["allocs_per_tween"] = static_cast<double>(counted) / tweens;
     state.counters["pool_growths"] = manager.GrowCount();
-    if (completions != static_cast<int>(state.iterations()) + 1) state.SkipWithError("a completion was missed");
+    if (completions != static_cast<int>(state.iterations()) + 1)
+        state.SkipWithError("a completion was missed");
 }
 BENCHMARK(BM_StartRunAndEnd2000Tweens)->Unit(benchmark::kMicrosecond);
 

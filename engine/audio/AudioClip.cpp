@@ -22,7 +22,8 @@ std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>>& Cache() {
 std::vector<int16_t> Resample(const std::vector<int16_t>& in, double factor) {
     const size_t inFrames = in.size() / 2;
     if (inFrames == 0 || factor <= 0.0) return {};
-    const auto outFrames = static_cast<size_t>(std::max(1.0, std::floor(static_cast<double>(inFrames) / factor)));
+    const auto outFrames =
+        static_cast<size_t>(std::max(1.0, std::floor(static_cast<double>(inFrames) / factor)));
     std::vector<int16_t> out(outFrames * 2);
     for (size_t i = 0; i < outFrames; ++i) {
         const double position = static_cast<double>(i) * factor;
@@ -51,7 +52,7 @@ const std::vector<int16_t>& AudioClip::SamplesAtPitch(float pitch) const {
         if (p->pitch == key) return p->samples;
         if (!nearest || std::fabs(p->pitch - key) < std::fabs(nearest->pitch - key)) nearest = p.get();
     }
-    if (pitched.size() >= kMaxPitches) return nearest->samples;
+    if (nearest && pitched.size() >= kMaxPitches) return nearest->samples;
     pitched.push_back(std::make_unique<Pitched>(Pitched{key, Resample(samples, key)}));
     return pitched.back()->samples;
 }
@@ -77,13 +78,15 @@ AudioClipPtr AudioClip::FromWav(std::string clipName, const std::vector<uint8_t>
         return nullptr;
     }
     SDL_AudioCVT convert;
-    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kChannels, kFrequency);
+    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                        kChannels, kFrequency);
     if (built < 0) {
         Log::Error("sound \"{}\" has a format the mixer cannot take: {}", clipName, SDL_GetError());
         SDL_FreeWAV(buffer);
         return nullptr;
     }
-    std::vector<uint8_t> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, convert.len_mult)));
+    std::vector<uint8_t> work(static_cast<size_t>(length) *
+                              static_cast<size_t>(std::max(1, convert.len_mult)));
     std::copy(buffer, buffer + length, work.begin());
     SDL_FreeWAV(buffer);
     convert.buf = work.data();

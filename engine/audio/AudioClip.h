@@ -26,7 +26,8 @@ public:
     // Decodes WAV bytes; empty (and logged under `name`) when they are not a WAV the engine reads.
     static AudioClipPtr FromWav(std::string name, const std::vector<uint8_t>& bytes);
     // A clip from mono samples in [-1, 1] at `frequency` Hz (tests, generated sounds).
-    static AudioClipPtr FromSamples(std::string name, const std::vector<float>& mono, int frequency = kFrequency);
+    static AudioClipPtr FromSamples(std::string name, const std::vector<float>& mono,
+                                    int frequency = kFrequency);
 
     const std::string& Name() const { return name; }
     // Length in seconds at pitch 1.

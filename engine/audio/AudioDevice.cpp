@@ -17,8 +17,12 @@ bool used[kChannels] = {};
 // One chunk header per channel, pointing into the clip's own samples (nothing is copied).
 Mix_Chunk chunks[kChannels] = {};
 
-bool Valid(int channel) { return open && channel >= 0 && channel < kChannels; }
-int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+bool Valid(int channel) {
+    return open && channel >= 0 && channel < kChannels;
+}
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 bool attempted = false;
 
@@ -40,7 +44,8 @@ bool Open(bool silent) {
         Log::Warning("no sound device ({}); sounds play silently", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudioDevice(AudioClip::kFrequency, AUDIO_S16SYS, AudioClip::kChannels, 1024, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(AudioClip::kFrequency, AUDIO_S16SYS, AudioClip::kChannels, 1024, nullptr, 0) !=
+        0) {
         Log::Warning("no sound device ({}); sounds play silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -62,7 +67,9 @@ void Close() {
     std::fill(std::begin(used), std::end(used), false);
 }
 
-bool IsOpen() { return open; }
+bool IsOpen() {
+    return open;
+}
 
 std::string DriverName() {
     if (!open) return {};
@@ -97,7 +104,8 @@ void Play(int channel, const int16_t* samples, size_t frames, size_t offsetFrame
     chunk.alen = static_cast<Uint32>((frames - offsetFrame) * 2 * sizeof(int16_t));
     chunk.volume = MIX_MAX_VOLUME;
     Mix_Volume(channel, MixVolume(volume));
-    if (Mix_PlayChannel(channel, &chunk, loop ? -1 : 0) < 0) Log::Warning("sound cannot play: {}", Mix_GetError());
+    if (Mix_PlayChannel(channel, &chunk, loop ? -1 : 0) < 0)
+        Log::Warning("sound cannot play: {}", Mix_GetError());
 }
 
 void Halt(int channel) {

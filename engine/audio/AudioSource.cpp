@@ -9,14 +9,18 @@
 
 namespace engine {
 
-AudioSource::~AudioSource() { Detach(); }
+AudioSource::~AudioSource() {
+    Detach();
+}
 
 void AudioSource::Awake() {
     system = AudioSystem::Current();
     if (system) system->Register(*this);
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     Stop();
@@ -122,7 +126,8 @@ void AudioSource::StartVoice(float fromTime) {
     } else {
         channel = AudioDevice::AcquireChannel();
         if (channel < 0) {
-            if (!system->warnedNoChannel) Log::Warning("all sound channels busy: {} plays silently", clip->Name());
+            if (!system->warnedNoChannel)
+                Log::Warning("all sound channels busy: {} plays silently", clip->Name());
             system->warnedNoChannel = true;
             return;
         }

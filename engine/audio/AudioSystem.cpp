@@ -27,13 +27,17 @@ AudioSystem* AudioSystem::Current() {
     return &active->System<AudioSystem>();
 }
 
-void AudioSystem::OnInput(Engine& owner) { Advance(owner.GetClock().unscaledDeltaTime); }
+void AudioSystem::OnInput(Engine& owner) {
+    Advance(owner.GetClock().unscaledDeltaTime);
+}
 
 void AudioSystem::Advance(float realSeconds) {
     for (size_t i = 0; i < sources.size(); ++i) sources[i]->Advance(realSeconds);
 }
 
-std::string AudioSystem::DriverName() const { return AudioDevice::DriverName(); }
+std::string AudioSystem::DriverName() const {
+    return AudioDevice::DriverName();
+}
 
 int AudioSystem::PlayingCount() const {
     int count = 0;

@@ -22,7 +22,7 @@ bool MovesOnItsOwn(const Collider& collider) {
 
 const NavMeshModifier* ModifierOf(const Collider& collider) {
     for (const Transform* t = &collider.transform(); t; t = t->Parent())
-        if (auto* modifier = t->gameObject().GetComponent<NavMeshModifier>(); modifier && modifier->IsActiveAndEnabled())
+        if (auto* modifier = t->gameObject().GetComponent<NavMeshModifier>(); modifier && modifier->Enabled())
             return modifier;
     return nullptr;
 }
@@ -40,7 +40,10 @@ void NavMeshSurface::CollectGeometry(NavMeshGeometry& geometry) const {
     std::vector<Collider*> colliders;
     gameObject().GetComponentsInChildren(colliders, false);
     for (const Collider* collider : colliders) {
-        if (!collider->IsActiveAndEnabled() || collider->IsTrigger() || MovesOnItsOwn(*collider)) continue;
+        // Enabled, not necessarily running yet: a level built in one batch may place its agents
+        // (and so build the mesh) before the enable hooks of its later walls have run.
+        if (!collider->Enabled() || collider->IsDestroyed() || collider->IsTrigger() || MovesOnItsOwn(*collider))
+            continue;
         bool walkable = (walkableLayers & LayerMask::Of(collider->gameObject().layer)) != 0;
         if (const NavMeshModifier* modifier = ModifierOf(*collider)) {
             if (modifier->area == NavMeshArea::Ignore) continue;

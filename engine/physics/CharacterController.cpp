@@ -1,6 +1,7 @@
 #include "engine/physics/CharacterController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,6 +12,10 @@ namespace engine {
 uint32_t CharacterController::Move(const Vector3& motion) {
     if (!InWorld()) {
         Log::Warning("{}: Move called on a disabled character controller", gameObject().name);
+        return CollisionNone;
+    }
+    if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) {
+        Log::Warning("{}: Move ignored a displacement that is not a number", gameObject().name);
         return CollisionNone;
     }
     const Vector3 before = transform().Position();

@@ -81,7 +81,9 @@ bool MapFolder(std::string_view resourceFolder, std::string_view assetsFolder) {
     return true;
 }
 
-void ClearFolderMappings() { Mappings().clear(); }
+void ClearFolderMappings() {
+    Mappings().clear();
+}
 
 std::optional<fs::path> Resolve(std::string_view resourcePath, std::string_view extension) {
     if (const char* why = Unsafe(resourcePath)) {
@@ -96,12 +98,14 @@ std::optional<fs::path> Resolve(std::string_view resourcePath, std::string_view 
     const size_t slash = resourcePath.find('/');
     const std::string_view first = resourcePath.substr(0, slash);
     if (auto mapped = Mappings().find(first); mapped != Mappings().end())
-        relative = mapped->second + (slash == std::string_view::npos ? "" : std::string(resourcePath.substr(slash)));
+        relative =
+            mapped->second + (slash == std::string_view::npos ? "" : std::string(resourcePath.substr(slash)));
     relative += extension;
 
     std::error_code error;
     fs::path root = fs::weakly_canonical(Paths::AssetsDir(), error);
-    if (!error && root.has_parent_path() && root.filename().empty()) root = root.parent_path();  // a trailing slash
+    if (!error && root.has_parent_path() && root.filename().empty())
+        root = root.parent_path();  // a trailing slash
     if (error) {
         Log::Error("assets folder {} cannot be read: {}", Paths::AssetsDir().string(), error.message());
         return std::nullopt;

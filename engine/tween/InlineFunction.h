@@ -19,8 +19,9 @@ public:
     InlineFunction() = default;
     InlineFunction(std::nullptr_t) {}  // NOLINT: empty, like std::function
     template <typename F>
-        requires(!std::is_same_v<std::decay_t<F>, InlineFunction> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-    InlineFunction(F&& f) {  // NOLINT: implicit from any fitting callable
+    requires(!std::is_same_v<std::decay_t<F>, InlineFunction> &&
+             std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
+        InlineFunction(F&& f) {  // NOLINT: implicit from any fitting callable
         Emplace(std::forward<F>(f));
     }
     InlineFunction(InlineFunction&& other) noexcept { MoveFrom(other); }
@@ -36,8 +37,11 @@ public:
     ~InlineFunction() { Reset(); }
 
     explicit operator bool() const { return ops != nullptr; }
-    // Calls the stored callable; the object must not be empty.
-    R operator()(Args... args) { return ops->invoke(storage, std::forward<Args>(args)...); }
+    // Calls the stored callable; an empty one does nothing and returns a default value.
+    R operator()(Args... args) {
+        if (!ops) return R();
+        return ops->invoke(storage, std::forward<Args>(args)...);
+    }
     void Reset() {
         if (ops) ops->destroy(storage);
         ops = nullptr;

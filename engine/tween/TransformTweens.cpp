@@ -6,8 +6,8 @@
 
 namespace engine::Tweens {
 namespace {
-Tween Make(Transform& transform, TweenProperty property, const Vector3& end, float duration, uint8_t mask = kTweenAxisAll,
-           TweenMotion motion = TweenMotion::Lerp) {
+Tween Make(Transform& transform, TweenProperty property, const Vector3& end, float duration,
+           uint8_t mask = kTweenAxisAll, TweenMotion motion = TweenMotion::Lerp) {
     TweenManager* manager = TweenManager::Current();
     if (!manager) return {};
     TweenKey key = manager->Allocate();
@@ -24,8 +24,8 @@ Tween Make(Transform& transform, TweenProperty property, const Vector3& end, flo
     return Tween(manager, key);
 }
 
-Tween MakeShake(Transform& transform, TweenProperty property, float duration, const Vector3& strength, int vibrato,
-                float randomness, bool fadeOut) {
+Tween MakeShake(Transform& transform, TweenProperty property, float duration, const Vector3& strength,
+                int vibrato, float randomness, bool fadeOut) {
     Tween tween = Make(transform, property, Vec3::Zero, duration, kTweenAxisAll, TweenMotion::Shake);
     if (TweenSlot* slot = tween.Slot()) {
         slot->strength = strength;
@@ -37,8 +37,8 @@ Tween MakeShake(Transform& transform, TweenProperty property, float duration, co
     return tween;
 }
 
-Tween MakePunch(Transform& transform, TweenProperty property, const Vector3& punch, float duration, int vibrato,
-                float elasticity) {
+Tween MakePunch(Transform& transform, TweenProperty property, const Vector3& punch, float duration,
+                int vibrato, float elasticity) {
     Tween tween = Make(transform, property, Vec3::Zero, duration, kTweenAxisAll, TweenMotion::Punch);
     if (TweenSlot* slot = tween.Slot()) {
         slot->strength = punch;
@@ -96,25 +96,34 @@ Tween ShakeScale(Transform& transform, float duration, const Vector3& strength, 
                  bool fadeOut) {
     return MakeShake(transform, TweenProperty::LocalScale, duration, strength, vibrato, randomness, fadeOut);
 }
-Tween ShakeScale(Transform& transform, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
-    return MakeShake(transform, TweenProperty::LocalScale, duration, Vector3(strength), vibrato, randomness, fadeOut);
+Tween ShakeScale(Transform& transform, float duration, float strength, int vibrato, float randomness,
+                 bool fadeOut) {
+    return MakeShake(transform, TweenProperty::LocalScale, duration, Vector3(strength), vibrato, randomness,
+                     fadeOut);
 }
-Tween ShakePosition(Transform& transform, float duration, const Vector3& strength, int vibrato, float randomness,
-                    bool fadeOut) {
-    return MakeShake(transform, TweenProperty::LocalPosition, duration, strength, vibrato, randomness, fadeOut);
+Tween ShakePosition(Transform& transform, float duration, const Vector3& strength, int vibrato,
+                    float randomness, bool fadeOut) {
+    return MakeShake(transform, TweenProperty::LocalPosition, duration, strength, vibrato, randomness,
+                     fadeOut);
 }
 
 Tween PunchScale(Transform& transform, const Vector3& punch, float duration, int vibrato, float elasticity) {
     return MakePunch(transform, TweenProperty::LocalScale, punch, duration, vibrato, elasticity);
 }
-Tween PunchPosition(Transform& transform, const Vector3& punch, float duration, int vibrato, float elasticity) {
+Tween PunchPosition(Transform& transform, const Vector3& punch, float duration, int vibrato,
+                    float elasticity) {
     return MakePunch(transform, TweenProperty::LocalPosition, punch, duration, vibrato, elasticity);
 }
-Tween PunchRotation(Transform& transform, const Vector3& punchDegrees, float duration, int vibrato, float elasticity) {
+Tween PunchRotation(Transform& transform, const Vector3& punchDegrees, float duration, int vibrato,
+                    float elasticity) {
     return MakePunch(transform, TweenProperty::LocalRotation, punchDegrees, duration, vibrato, elasticity);
 }
 
-int Kill(Transform& transform, bool complete) { return Tween::KillTarget(&transform, complete); }
-bool IsTweening(const Transform& transform) { return Tween::IsTweening(&transform); }
+int Kill(Transform& transform, bool complete) {
+    return Tween::KillTarget(&transform, complete);
+}
+bool IsTweening(const Transform& transform) {
+    return Tween::IsTweening(&transform);
+}
 
 }  // namespace engine::Tweens

@@ -24,8 +24,10 @@ Tween LocalMoveZ(Transform& transform, float z, float duration);
 // World or local Euler angles. Fast takes the shortest way per angle; FastBeyond360 goes to
 // the values as given (0 to 720 turns twice); LocalAxisAdd turns by the given angles about
 // the object's own axes.
-Tween Rotate(Transform& transform, const Vector3& degrees, float duration, RotateMode mode = RotateMode::Fast);
-Tween LocalRotate(Transform& transform, const Vector3& degrees, float duration, RotateMode mode = RotateMode::Fast);
+Tween Rotate(Transform& transform, const Vector3& degrees, float duration,
+             RotateMode mode = RotateMode::Fast);
+Tween LocalRotate(Transform& transform, const Vector3& degrees, float duration,
+                  RotateMode mode = RotateMode::Fast);
 // Local scale, all axes or uniform.
 Tween Scale(Transform& transform, const Vector3& to, float duration);
 Tween Scale(Transform& transform, float to, float duration);
@@ -42,7 +44,8 @@ Tween ShakePosition(Transform& transform, float duration, const Vector3& strengt
                     float randomness = 90.0f, bool fadeOut = true);
 // Punches the local scale by `punch` and springs back to it: `vibrato` swings, `elasticity`
 // (0..1) how far the swings go past the start value.
-Tween PunchScale(Transform& transform, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+Tween PunchScale(Transform& transform, const Vector3& punch, float duration, int vibrato = 10,
+                 float elasticity = 1.0f);
 Tween PunchPosition(Transform& transform, const Vector3& punch, float duration, int vibrato = 10,
                     float elasticity = 1.0f);
 Tween PunchRotation(Transform& transform, const Vector3& punchDegrees, float duration, int vibrato = 10,

@@ -22,7 +22,8 @@ namespace engine {
 class Tween {
 public:
     Tween() = default;
-    Tween(const TweenManager* manager, TweenKey key) : managerSerial(manager ? manager->Serial() : 0), key(key) {}
+    Tween(const TweenManager* manager, TweenKey key)
+        : managerSerial(manager ? manager->Serial() : 0), key(key) {}
 
     // True while the tween runs (also during its delay).
     bool IsActive() const { return Slot() != nullptr; }
@@ -71,18 +72,21 @@ public:
     // Tweens a value read and written through callables: getter() -> T, setter(T).
     template <typename Getter, typename Setter>
     static Tween To(Getter getter, Setter setter, float end, float duration) {
-        return Custom(TweenGetter([g = std::move(getter)]() mutable { return Vector4(static_cast<float>(g()), 0, 0, 0); }),
+        return Custom(TweenGetter([g = std::move(getter)]() mutable {
+                          return Vector4(static_cast<float>(g()), 0, 0, 0);
+                      }),
                       TweenSetter([s = std::move(setter)](const Vector4& v) mutable { s(v.x); }),
                       Vector4(end, 0, 0, 0), duration);
     }
     template <typename Getter, typename Setter>
     static Tween To(Getter getter, Setter setter, const Vector2& end, float duration) {
-        return Custom(TweenGetter([g = std::move(getter)]() mutable {
-                          Vector2 v = g();
-                          return Vector4(v.x, v.y, 0, 0);
-                      }),
-                      TweenSetter([s = std::move(setter)](const Vector4& v) mutable { s(Vector2(v.x, v.y)); }),
-                      Vector4(end.x, end.y, 0, 0), duration);
+        return Custom(
+            TweenGetter([g = std::move(getter)]() mutable {
+                Vector2 v = g();
+                return Vector4(v.x, v.y, 0, 0);
+            }),
+            TweenSetter([s = std::move(setter)](const Vector4& v) mutable { s(Vector2(v.x, v.y)); }),
+            Vector4(end.x, end.y, 0, 0), duration);
     }
     template <typename Getter, typename Setter>
     static Tween To(Getter getter, Setter setter, const Vector3& end, float duration) {
@@ -92,22 +96,25 @@ public:
     }
     template <typename Getter, typename Setter>
     static Tween To(Getter getter, Setter setter, const Color& end, float duration) {
-        return Custom(TweenGetter([g = std::move(getter)]() mutable { return Color(g()).ToVec4(); }),
-                      TweenSetter([s = std::move(setter)](const Vector4& v) mutable { s(Color(v.x, v.y, v.z, v.w)); }),
-                      end.ToVec4(), duration);
+        return Custom(
+            TweenGetter([g = std::move(getter)]() mutable { return Color(g()).ToVec4(); }),
+            TweenSetter([s = std::move(setter)](const Vector4& v) mutable { s(Color(v.x, v.y, v.z, v.w)); }),
+            end.ToVec4(), duration);
     }
     // Tweens a plain number from `from` to `to`, handing each value to onValue(float).
     template <typename Setter>
     static Tween Value(float from, float to, float duration, Setter onValue) {
-        Tween tween = Custom(TweenGetter(), TweenSetter([s = std::move(onValue)](const Vector4& v) mutable { s(v.x); }),
-                             Vector4(to, 0, 0, 0), duration);
+        Tween tween =
+            Custom(TweenGetter(), TweenSetter([s = std::move(onValue)](const Vector4& v) mutable { s(v.x); }),
+                   Vector4(to, 0, 0, 0), duration);
         tween.SetStartValue(Vector4(from, 0, 0, 0));
         return tween;
     }
     template <typename Setter>
     static Tween Value(const Vector3& from, const Vector3& to, float duration, Setter onValue) {
-        Tween tween = Custom(TweenGetter(), TweenSetter([s = std::move(onValue)](const Vector4& v) mutable { s(Vector3(v)); }),
-                             Vector4(to, 0), duration);
+        Tween tween = Custom(
+            TweenGetter(), TweenSetter([s = std::move(onValue)](const Vector4& v) mutable { s(Vector3(v)); }),
+            Vector4(to, 0), duration);
         tween.SetStartValue(Vector4(from, 0));
         return tween;
     }

@@ -37,7 +37,9 @@ uint32_t Hash(uint32_t seed, uint32_t index) {
     x ^= x >> 31;
     return static_cast<uint32_t>(x);
 }
-float Unit(uint32_t seed, uint32_t index) { return static_cast<float>(Hash(seed, index) >> 8) / 16777216.0f; }
+float Unit(uint32_t seed, uint32_t index) {
+    return static_cast<float>(Hash(seed, index) >> 8) / 16777216.0f;
+}
 
 Vector3 RandomDirection(uint32_t seed, uint32_t index) {
     float z = Unit(seed, index * 2) * 2.0f - 1.0f;
@@ -55,7 +57,8 @@ Vector3 ShakeOffset(const TweenSlot& slot, float t) {
     auto point = [&](int k) -> Vector3 {
         if (k <= 0 || k > points) return Vec3::Zero;
         if (k == points && slot.fadeOut) return Vec3::Zero;
-        Vector3 axis = Vec3::Normalized(glm::cross(first, RandomDirection(slot.seed, static_cast<uint32_t>(k) + 1)));
+        Vector3 axis =
+            Vec3::Normalized(glm::cross(first, RandomDirection(slot.seed, static_cast<uint32_t>(k) + 1)));
         float turn = (Unit(slot.seed, 1000u + static_cast<uint32_t>(k)) * 2.0f - 1.0f) * slot.randomness;
         Vector3 direction = (k % 2 == 1) ? first : -first;
         if (axis != Vec3::Zero) direction = Quat::AngleAxis(turn, axis) * direction;
@@ -103,12 +106,18 @@ Vector3 Masked(const Vector3& current, const Vector4& value, uint8_t mask) {
 
 Vector4 Read(TweenSlot& slot) {
     switch (slot.property) {
-        case TweenProperty::Custom: return slot.getter ? slot.getter() : Vector4(0.0f);
-        case TweenProperty::Position: return Vector4(slot.transform->Position(), 0);
-        case TweenProperty::LocalPosition: return Vector4(slot.transform->LocalPosition(), 0);
-        case TweenProperty::Rotation: return Vector4(slot.transform->EulerAngles(), 0);
-        case TweenProperty::LocalRotation: return Vector4(slot.transform->LocalEulerAngles(), 0);
-        case TweenProperty::LocalScale: return Vector4(slot.transform->LocalScale(), 0);
+        case TweenProperty::Custom:
+            return slot.getter ? slot.getter() : Vector4(0.0f);
+        case TweenProperty::Position:
+            return Vector4(slot.transform->Position(), 0);
+        case TweenProperty::LocalPosition:
+            return Vector4(slot.transform->LocalPosition(), 0);
+        case TweenProperty::Rotation:
+            return Vector4(slot.transform->EulerAngles(), 0);
+        case TweenProperty::LocalRotation:
+            return Vector4(slot.transform->LocalEulerAngles(), 0);
+        case TweenProperty::LocalScale:
+            return Vector4(slot.transform->LocalScale(), 0);
     }
     return Vector4(0.0f);
 }
@@ -125,17 +134,22 @@ void Write(TweenSlot& slot, const Vector4& value) {
                 return;
             }
             [[fallthrough]];  // a root's world position is its local one
-        case TweenProperty::LocalPosition: t->SetLocalPosition(Masked(t->LocalPosition(), value, slot.axisMask)); return;
+        case TweenProperty::LocalPosition:
+            t->SetLocalPosition(Masked(t->LocalPosition(), value, slot.axisMask));
+            return;
         case TweenProperty::Rotation:
         case TweenProperty::LocalRotation: {
             const bool world = slot.property == TweenProperty::Rotation && t->Parent();
-            Quaternion q = slot.rotateMode == RotateMode::LocalAxisAdd || slot.motion != TweenMotion::Lerp
-                               ? slot.startRotation * EulerRotation(Vector3(value))  // turns about its own axes
-                               : EulerRotation(Vector3(value));
+            Quaternion q =
+                slot.rotateMode == RotateMode::LocalAxisAdd || slot.motion != TweenMotion::Lerp
+                    ? slot.startRotation * EulerRotation(Vector3(value))  // turns about its own axes
+                    : EulerRotation(Vector3(value));
             world ? t->SetRotation(q) : t->SetLocalRotation(q);
             return;
         }
-        case TweenProperty::LocalScale: t->SetLocalScale(Masked(t->LocalScale(), value, slot.axisMask)); return;
+        case TweenProperty::LocalScale:
+            t->SetLocalScale(Masked(t->LocalScale(), value, slot.axisMask));
+            return;
     }
 }
 }  // namespace
@@ -271,11 +285,13 @@ void TweenManager::Step(TweenSlot& slot, uint32_t generation, float step) {
 
 void TweenManager::Begin(TweenSlot& slot) {
     slot.started = true;
-    const bool rotation = slot.property == TweenProperty::Rotation || slot.property == TweenProperty::LocalRotation;
+    const bool rotation =
+        slot.property == TweenProperty::Rotation || slot.property == TweenProperty::LocalRotation;
     if (rotation)
         slot.startRotation = slot.property == TweenProperty::Rotation ? slot.transform->Rotation()
                                                                       : slot.transform->LocalRotation();
-    const bool turnsFromStart = rotation && (slot.rotateMode == RotateMode::LocalAxisAdd || slot.motion != TweenMotion::Lerp);
+    const bool turnsFromStart =
+        rotation && (slot.rotateMode == RotateMode::LocalAxisAdd || slot.motion != TweenMotion::Lerp);
     if (turnsFromStart) {
         slot.start = Vector4(0.0f);  // the value is the turn added to startRotation
     } else if (!slot.hasStart) {
@@ -300,8 +316,12 @@ bool TweenManager::WriteAt(TweenSlot& slot, uint32_t generation, float progress)
             value = slot.start + (slot.end - slot.start) * eased;
             break;
         }
-        case TweenMotion::Shake: value = slot.start + Vector4(ShakeOffset(slot, progress), 0); break;
-        case TweenMotion::Punch: value = slot.start + Vector4(PunchOffset(slot, progress), 0); break;
+        case TweenMotion::Shake:
+            value = slot.start + Vector4(ShakeOffset(slot, progress), 0);
+            break;
+        case TweenMotion::Punch:
+            value = slot.start + Vector4(PunchOffset(slot, progress), 0);
+            break;
     }
     Guarded("setter", [&] { Write(slot, value); });
     if (!slot.alive || slot.generation != generation) return false;

@@ -57,12 +57,12 @@ struct TweenSlot {
     LoopType loopType = LoopType::Restart;
     uint8_t axisMask = kTweenAxisAll;
     Ease ease = Ease::Linear;
-    int loops = 1;            // passes; -1 repeats for ever
-    float duration = 0.0f;    // seconds of one pass
-    float delay = 0.0f;       // seconds left before the start
-    double elapsed = 0.0;     // seconds since the start (after the delay)
-    float passTime = 0.0f;    // seconds into the current pass, in [0, duration)
-    int pass = 0;             // passes completed
+    int loops = 1;          // passes; -1 repeats for ever
+    float duration = 0.0f;  // seconds of one pass
+    float delay = 0.0f;     // seconds left before the start
+    double elapsed = 0.0;   // seconds since the start (after the delay)
+    float passTime = 0.0f;  // seconds into the current pass, in [0, duration)
+    int pass = 0;           // passes completed
     Vector4 start{0.0f};
     Vector4 end{0.0f};
     Ref<Object> link;
@@ -153,7 +153,7 @@ private:
 
     Engine& engine;
     std::vector<std::unique_ptr<TweenSlot[]>> blocks;
-    std::vector<uint32_t> active;    // running slots in start order
+    std::vector<uint32_t> active;     // running slots in start order
     std::vector<uint32_t> freeSlots;  // free slots, the next one at the back
     int liveCount = 0;
     int pendingRelease = 0;  // ended slots still in `active`

@@ -9,13 +9,14 @@
 
 namespace engine {
 
+class Camera;
 class CanvasScaler;
 
 class Canvas final : public Behaviour {
 public:
     int SortOrder = 0;
     // The camera the canvas is shown through (may be empty: drawn straight over the screen).
-    Ref<Behaviour> Camera;
+    Ref<engine::Camera> Camera;
 
     // Screen pixels per canvas unit (1 without a scaler); 0 before the first layout.
     float ScaleFactor() const;

@@ -2,20 +2,43 @@
 
 #include <cmath>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+void OffscreenIndicator::UseCamera(Camera& c) {
+    camera = &c;
+    WorldToViewport = nullptr;
+}
+
+void OffscreenIndicator::ShowVisual(bool show) {
+    GameObject* visual = Visual.Get();
+    if (!visual) return;
+    if (visual != &gameObject()) {
+        visual->SetActive(show);
+        return;
+    }
+    // Deactivating its own object would stop the indicator: it fades its group instead.
+    CanvasGroup* group = GetComponent<CanvasGroup>();
+    if (!group) group = gameObject().AddComponent<CanvasGroup>();
+    group->Alpha = show ? 1.0f : 0.0f;
+    group->BlocksRaycasts = show;
+}
 
 void OffscreenIndicator::Refresh() {
     GameObject* target = Target.Get();
     RectTransform& self = RectTransform::Of(gameObject());
     Canvas* canvas = self.GetCanvas();
-    if (!target || !WorldToViewport || !canvas) {
-        if (GameObject* visual = Visual.Get()) visual->SetActive(false);
+    Camera* view = camera.Get();
+    if (!target || (!view && !WorldToViewport) || !canvas) {
+        ShowVisual(false);
         return;
     }
-    Vector3 v = WorldToViewport(target->transform.Position());
+    const Vector3 world = target->transform.Position();
+    Vector3 v = view ? view->WorldToViewportPoint(world) : WorldToViewport(world);
     Vector2 point(v.x, v.y);
     const bool behind = v.z < 0.0f;
     // Behind the camera the projection is mirrored: flip it back so the arrow points the right way.
@@ -41,7 +64,7 @@ void OffscreenIndicator::Refresh() {
     self.SetCanvasPosition(place);
     RectTransform* arrow = Arrow.Get();
     (arrow ? arrow : &self)->transform().SetLocalEulerAngles({0.0f, 0.0f, angle + AngleOffset});
-    if (GameObject* visual = Visual.Get()) visual->SetActive(!onScreen || ShowOnScreen);
+    ShowVisual(!onScreen || ShowOnScreen);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // An arrow at the screen edge pointing toward a world target that the camera does not show.
-// WorldToViewport maps a world point to the camera's viewport (x, y in [0, 1] from the bottom
-// left, z the depth, negative behind the camera); a render camera's own conversion fits.
+// The projection is a render camera's (UseCamera) or WorldToViewport, which maps a world point to
+// the viewport (x, y in [0, 1] from the bottom left, z the depth, negative behind the camera).
 // Each late frame the indicator moves its element to the edge point toward the target (Margin
 // canvas units inside the edge) and turns it to face the target; Visual is shown only while the
 // target is off screen (or always, with ShowOnScreen).
@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Camera;
+
 class OffscreenIndicator final : public Behaviour {
 public:
     Ref<GameObject> Target;
@@ -20,11 +22,15 @@ public:
     // Degrees added to the arrow's angle: 0 for art that points right, -90 for art that points up.
     float AngleOffset = -90.0f;
     // What is shown or hidden (defaults to nothing: only placement); usually the arrow's picture.
+    // The indicator's own object is faded through a canvas group instead of deactivated.
     Ref<GameObject> Visual;
     // The part that turns toward the target (defaults to the indicator's own element), so that
     // an icon beside the arrow can stay upright.
     Ref<RectTransform> Arrow;
     bool ShowOnScreen = false;
+
+    // Projects through a render camera (held by handle: a destroyed camera hides the arrow).
+    void UseCamera(Camera& camera);
 
     bool IsTargetOnScreen() const { return onScreen; }
     // Where the arrow points, degrees counter-clockwise from the right.
@@ -36,6 +42,8 @@ protected:
     void LateUpdate() override { Refresh(); }
 
 private:
+    void ShowVisual(bool show);
+    Ref<Camera> camera;
     bool onScreen = false;
     float angle = 0.0f;
 };

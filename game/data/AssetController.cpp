@@ -183,3 +183,33 @@ void AssetController::UnlockItem(const ShopItemData& item) {
     if (item.Type == ItemType::Headset) UnlockHeadset(item.ID);
     else UnlockSkin(item.ID);
 }
+
+void AssetController::AddOfType(ItemType type) {
+    auto& list = type == ItemType::Skin ? ListSkinItemData : ListHeadsetItemData;
+    auto& sprites = type == ItemType::Skin ? ListSkinSprites : ListHeadsetSprites;
+    auto& map = type == ItemType::Skin ? SkinItems : HeadsetItems;
+    ShopItemData item;
+    item.ID = static_cast<int32_t>(list.size());
+    item.Type = type;
+    item.UCTotal = 1;
+    item.AvatarSprite = sprites.empty() ? std::string() : sprites.back();
+    ShopItemData* added = AddItem(item);  // appends the sprite as well
+    map[added->ID] = added;
+}
+
+void AssetController::RemoveOfType(ItemType type, int32_t index) {
+    auto& list = type == ItemType::Skin ? ListSkinItemData : ListHeadsetItemData;
+    auto& sprites = type == ItemType::Skin ? ListSkinSprites : ListHeadsetSprites;
+    auto& map = type == ItemType::Skin ? SkinItems : HeadsetItems;
+    if (index >= 0 && index < static_cast<int32_t>(list.size())) {
+        auto found = map.find(list[static_cast<size_t>(index)]->ID);
+        if (found != map.end() && found->second == list[static_cast<size_t>(index)]) map.erase(found);
+        list.erase(list.begin() + index);
+    }
+    if (index >= 0 && index < static_cast<int32_t>(sprites.size())) sprites.erase(sprites.begin() + index);
+}
+
+void AssetController::AddSkin() { AddOfType(ItemType::Skin); }
+void AssetController::AddHeadset() { AddOfType(ItemType::Headset); }
+void AssetController::RemoveSkin(int32_t index) { RemoveOfType(ItemType::Skin, index); }
+void AssetController::RemoveHeadset(int32_t index) { RemoveOfType(ItemType::Headset, index); }

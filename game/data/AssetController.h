@@ -40,6 +40,15 @@ public:
     void UnlockSkin(int32_t id);
     void UnlockHeadset(int32_t id);
     void UnlockItem(const ShopItemData& item);
+    // Authoring: appends an item of the kind with ID = the number of items of that kind, the
+    // last sprite as its picture (none when there is no sprite) and UCTotal 1, and appends that
+    // sprite again so that items and sprites stay one to one.
+    void AddSkin();
+    void AddHeadset();
+    // Authoring: removes the item and the sprite at that position (an index outside either list
+    // removes nothing from it).
+    void RemoveSkin(int32_t index);
+    void RemoveHeadset(int32_t index);
     // Display order: unlocked first, then by ascending LevelLimit, then by ascending UCTotal.
     static bool ShopItemComparer(const ShopItemData* a, const ShopItemData* b);
 
@@ -49,5 +58,7 @@ protected:
 
 private:
     void UpdateItemUC(ItemType type, int32_t index, int32_t current, bool saveData);
+    void AddOfType(ItemType type);
+    void RemoveOfType(ItemType type, int32_t index);
     std::deque<ShopItemData> items;  // stable addresses for the lists and maps
 };

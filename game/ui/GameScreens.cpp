@@ -103,7 +103,7 @@ void BuildHome(RectTransform& root, GameUIController& ui) {
     engine::Tweens::Scale(hint.transform(), 1.08f, 0.6f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
     ui.tapToStart = &hint.gameObject();
 
-    UIButton& shop = RoundButton(home, "Shop", {1, 0}, {-120, 180}, Icons::Cart, Palette::Violet);
+    UIButton& shop = RoundButton(home, "Shop", {1, 0}, {-120, 330}, Icons::Cart, Palette::Violet);
     RectTransform& badge = At(engine::RectTransform::Of(shop.gameObject()), "Badge", {1, 1}, {-18, -18}, {44, 44});
     AddImage(badge, Palette::Coral, engine::ImageShape::Circle).RaycastTarget = false;
     ui.shopNoti = &badge.gameObject();

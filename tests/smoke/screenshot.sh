@@ -8,7 +8,7 @@ trap 'rm -rf "$data"' EXIT
 if ! command -v xvfb-run >/dev/null; then
   echo "xvfb-run is missing (install xvfb)"; exit 1
 fi
-xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" --screenshot "$data/shot.png" --frames 20 --seed 5 \
+xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" --screenshot "$data/shot.png" --frames 90 --seed 5 \
   --data-dir "$data" 2>"$data/stderr.txt" || { cat "$data/stderr.txt"; exit 1; }
 [ -s "$data/shot.png" ] || { echo "no screenshot written"; cat "$data/stderr.txt"; exit 1; }
 if grep -q -E "\[error\]|\[critical\]" "$data/hidehunt.log"; then

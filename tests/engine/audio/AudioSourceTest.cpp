@@ -19,7 +19,8 @@ namespace {
 AudioClipPtr Tone(float seconds, float frequency = 440.0f) {
     std::vector<float> mono(static_cast<size_t>(seconds * AudioClip::kFrequency));
     for (size_t i = 0; i < mono.size(); ++i)
-        mono[i] = 0.5f * std::sin(2.0f * Mathf::PI * frequency * static_cast<float>(i) / AudioClip::kFrequency);
+        mono[i] =
+            0.5f * std::sin(2.0f * Mathf::PI * frequency * static_cast<float>(i) / AudioClip::kFrequency);
     return AudioClip::FromSamples("tone", mono);
 }
 
@@ -102,6 +103,23 @@ TEST_F(AudioSourceTest, PitchResamplesAndChangesHowLongItPlays) {
     EXPECT_NEAR(crossings(second->SamplesAtPitch(2.0f)) / crossings(second->Samples()), 2.0, 0.02);
     source->SetPitch(100.0f);
     EXPECT_FLOAT_EQ(source->Pitch(), 4.0f);
+}
+
+TEST_F(AudioSourceTest, PitchedCopiesAreKeptAndBoundedInNumber) {
+    const std::vector<int16_t>* first = &second->SamplesAtPitch(1.5f);
+    for (int i = 0; i < 30; ++i) {
+        const float pitch = 0.5f + 0.1f * static_cast<float>(i);
+        const size_t expected = second->Samples().size() / 2;
+        const size_t frames = second->SamplesAtPitch(pitch).size() / 2;
+        EXPECT_GT(frames, 0u);
+        if (i < 15) {
+            EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(expected) / pitch, 2.0) << pitch;
+        }
+    }
+    EXPECT_EQ(&second->SamplesAtPitch(1.5f), first) << "a kept copy stays where it is while sounds read it";
+    // Sixteen copies are kept (1.5, then 0.5 to 2.1 without 1 and 1.5); past them the nearest serves.
+    EXPECT_NEAR(static_cast<double>(second->SamplesAtPitch(3.33f).size()) / 2.0,
+                static_cast<double>(second->Frames()) / 2.1, 3.0);
 }
 
 TEST_F(AudioSourceTest, PauseHoldsTheTimeAndUnPauseGoesOn) {

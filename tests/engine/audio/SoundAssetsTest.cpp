@@ -48,7 +48,8 @@ TEST_P(SoundAssetsTest, LoadsWithGoodLevels) {
     if (c.loop) {
         // Joined end to start the step is no bigger than the steps inside the loop.
         int biggestStep = 0;
-        for (size_t i = 2; i < s.size(); i += 2) biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 2]));
+        for (size_t i = 2; i < s.size(); i += 2)
+            biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 2]));
         EXPECT_LE(std::abs(last - first), biggestStep);
         EXPECT_LT(std::abs(last - first), 1200);
     } else {
@@ -57,21 +58,16 @@ TEST_P(SoundAssetsTest, LoadsWithGoodLevels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, SoundAssetsTest,
-                         ::testing::Values(SoundCase{"footstep", 0.05f, 0.4f, false},
-                                           SoundCase{"catch", 0.2f, 1.5f, false},
-                                           SoundCase{"cage", 0.3f, 2.0f, false},
-                                           SoundCase{"rescue", 0.2f, 1.5f, false},
-                                           SoundCase{"coin", 0.1f, 1.0f, false},
-                                           SoundCase{"win", 1.0f, 3.0f, false},
-                                           SoundCase{"lose", 1.0f, 3.0f, false},
-                                           SoundCase{"countdown", 0.05f, 0.5f, false},
-                                           SoundCase{"killer_laugh", 1.0f, 3.0f, false},
-                                           SoundCase{"button", 0.03f, 0.3f, false},
-                                           SoundCase{"door", 0.3f, 2.0f, false},
-                                           SoundCase{"mud_splash", 0.2f, 1.5f, false},
-                                           SoundCase{"music_calm", 10.0f, 20.0f, true},
-                                           SoundCase{"music_tense", 10.0f, 20.0f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Game, SoundAssetsTest,
+    ::testing::Values(SoundCase{"footstep", 0.05f, 0.4f, false}, SoundCase{"catch", 0.2f, 1.5f, false},
+                      SoundCase{"cage", 0.3f, 2.0f, false}, SoundCase{"rescue", 0.2f, 1.5f, false},
+                      SoundCase{"coin", 0.1f, 1.0f, false}, SoundCase{"win", 1.0f, 3.0f, false},
+                      SoundCase{"lose", 1.0f, 3.0f, false}, SoundCase{"countdown", 0.05f, 0.5f, false},
+                      SoundCase{"killer_laugh", 1.0f, 3.0f, false}, SoundCase{"button", 0.03f, 0.3f, false},
+                      SoundCase{"door", 0.3f, 2.0f, false}, SoundCase{"mud_splash", 0.2f, 1.5f, false},
+                      SoundCase{"music_calm", 10.0f, 20.0f, true},
+                      SoundCase{"music_tense", 10.0f, 20.0f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

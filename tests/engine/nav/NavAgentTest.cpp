@@ -185,6 +185,26 @@ TEST_F(NavAgentTest, WithoutAMeshTheAgentStandsAndSaysWhy) {
     EXPECT_TRUE(agent->SetDestination({8, 0, 6}));
 }
 
+TEST(NavAgentBatchTest, ALevelBuiltInOneBatchGetsAllItsWallsWhateverTheOrder) {
+    testing_support::TestWorld world{0.02f};
+    NavAgent* agent = nullptr;
+    {
+        BuildBatch batch;  // as a level template is instantiated
+        GameObject* level = CreateObject("Level");
+        level->AddComponent<NavMeshSurface>()->settings.agentRadius = 0.4f;
+        GameObject* monster = CreateObject("Monster", level);
+        monster->transform.SetPosition({-5, 0, 0});
+        agent = monster->AddComponent<NavAgent>();
+        AddBox(level, "Floor", {0, -0.5f, 0}, {20, 1, 20});
+        BoxCollider* wall = AddBox(level, "Wall", {0, 1.5f, 0}, {0.5f, 3, 20});  // splits the room in two
+        wall->gameObject().AddComponent<NavMeshModifier>();
+    }
+    ASSERT_TRUE(agent->IsOnNavMesh());
+    NavPath path;
+    ASSERT_TRUE(Navigation::CalculatePath({-5, 0, 0}, {5, 0, 0}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Partial) << "the wall added after the agent still splits the room";
+}
+
 TEST_F(NavAgentTest, TheMeshGoesWithItsScene) {
     MakeAgent("Monster", {2, 0, 6});
     EXPECT_FALSE(Navigation::CalculateTriangulation().vertices.empty());

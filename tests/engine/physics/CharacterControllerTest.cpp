@@ -1,6 +1,8 @@
 // The character controller: blocked by walls, slides along them, stands on floors.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsTestKit.h"
 
@@ -61,6 +63,13 @@ TEST_F(CharacterControllerTest, OtherCharactersBlockButTriggersDoNot) {
     MakeBox("Zone", {1, 1, 0}, {1, 2, 4}, 0, true);
     for (int i = 0; i < 30; ++i) controller->Move({0.1f, 0, 0});
     EXPECT_NEAR(Position().x, 1.0f, 0.03f);
+}
+
+TEST_F(CharacterControllerTest, ADisplacementThatIsNotANumberIsRefused) {
+    LogCapture capture;
+    controller->Move({std::nanf(""), 0, 0});
+    EXPECT_EQ(Position(), Vector3(0, 0.02f, 0));
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
 }
 
 TEST_F(CharacterControllerTest, ADisabledControllerDoesNotMove) {

@@ -96,6 +96,7 @@ TEST_F(TriggerEventTest, LeavingTheWorldInsideATriggerEndsTheContactOnce) {
         SCOPED_TRACE(c.name);
         SphereCollider* visitor = MakeSphere("Walker", {0.3f, 0, 0}, 0.3f);
         Watch(visitor->gameObject(), "walker");
+        Ref<GameObject> visitorObject = &visitor->gameObject();
         world.Frames(1);
         journal.clear();
         c.leave(visitor);
@@ -107,7 +108,7 @@ TEST_F(TriggerEventTest, LeavingTheWorldInsideATriggerEndsTheContactOnce) {
         std::sort(journal.begin(), journal.end());
         EXPECT_EQ(journal, expected) << "and only once";
         EXPECT_EQ(PhysicsWorld::Current().TriggerPairCount(), 0);
-        if (!visitor->gameObject().IsBeingDestroyed()) Destroy(&visitor->gameObject());
+        if (visitorObject) Destroy(visitorObject.Get());
         world.Frames(1);
         journal.clear();
     }

@@ -48,7 +48,8 @@ TEST_F(ResourcesTest, MappedFolderLeadsToTheAssetFile) {
     auto file = Resources::Resolve("StageLevel/Level_7", ".json");
     ASSERT_TRUE(file);
     EXPECT_EQ(*file, fs::weakly_canonical(assets / "levels" / "Level_7.json"));
-    EXPECT_EQ(Resources::LoadText("StageLevel/Level_7", ".json"), std::optional<std::string>(R"({"level":7})"));
+    EXPECT_EQ(Resources::LoadText("StageLevel/Level_7", ".json"),
+              std::optional<std::string>(R"({"level":7})"));
     EXPECT_TRUE(Resources::Exists("audio/coin", ".wav"));
     EXPECT_FALSE(Resources::Exists("StageLevel/Level_99", ".json"));
 }

@@ -10,11 +10,11 @@ using namespace engine;
 namespace {
 
 const Ease kAll[] = {
-    Ease::Linear,    Ease::InSine,    Ease::OutSine,     Ease::InOutSine,  Ease::InQuad,     Ease::OutQuad,
-    Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,    Ease::InOutCubic, Ease::InQuart,    Ease::OutQuart,
-    Ease::InOutQuart, Ease::InQuint,  Ease::OutQuint,    Ease::InOutQuint, Ease::InExpo,     Ease::OutExpo,
-    Ease::InOutExpo, Ease::InCirc,    Ease::OutCirc,     Ease::InOutCirc,  Ease::InBack,     Ease::OutBack,
-    Ease::InOutBack, Ease::InElastic, Ease::OutElastic,  Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
+    Ease::Linear,      Ease::InSine,    Ease::OutSine,    Ease::InOutSine,    Ease::InQuad,   Ease::OutQuad,
+    Ease::InOutQuad,   Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic,   Ease::InQuart,  Ease::OutQuart,
+    Ease::InOutQuart,  Ease::InQuint,   Ease::OutQuint,   Ease::InOutQuint,   Ease::InExpo,   Ease::OutExpo,
+    Ease::InOutExpo,   Ease::InCirc,    Ease::OutCirc,    Ease::InOutCirc,    Ease::InBack,   Ease::OutBack,
+    Ease::InOutBack,   Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
     Ease::InOutBounce,
 };
 
@@ -65,11 +65,16 @@ TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOneAndClampsOutside) {
 
 TEST(EaseTest, InIsOutMirroredAndInOutIsPointSymmetric) {
     const Ease triples[][3] = {
-        {Ease::InSine, Ease::OutSine, Ease::InOutSine},       {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
-        {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},    {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
-        {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},    {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
-        {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},       {Ease::InBack, Ease::OutBack, Ease::InOutBack},
-        {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic}, {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
+        {Ease::InSine, Ease::OutSine, Ease::InOutSine},
+        {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+        {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
+        {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
+        {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},
+        {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
+        {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},
+        {Ease::InBack, Ease::OutBack, Ease::InOutBack},
+        {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
+        {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
     };
     for (const auto& triple : triples) {
         for (float t = 0.05f; t < 1.0f; t += 0.1f) {
@@ -85,12 +90,14 @@ TEST(EaseTest, InIsOutMirroredAndInOutIsPointSymmetric) {
 TEST(EaseTest, PlainCurvesRiseSteadilyWhileBackAndElasticOvershoot) {
     for (Ease ease : kAll) {
         const bool overshoots = ease == Ease::InBack || ease == Ease::OutBack || ease == Ease::InOutBack ||
-                                ease == Ease::InElastic || ease == Ease::OutElastic || ease == Ease::InOutElastic;
+                                ease == Ease::InElastic || ease == Ease::OutElastic ||
+                                ease == Ease::InOutElastic;
         float previous = 0.0f, lowest = 0.0f, highest = 1.0f;
         bool steady = true;
         for (int i = 1; i <= 200; ++i) {
             float value = EvaluateEase(ease, i / 200.0f);
-            if (value < previous - 1e-6f && ease != Ease::InBounce && ease != Ease::OutBounce && ease != Ease::InOutBounce)
+            if (value < previous - 1e-6f && ease != Ease::InBounce && ease != Ease::OutBounce &&
+                ease != Ease::InOutBounce)
                 steady = false;
             lowest = std::min(lowest, value);
             highest = std::max(highest, value);

@@ -10,7 +10,9 @@ using namespace engine;
 
 namespace {
 
-int Twice(int x) { return 2 * x; }
+int Twice(int x) {
+    return 2 * x;
+}
 
 TEST(InlineFunctionTest, CallsWhatItHoldsAndMovesOwnership) {
     auto counter = std::make_shared<int>(0);
@@ -39,6 +41,8 @@ TEST(InlineFunctionTest, EmptyCallablesStayEmpty) {
     void (*none)() = nullptr;
     EXPECT_FALSE(InlineFunction<void()>(none));
     EXPECT_TRUE(InlineFunction<void()>(std::function<void()>([] {})));
+    InlineFunction<float()> nothing;
+    EXPECT_FLOAT_EQ(nothing(), 0.0f) << "calling an empty one is harmless";
 }
 
 TEST(InlineFunctionTest, ReturnsConvertedResults) {

@@ -166,8 +166,8 @@ TEST_P(TransformAroundTest, MovesAwayAndComesBackExactly) {
     float moved = 0.0f;
     for (int i = 0; i < 8; ++i) {
         world.Frames(1);
-        moved = std::max({moved, glm::length(body.LocalPosition() - position), glm::length(body.Forward() - forward),
-                          glm::length(body.LocalScale() - scale)});
+        moved = std::max({moved, glm::length(body.LocalPosition() - position),
+                          glm::length(body.Forward() - forward), glm::length(body.LocalScale() - scale)});
     }
     EXPECT_GT(moved, 0.05f);
     EXPECT_FALSE(Tweens::IsTweening(body));
@@ -178,14 +178,29 @@ TEST_P(TransformAroundTest, MovesAwayAndComesBackExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Motions, TransformAroundTest,
-    ::testing::Values(AroundCase{"ShakePosition", [](Transform& t) { return Tweens::ShakePosition(t, 1.0f, {1, 1, 0}, 6); }},
-                      AroundCase{"ShakeScaleNoFade",
-                                 [](Transform& t) { return Tweens::ShakeScale(t, 1.0f, 0.3f, 6, 45.0f, false); }},
-                      AroundCase{"PunchPosition", [](Transform& t) { return Tweens::PunchPosition(t, {0, 1, 0}, 1.0f, 4); }},
-                      AroundCase{"PunchRotation", [](Transform& t) { return Tweens::PunchRotation(t, {0, 30, 0}, 1.0f, 4); }},
-                      AroundCase{"PunchScale", [](Transform& t) { return Tweens::PunchScale(t, {0.5f, 0.5f, 0.5f}, 1.0f); }},
+    ::testing::Values(AroundCase{"ShakePosition",
+                                 [](Transform& t) {
+                                     return Tweens::ShakePosition(t, 1.0f, {1, 1, 0}, 6);
+                                 }},
+                      AroundCase{
+                          "ShakeScaleNoFade",
+                          [](Transform& t) { return Tweens::ShakeScale(t, 1.0f, 0.3f, 6, 45.0f, false); }},
+                      AroundCase{"PunchPosition",
+                                 [](Transform& t) {
+                                     return Tweens::PunchPosition(t, {0, 1, 0}, 1.0f, 4);
+                                 }},
+                      AroundCase{"PunchRotation",
+                                 [](Transform& t) {
+                                     return Tweens::PunchRotation(t, {0, 30, 0}, 1.0f, 4);
+                                 }},
+                      AroundCase{"PunchScale",
+                                 [](Transform& t) {
+                                     return Tweens::PunchScale(t, {0.5f, 0.5f, 0.5f}, 1.0f);
+                                 }},
                       AroundCase{"YoyoMove",
-                                 [](Transform& t) { return Tweens::LocalMove(t, {4, 4, 4}, 0.5f).SetLoops(2, LoopType::Yoyo); }}),
+                                 [](Transform& t) {
+                                     return Tweens::LocalMove(t, {4, 4, 4}, 0.5f).SetLoops(2, LoopType::Yoyo);
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransformTweensTest, KillByTransformWithCompleteSnapsEveryTweenToItsEnd) {

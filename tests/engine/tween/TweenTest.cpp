@@ -68,7 +68,7 @@ TEST_F(TweenTest, ZeroDurationCompletesOnTheFirstFrame) {
 
 TEST_F(TweenTest, DelayWaitsAndTheStartValueIsReadWhenItEnds) {
     Tween tween = FloatTween(10.0f, 1.0f).SetDelay(0.5f);
-    Frames(3);  // 0.375 s: still waiting
+    Frames(3);     // 0.375 s: still waiting
     value = 6.0f;  // changed during the delay: the tween starts from here
     EXPECT_EQ(updates, 0);
     EXPECT_TRUE(tween.IsActive());
@@ -166,7 +166,7 @@ struct LoopCase {
     const char* name;
     int loops;
     LoopType type;
-    int frames;           // 0.125 s each, passes of 0.5 s
+    int frames;  // 0.125 s each, passes of 0.5 s
     float expectedValue;
     int expectedCompletions;
 };
@@ -181,14 +181,15 @@ TEST_P(TweenLoopTest, PassesFollowTheLoopType) {
     EXPECT_EQ(completions, c.expectedCompletions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, TweenLoopTest,
-                         ::testing::Values(LoopCase{"RestartMidSecondPass", 2, LoopType::Restart, 5, 0.25f, 0},
-                                           LoopCase{"RestartEndsAtEnd", 2, LoopType::Restart, 8, 1.0f, 1},
-                                           LoopCase{"YoyoComesBack", 2, LoopType::Yoyo, 5, 0.75f, 0},
-                                           LoopCase{"YoyoEvenEndsAtStart", 2, LoopType::Yoyo, 8, 0.0f, 1},
-                                           LoopCase{"YoyoOddEndsAtEnd", 3, LoopType::Yoyo, 12, 1.0f, 1},
-                                           LoopCase{"ForeverNeverCompletes", -1, LoopType::Restart, 403, 0.75f, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Loops, TweenLoopTest,
+    ::testing::Values(LoopCase{"RestartMidSecondPass", 2, LoopType::Restart, 5, 0.25f, 0},
+                      LoopCase{"RestartEndsAtEnd", 2, LoopType::Restart, 8, 1.0f, 1},
+                      LoopCase{"YoyoComesBack", 2, LoopType::Yoyo, 5, 0.75f, 0},
+                      LoopCase{"YoyoEvenEndsAtStart", 2, LoopType::Yoyo, 8, 0.0f, 1},
+                      LoopCase{"YoyoOddEndsAtEnd", 3, LoopType::Yoyo, 12, 1.0f, 1},
+                      LoopCase{"ForeverNeverCompletes", -1, LoopType::Restart, 403, 0.75f, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, KillStopsWhereItIsWithoutCallbacks) {
     Tween tween = FloatTween(1.0f, 1.0f);
@@ -215,8 +216,12 @@ TEST_F(TweenTest, KillByTargetAndByIdTouchOnlyTheirOwn) {
     int a = 0, b = 0, c = 0;
     float va = 0, vb = 0, vc = 0;
     const int targetA = 1, targetB = 2;
-    Tween::To([&] { return va; }, [&](float v) { va = v; }, 1.0f, 1.0f).SetTarget(&targetA).OnComplete([&] { ++a; });
-    Tween::To([&] { return vb; }, [&](float v) { vb = v; }, 1.0f, 1.0f).SetTarget(&targetB).OnComplete([&] { ++b; });
+    Tween::To([&] { return va; }, [&](float v) { va = v; }, 1.0f, 1.0f).SetTarget(&targetA).OnComplete([&] {
+        ++a;
+    });
+    Tween::To([&] { return vb; }, [&](float v) { vb = v; }, 1.0f, 1.0f).SetTarget(&targetB).OnComplete([&] {
+        ++b;
+    });
     Tween::To([&] { return vc; }, [&](float v) { vc = v; }, 1.0f, 1.0f).SetId(42).OnComplete([&] { ++c; });
     Frames(1);
     EXPECT_TRUE(Tween::IsTweening(&targetA));
@@ -238,9 +243,9 @@ TEST_F(TweenTest, CompletionCanChainTheNextTween) {
     value = 10.0f;
     int secondDone = 0;
     FloatTween(-4.0f, 0.25f).SetRelative().OnComplete([&] {
-        Tween::To([&] { return value; }, [&](float v) { value = v; }, 2.0f, 0.25f).SetRelative().OnComplete([&] {
-            ++secondDone;
-        });
+        Tween::To([&] { return value; }, [&](float v) { value = v; }, 2.0f, 0.25f)
+            .SetRelative()
+            .OnComplete([&] { ++secondDone; });
     });
     Frames(2);
     EXPECT_FLOAT_EQ(value, 6.0f);
@@ -310,7 +315,8 @@ public:
 TEST_F(TweenTest, KillByTargetFindsAnObjectWhateverItsLayout) {
     Offset* offset = CreateObject("Offset")->AddComponent<Offset>();
     ASSERT_NE(static_cast<const void*>(offset), static_cast<const void*>(static_cast<Object*>(offset)));
-    Tween::To([offset] { return offset->level; }, [offset](float v) { offset->level = v; }, 1.0f, 1.0f).SetTarget(offset);
+    Tween::To([offset] { return offset->level; }, [offset](float v) { offset->level = v; }, 1.0f, 1.0f)
+        .SetTarget(offset);
     EXPECT_TRUE(Tween::IsTweening(offset));
     EXPECT_EQ(Tween::KillTarget(offset, true), 1);
     EXPECT_FLOAT_EQ(offset->level, 1.0f);
@@ -360,7 +366,7 @@ TEST_F(TweenTest, AHandleThatOutlivesItsEngineReadsEmpty) {
         EXPECT_TRUE(stale.IsActive());
     }
     EXPECT_FALSE(stale.IsActive());
-    stale.Kill(true);  // must not touch the gone engine
+    stale.Kill(true);        // must not touch the gone engine
     FloatTween(1.0f, 0.5f);  // and tweens still reach this test's own engine
     Frames(4);
     EXPECT_EQ(completions, 1);

@@ -1,7 +1,11 @@
 // Off-screen indicators: an arrow at the screen edge toward a target the camera does not show.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UiTestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OffscreenIndicator.h"
 
@@ -58,10 +62,45 @@ TEST(IndicatorTarget, AGoneTargetHidesTheArrow) {
     indicator->Visual = &arrow.gameObject();
     indicator->WorldToViewport = [](const Vector3&) { return Vector3(2, 0.5f, 1); };
     w.world.Frames(2);
+    auto shown = [&] { return arrow.gameObject().GetComponent<CanvasGroup>()->Alpha > 0.0f; };
     EXPECT_TRUE(arrow.gameObject().ActiveSelf());
+    EXPECT_TRUE(shown());
     Destroy(target);
-    indicator->Refresh();
-    EXPECT_FALSE(arrow.gameObject().ActiveSelf());
+    w.world.Frames(1);
+    EXPECT_TRUE(arrow.gameObject().ActiveSelf());  // still running, only faded
+    EXPECT_FALSE(shown());
+}
+
+TEST(IndicatorCamera, ARenderCameraProjectsTheTargetAndItsLossHidesTheArrow) {
+    ui_test::UiWorld w;
+    GameObject* eye = CreateObject("Camera");
+    auto* camera = eye->AddComponent<Camera>();  // at the origin, looking along +Z
+    GameObject* target = CreateObject("Monster");
+    target->transform.SetPosition({100, 0, 10});  // far to the right
+    RectTransform& arrow = CreateUiObject("Arrow", w.Root());
+    arrow.SizeDelta = {100, 100};
+    auto* indicator = arrow.gameObject().AddComponent<OffscreenIndicator>();
+    indicator->Target = target;
+    indicator->Visual = &arrow.gameObject();
+    indicator->UseCamera(*camera);
+    w.world.Frames(2);
+    w.ui.UpdateLayout();
+    EXPECT_FALSE(indicator->IsTargetOnScreen());
+    EXPECT_NEAR(indicator->Angle(), 0.0f, 1.0f);
+    EXPECT_NEAR(arrow.CanvasBounds().Center().x, 1080 - indicator->Margin, 0.5f);
+    auto shown = [&] { return arrow.gameObject().GetComponent<CanvasGroup>()->Alpha > 0.0f; };
+    EXPECT_TRUE(shown());
+    target->transform.SetPosition({0, 0, 10});
+    w.world.Frames(1);
+    EXPECT_TRUE(indicator->IsTargetOnScreen());
+    EXPECT_FALSE(shown());
+    target->transform.SetPosition({-100, 0, 10});
+    w.world.Frames(1);
+    EXPECT_TRUE(shown());  // it kept running while hidden
+    EXPECT_NEAR(std::fabs(indicator->Angle()), 180.0f, 1.0f);
+    Destroy(eye);
+    w.world.Frames(1);
+    EXPECT_FALSE(shown());
 }
 
 }  // namespace

@@ -152,4 +152,26 @@ TEST_F(AssetControllerTest, CoinPriceChargesTheMissingUnits) {
     EXPECT_EQ(Item(1, UnlockConditions::Coin, 400).CoinPrice(), 400);
 }
 
+TEST_F(AssetControllerTest, AuthoringAddsAndRemovesItemsWithTheirSprites) {
+    ShopItemData first = Item(0, UnlockConditions::Coin, 0);
+    first.AvatarSprite = "skin_0";
+    AssetController& catalog = Catalog({first});
+    catalog.AddSkin();
+    ASSERT_EQ(catalog.ListSkinItemData.size(), 2u);
+    const ShopItemData& added = *catalog.ListSkinItemData[1];
+    EXPECT_EQ(added.ID, 1);
+    EXPECT_EQ(added.UCTotal, 1);
+    EXPECT_EQ(added.AvatarSprite, "skin_0");
+    EXPECT_EQ(catalog.ListSkinSprites, (std::vector<std::string>{"skin_0", "skin_0"}));
+    EXPECT_EQ(catalog.SkinItems.at(1), catalog.ListSkinItemData[1]);
+    catalog.AddHeadset();
+    EXPECT_EQ(catalog.ListHeadsetItemData[0]->AvatarSprite, "") << "no headset sprite to take";
+    catalog.RemoveSkin(0);
+    EXPECT_EQ(catalog.ListSkinItemData.size(), 1u);
+    EXPECT_EQ(catalog.ListSkinSprites.size(), 1u);
+    EXPECT_FALSE(catalog.SkinItems.count(0));
+    catalog.RemoveSkin(7);  // outside: nothing
+    EXPECT_EQ(catalog.ListSkinItemData.size(), 1u);
+}
+
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// The long-armed monster. Seeking, it catches every hiding human its vision falls on; as the
+// killer it strikes a human it sees within attackRange + hitBoxRadius. AI monsters roam random
+// points of the level, walk to where they last saw a human or a footprint and to where they last
+// heard a hiding human move (the nearer of the two wins).
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "game/characters/HyperCharacter.h"
+
+class Human;
+
+class Brute : public HyperCharacter {
+public:
+    float hearRange = 20;
+    bool seenSomething = false;
+    bool heardSomething = false;
+    std::vector<engine::Ref<AnimationEventController>> armEventControllers;
+    engine::Ref<engine::Animator> armR, armL;
+    engine::Vector3 lastHeardPos{-9999, 0, -9999};
+    engine::Vector3 lastSeenPos{-9999, 0, -9999};
+    float soundDistance = 0;
+    engine::Ref<engine::Collider> seenObject;
+
+    void SetUp(bool withSkin) override;
+    void StartMoving() override { MoveToRandomPos(); }
+    void Stop() override;
+    // A character's step sound (the level relays every one).
+    void OnSoundPlay(HyperCharacter* character);
+    void Attack(HyperCharacter* who);
+    void OnArmAnimEvent(int32_t state);
+    float LastHearDistance() const { return FlatDistance(lastHeardPos); }
+    float LastSeenDistance() const { return FlatDistance(lastSeenPos); }
+
+protected:
+    void FixedUpdate() override;
+    void OnAnimCallback(int32_t state) override;
+    void MoveToRandomPos() override;
+    void OnDestroy() override;
+
+private:
+    float FlatDistance(const engine::Vector3& p) const;
+    void CompareDetections();
+    void PlayArms(const char* clip);
+    void EndAttack(bool withArms);
+    engine::Ref<SingleLevel> listeningTo;
+};

@@ -1,0 +1,303 @@
+#include "game/characters/CharacterTemplates.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Json.h"
+#include "game/characters/Brute.h"
+#include "game/characters/Human.h"
+#include "game/characters/rigs/CharacterModel.h"
+#include "game/flow/GameResources.h"
+#include "game/levels/LevelTemplates.h"
+#include "game/levels/SingleLevel.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+namespace CharacterTemplates {
+namespace {
+
+Color ParseColor(const std::string& text, float alpha) {
+    std::string digits = !text.empty() && text[0] == '#' ? text.substr(1) : text;
+    unsigned value = 0xFFFFFF;
+    try {
+        value = static_cast<unsigned>(std::stoul(digits, nullptr, 16));
+    } catch (...) {
+        engine::Log::Warning("character colour '{}' is not #RRGGBB; white is used", text);
+    }
+    return Color::Hex(value, alpha);
+}
+
+GameObject* Child(GameObject& parent, const char* name, const Vector3& at = Vector3(0.0f)) {
+    GameObject* object = engine::CreateObject(name, &parent);
+    object->transform.SetLocalPosition(at);
+    return object;
+}
+
+engine::MeshRenderer* Draw(GameObject& object, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material) {
+    return object.AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+}
+
+engine::ParticleSystem* Effect(GameObject& parent, const char* name, const Vector3& at, const Color& color, int burst,
+                               float speed, float size, float lifetime, bool additive = false) {
+    GameObject* object = Child(parent, name, at);
+    engine::ParticleSettings s;
+    s.playOnAwake = false;
+    s.duration = 0.5f;
+    s.rateOverTime = 0;
+    s.bursts = {{0.0f, burst}};
+    s.startSpeed = engine::RangeFloat(speed * 0.5f, speed);
+    s.startSize = engine::RangeFloat(size * 0.6f, size);
+    s.startLifetime = engine::RangeFloat(lifetime * 0.6f, lifetime);
+    s.startColor = color;
+    s.colorOverLifetimeEnd = Color(1, 1, 1, 0);
+    s.sizeOverLifetimeEnd = 1.4f;
+    s.shape = engine::ParticleShape::Hemisphere;
+    s.shapeRadius = 0.3f;
+    s.simulationSpace = engine::ParticleSpace::World;
+    s.maxParticles = burst * 2;
+    s.blend = additive ? engine::BlendMode::Additive : engine::BlendMode::Transparent;
+    return object->AddComponent<engine::ParticleSystem>(s);
+}
+
+void FillCommon(HyperCharacter& c, const CharacterTuning& t, float speed) {
+    c.MoveSpeed = speed > 0 ? speed : t.MoveSpeed;
+    c.MoveMode = MoveMode::NavMeshAgent;
+    c.idleRange = Ranged::rfloat(t.IdleRange.x, t.IdleRange.y);
+    c.moveRadius = t.MoveRadius;
+    c.aiRefreshInterval = Ranged::rfloat(t.AiRefreshInterval.x, t.AiRefreshInterval.y);
+    c.viewAngleLimit = Ranged::rfloat(t.ViewAngleLimit.x, t.ViewAngleLimit.y);
+    c.attackRange = t.AttackRange;
+    c.hitBoxRadius = t.HitBoxRadius;
+    c.sfxStep = t.SfxStep;
+    c.sfxHit = t.SfxHit;
+    c.sfxDie = t.SfxDie;
+    c.sfxTrapMud = t.SfxTrapMud;
+}
+
+// Body, agent, model, animation driver, hit box, shield, marker, boost trail, blood.
+void BuildBody(GameObject& root, HyperCharacter& c, const CharacterTuning& t, bool human) {
+    auto* body = root.AddComponent<engine::CapsuleCollider>();
+    body->SetRadius(t.BodyRadius);
+    body->SetHeight(t.BodyHeight);
+    body->SetCenter({0, t.BodyBottom + t.BodyHeight * 0.5f, 0});
+    c.nontriggerCollider = body;
+
+    auto* agent = root.AddComponent<engine::NavAgent>();
+    agent->radius = t.AgentRadius;
+    agent->height = t.BodyBottom + t.BodyHeight;
+    agent->speed = c.MoveSpeed;
+    agent->acceleration = t.AgentAcceleration;
+    agent->angularSpeed = t.AgentAngularSpeed;
+    agent->stoppingDistance = t.StoppingDistance;
+    c.agent = agent;
+
+    CharacterModel* model = human ? CharacterModel::CreateHuman(&root) : CharacterModel::CreateMonster(&root);
+    auto* clac = root.AddComponent<CharacterLiveAssetController>();
+    clac->headsets = model->Headsets();
+    if (human) clac->skinModel = model;
+    c.clac = clac;
+    GameObject& modelObject = model->gameObject();
+    auto* events = modelObject.AddComponent<AnimationEventController>();
+    c.animEvents = {engine::Ref<AnimationEventController>(events)};
+    auto* driver = modelObject.AddComponent<CharAnimController>();
+    driver->anim = model->GetAnimator();
+    auto setCount = [&](CharacterAnimationState s, int n) { driver->characterAnims[static_cast<int>(s)].NumAnims = n; };
+    setCount(CharacterAnimationState::Idle, 2);
+    setCount(CharacterAnimationState::Run, 2);
+    setCount(CharacterAnimationState::Win, human ? 3 : 2);
+    setCount(CharacterAnimationState::Attack, human ? 1 : 2);
+    setCount(CharacterAnimationState::Die, 2);
+    if (engine::RigidBody* ragdollBody = model->RagdollBody()) {
+        driver->ragdollRigids = {engine::Ref<engine::RigidBody>(ragdollBody)};
+        if (engine::Collider* shape = ragdollBody->gameObject().GetComponent<engine::BoxCollider>())
+            driver->ragdollColliders = {engine::Ref<engine::Collider>(shape)};
+        c.RigidRagdoll = ragdollBody;
+    }
+    c.anim = driver;
+    std::vector<engine::MeshRenderer*> renderers;
+    modelObject.GetComponentsInChildren(renderers, true);
+    for (engine::MeshRenderer* r : renderers) c.skins.emplace_back(r);
+
+    GameObject* hitBox = Child(root, "HitBox", {0, t.HitBoxSize.y * 0.5f, 0});
+    if (human) hitBox->tag = "Human";
+    auto* box = hitBox->AddComponent<engine::BoxCollider>();
+    box->SetSize(t.HitBoxSize);
+    box->SetTrigger(true);
+    c.Box = hitBox->AddComponent<HitBox>();
+
+    const float top = t.BodyBottom + t.BodyHeight;
+    GameObject* shield = Child(root, "Shield", {0, top * 0.5f, 0});
+    auto shieldMaterial = engine::Material::CreateTransparent(Color::Hex(0x7FD3FF, 0.35f));
+    shieldMaterial->renderQueue = 5;
+    Draw(*shield, engine::Mesh::Sphere(std::max(0.8f, top * 0.62f), 24, 16), shieldMaterial);
+    shield->SetActive(false);
+    c.shield = shield;
+
+    GameObject* marker = Child(root, "Indicator", {0, top + 0.55f, 0});
+    auto markerMaterial = engine::Material::Create(Color::Hex(0x38D66B), false);
+    markerMaterial->castShadows = false;
+    auto* arrow = Draw(*marker, engine::Mesh::Cone(0.22f, 0.4f, 16), markerMaterial);
+    arrow->transform().SetLocalEulerAngles({180, 0, 0});
+    c.indicator = marker;
+
+    GameObject* trail = Child(root, "SpeedUpTrail", {0, 0.3f, -0.3f});
+    engine::ParticleSettings s;
+    s.loop = true;
+    s.rateOverTime = 30;
+    s.startSpeed = engine::RangeFloat(0.1f, 0.4f);
+    s.startSize = engine::RangeFloat(0.18f, 0.3f);
+    s.startLifetime = engine::RangeFloat(0.35f, 0.6f);
+    s.startColor = Color::Hex(0x7FE7FF, 0.8f);
+    s.colorOverLifetimeEnd = Color(1, 1, 1, 0);
+    s.simulationSpace = engine::ParticleSpace::World;
+    s.blend = engine::BlendMode::Additive;
+    trail->AddComponent<engine::ParticleSystem>(s);
+    trail->SetActive(false);
+    c.eSpeedUp = trail;
+
+    c.eHit = Effect(root, "Blood", {0, top * 0.6f, 0}, Color::Hex(0xB3122E), 24, 3.0f, 0.16f, 0.6f);
+    c.ePunchHit = Effect(root, "PunchFlash", {0, top * 0.6f, 0}, Color::Hex(0xFFF2B0), 10, 2.0f, 0.25f, 0.25f, true);
+    GameObject* vision = Child(root, "Vision", {0, top - 0.15f, 0.1f});
+    c.Vision = vision;
+}
+
+SingleLevel* LevelOf(GameObject& object) {
+    return object.transform.Parent() ? object.transform.Parent()->gameObject().GetComponentInParent<SingleLevel>() : nullptr;
+}
+
+}  // namespace
+
+const CharacterTuning& Tuning(const std::string& kind) {
+    static std::map<std::string, CharacterTuning> cache;
+    auto found = cache.find(kind);
+    if (found != cache.end()) return found->second;
+    CharacterTuning tuning;
+    std::string text, file;
+    if (GameResources::ReadText("characters/" + kind, ".json", text, file)) {
+        engine::Json::ReadResult result = engine::Json::ReadPartial(text, tuning);
+        if (!result) engine::Log::Error("character tuning {}: {}", file, result.Message());
+    }
+    if (tuning.CircleSegments < 3) {
+        engine::Log::Warning("character tuning {}: CircleSegments below 3; 3 is used", kind);
+        tuning.CircleSegments = 3;
+    }
+    return cache.emplace(kind, tuning).first->second;
+}
+
+Human* BuildHuman(GameObject& object, float speed, SingleLevel* level) {
+    const CharacterTuning& t = Tuning("human");
+    engine::BuildBatch batch;
+    object.tag = "Human";
+    Human* human = object.AddComponent<Human>();
+    FillCommon(*human, t, speed);
+    human->minDistanceToBrute = t.MinDistanceToBrute;
+    human->hideRadius = Ranged::rfloat(t.HideRadius.x, t.HideRadius.y);
+    human->sfxCaught = t.SfxCaught;
+    human->footprintDuration = t.FootprintDuration;
+    human->footprintSpacing = t.FootprintSpacing;
+    human->footprintLifetime = t.FootprintLifetime;
+    BuildBody(object, *human, t, true);
+
+    // The cage: bars around the human and a lid, hidden until it is caught.
+    GameObject* cage = Child(object, "Cage");
+    auto barMaterial = engine::Material::Create(Color::Hex(0x5B5F73));
+    const float cageRadius = 0.75f, cageHeight = t.BodyHeight + 0.35f;
+    auto bar = engine::Mesh::Cylinder(0.05f, cageHeight, 8);
+    for (int i = 0; i < 10; ++i) {
+        const float a = 2.0f * engine::Mathf::PI * i / 10.0f;
+        GameObject* b = Child(*cage, "Bar", {std::sin(a) * cageRadius, cageHeight * 0.5f, std::cos(a) * cageRadius});
+        Draw(*b, bar, barMaterial);
+    }
+    Draw(*Child(*cage, "Lid", {0, cageHeight, 0}), engine::Mesh::Cylinder(cageRadius + 0.08f, 0.1f, 20), barMaterial);
+    Draw(*Child(*cage, "Base", {0, 0.04f, 0}), engine::Mesh::Cylinder(cageRadius + 0.08f, 0.08f, 20), barMaterial);
+    cage->SetActive(false);
+    human->cage = cage;
+
+    human->eStep = Effect(object, "StepDust", {0, 0.05f, 0}, Color::Hex(0xE8DCC4, 0.8f), 8, 1.0f, 0.25f, 0.5f);
+    human->eCageSmoke = Effect(object, "CageSmoke", {0, 0.4f, 0}, Color::Hex(0xD9D9E3, 0.9f), 30, 2.5f, 0.5f, 0.8f);
+    human->eRescue = Effect(object, "RescueSparkle", {0, 1.0f, 0}, Color::Hex(0xFFE066), 30, 3.0f, 0.2f, 0.8f, true);
+    human->eTrapMud = Effect(object, "MudSplash", {0, 0.1f, 0}, Color::Hex(0x7A5C3E), 16, 2.0f, 0.2f, 0.5f);
+    human->eFootprint = Effect(object, "Footprints", {0, 0.03f, 0}, Color::Hex(0x5A4330, 0.85f), 4, 0.0f, 0.25f, 3.0f);
+
+    // Footprints the monsters can see: flat prints on the floor with a collider on "Victim".
+    auto printMesh = engine::Mesh::Cylinder(0.14f, 0.02f, 12);
+    auto printMaterial = engine::Material::Create(Color::Hex(0x6B4E35), false);
+    printMaterial->castShadows = false;
+    const int victim = engine::LayerMask::NameToLayer("Victim");
+    for (int i = 0; i < 8; ++i) {
+        GameObject* print = Child(object, "FootPrint");
+        print->tag = "FootPrint";
+        print->layer = victim >= 0 ? victim : 0;
+        auto* r = Draw(*print, printMesh, printMaterial);
+        r->transform().SetLocalScale({1, 1, 1.6f});
+        auto* c = print->AddComponent<engine::BoxCollider>();
+        c->SetSize({0.35f, 0.6f, 0.45f});
+        c->SetCenter({0, 0.3f, 0});
+        print->SetActive(false);
+        human->footprints.emplace_back(print);
+    }
+    object.layer = victim >= 0 ? victim : 0;
+    if (!level) level = LevelOf(object);
+    if (level) level->ListHumans.emplace_back(human);
+    return human;
+}
+
+Brute* BuildMonster(GameObject& object, float speed, float visionRange, float visionAngle, SingleLevel* level) {
+    const CharacterTuning& t = Tuning("monster");
+    engine::BuildBatch batch;
+    Brute* brute = object.AddComponent<Brute>();
+    FillCommon(*brute, t, speed);
+    brute->hearRange = t.HearRange;
+    BuildBody(object, *brute, t, false);
+
+    engine::Vector2 size = t.ConeSize;
+    if (visionRange > 0) size.y = visionRange;
+    if (visionAngle > 0) size.x = std::tan(visionAngle * 0.5f * engine::Mathf::Deg2Rad) * size.y;
+
+    GameObject* circleObject = Child(object, "CircleFOV", {0, t.VisionHeight - 0.01f, 0});
+    auto circleMaterial = engine::Material::CreateTransparent(ParseColor(t.CircleColor, t.CircleAlpha));
+    circleMaterial->doubleSided = true;
+    circleMaterial->castShadows = false;
+    circleMaterial->renderQueue = 1;
+    auto* circle = circleObject->AddComponent<CircleFOV>();
+    circle->_radius = t.CircleRadius;
+    circle->_segments = t.CircleSegments;
+    circle->_meshRenderer = Draw(*circleObject, nullptr, circleMaterial);
+    brute->circleFOV = circle;
+
+    GameObject* coneObject = Child(object, "FOV", {0, t.VisionHeight, 0});
+    auto coneMaterial = engine::Material::CreateTransparent(ParseColor(t.ConeColor, t.ConeAlpha));
+    coneMaterial->doubleSided = true;
+    coneMaterial->castShadows = false;
+    coneMaterial->renderQueue = 2;
+    auto* cone = coneObject->AddComponent<FOV>();
+    cone->_size = size;
+    cone->_meshRenderer = Draw(*coneObject, nullptr, coneMaterial);
+    brute->fov = cone;
+
+    if (!level) level = LevelOf(object);
+    if (level) level->ListBruteMaulers.emplace_back(brute);
+    return brute;
+}
+
+void Register() {
+    LevelTemplates::Characters().human = [](GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
+        BuildHuman(object, settings.Speed, &level);
+    };
+    LevelTemplates::Characters().monster = [](GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
+        BuildMonster(object, settings.Speed, settings.VisionRange, settings.VisionAngle, &level);
+    };
+}
+
+}  // namespace CharacterTemplates

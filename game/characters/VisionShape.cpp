@@ -1,0 +1,130 @@
+#include "game/characters/VisionShape.h"
+
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/time/Time.h"
+
+using engine::Vector3;
+
+void VisionShape::OnEnable() { Build(); }
+
+bool VisionShape::AnyOutsideOwner(const std::vector<engine::Collider*>& found) const {
+    const engine::Transform* owner = transform().Parent() ? transform().Parent() : &transform();
+    for (engine::Collider* c : found) {
+        const engine::Transform& t = c->transform();
+        if (&t != owner && !t.IsChildOf(*owner)) return true;
+    }
+    return false;
+}
+
+void VisionShape::Build() {
+    if (built) return;
+    built = true;
+    MakeShape();
+    const size_t n = _vertices.size();
+    _distances.assign(n, 0.0f);
+    for (size_t k = 1; k < n; ++k) _distances[k] = glm::length(_vertices[k]);
+    _tempDistances.assign(n, 0.0f);
+    _tempUvs.assign(n, engine::Vector2(0.0f));
+    _linecastDistances.assign(n, 0.0f);
+    _tempVertices = _vertices;
+    int victim = engine::LayerMask::NameToLayer("Victim");
+    _victimLayerMask = engine::LayerMask::Of(victim);
+    _layerMask = engine::LayerMask::Everything & ~_victimLayerMask;
+    _isEven = engine::Random::Range(0, 2) == 1;
+    overlaps.reserve(32);
+    _mesh = engine::Mesh::Create();
+    _mesh->dynamic = true;
+    _mesh->SetVertices(_vertices);
+    _mesh->SetUVs(_uvs);
+    _mesh->SetTriangles(triangles);
+    std::vector<Vector3> normals(n, engine::Vec3::Up);
+    _mesh->SetNormals(normals);
+    if (engine::MeshRenderer* renderer = _meshRenderer.Get()) {
+        renderer->mesh = _mesh;
+        if (renderer->material) baseColor = renderer->material->color;
+    }
+}
+
+void VisionShape::FixedUpdate() {
+    // _isEven shapes work on odd frames, the others on even ones.
+    const bool oddFrame = (engine::Time::FrameCount() & 1u) == 1u;
+    if (oddFrame != _isEven) return;
+    UpdateShape();
+}
+
+bool VisionShape::UpdateShape() {
+    if (!built) Build();
+    ++Updates;
+    float sum = 0;
+    for (float d : _linecastDistances) sum += d;
+    if (!AnyNear(_layerMask) && !(sum > 0)) {
+        ++QuickExits;
+        return false;
+    }
+    const size_t n = _vertices.size();
+    const Vector3 origin = transform().Position();
+    bool changed = false;
+    engine::RaycastHit hit;
+    for (size_t k = 1; k < n; ++k) {
+        float d = 0;
+        if (engine::Physics::Linecast(origin, Convert(_vertices[k]), hit, _layerMask, engine::QueryTriggers::Ignore))
+            d = hit.distance;
+        _linecastDistances[k] = d;
+        if (!engine::Mathf::Approximately(d, _tempDistances[k])) {
+            _tempDistances[k] = d;
+            changed = true;
+        }
+    }
+    if (!changed) return true;
+    // Distances are world metres; the vertices are local, so scale them back.
+    const float scale = std::max(1e-6f, transform().LossyScale().x);
+    for (size_t k = 1; k < n; ++k) {
+        const float d = _linecastDistances[k] / scale;
+        if (d > 0 && d < _distances[k]) {
+            _tempVertices[k] = _vertices[k] * (d / _distances[k]);
+            CutUv(static_cast<int>(k), _tempVertices[k], _tempUvs[k]);
+        } else {
+            _tempVertices[k] = _vertices[k];
+            _tempUvs[k] = _uvs[k];
+        }
+    }
+    _tempUvs[0] = OriginUv();
+    _mesh->SetUVs(_tempUvs);
+    _mesh->SetVertices(_tempVertices);
+    if (engine::MeshRenderer* renderer = _meshRenderer.Get()) renderer->mesh = _mesh;
+    return true;
+}
+
+engine::Collider* VisionShape::GetSeenVictim() {
+    if (!built) Build();
+    if (!AnyNear(_victimLayerMask)) return nullptr;
+    const Vector3 origin = transform().Position();
+    engine::RaycastHit hit;
+    for (int k = FirstDetectingVertex(); k <= LastDetectingVertex(); ++k)
+        if (engine::Physics::Linecast(origin, Convert(_tempVertices[k]), hit, _victimLayerMask,
+                                      engine::QueryTriggers::Ignore))
+            return hit.collider;
+    return nullptr;
+}
+
+void VisionShape::Flash(const engine::Color& color, float seconds) {
+    engine::MeshRenderer* renderer = _meshRenderer.Get();
+    if (!renderer || !renderer->material) return;
+    if (flashLeft <= 0) baseColor = renderer->material->color;
+    renderer->material->color = color;
+    flashLeft = seconds;
+}
+
+void VisionShape::Update() {
+    if (flashLeft <= 0) return;
+    flashLeft -= engine::Time::DeltaTime();
+    if (flashLeft <= 0)
+        if (engine::MeshRenderer* renderer = _meshRenderer.Get(); renderer && renderer->material)
+            renderer->material->color = baseColor;
+}

@@ -1,0 +1,100 @@
+// A monster's hearing, its choice between a sound and a sighting, and the killer's strike.
+#include <gtest/gtest.h>
+
+#include "engine/physics/Layers.h"
+#include "tests/game/characters/CharacterFixture.h"
+
+using engine::Vector3;
+
+namespace {
+
+class MonsterTest : public ::testing::Test, public CharacterFixture {};
+
+TEST_F(MonsterTest, HearsAHidingHumansStepAtFifteenButNotAtTwentyFive) {
+    struct Case {
+        Vector3 human;
+        bool heard;
+    } cases[] = {{{-0.3f, 0, -0.3f}, true}, {{6.78f, 0, 6.78f}, false}};  // 15 and 25 away
+    for (const Case& c : cases) {
+        Brute* brute = MakeMonster({-10.9f, 0, -10.9f}, CharacterRole::Seek);
+        brute->transform().SetEulerAngles({0, 225, 0});  // looking into the corner
+        Human* human = MakeHuman(c.human);
+        const float distance = engine::Vec3::Distance(brute->transform().Position(), human->transform().Position());
+        human->MoveToPos(c.human + Vector3(1, 0, 0));  // the start of a walk makes the step sound
+        EXPECT_EQ(brute->heardSomething, c.heard) << "at " << distance;
+        Frames(1);
+        if (c.heard) {
+            EXPECT_EQ(brute->CurrentState, CharacterState::Move) << "walks there at its next step";
+            EXPECT_NEAR(engine::Vec3::Distance(brute->agent->Destination(), c.human), 0.0f, 0.3f);
+            EXPECT_GT(brute->LastHearDistance(), 1000.0f) << "memory reset";
+        } else {
+            EXPECT_EQ(brute->CurrentState, CharacterState::Idle);
+        }
+        engine::Destroy(&brute->gameObject());
+        engine::Destroy(&human->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(MonsterTest, WalksToTheNearerOfAFootprintAndASound) {
+    Brute* brute = MakeMonster({0, 0, 0}, CharacterRole::Seek);
+    Human* far = MakeHuman({0, 0, -8});
+    brute->OnSoundPlay(far);
+    ASSERT_TRUE(brute->heardSomething);
+    engine::GameObject* print = Pillar({0, 0, 4}, 0.15f, "FootPrint");
+    Frames(1);
+    EXPECT_FALSE(brute->heardSomething) << "the farther sound is forgotten";
+    EXPECT_NEAR(engine::Vec3::Distance(brute->agent->Destination(), print->transform.Position()), 0.0f, 0.3f);
+}
+
+TEST_F(MonsterTest, ASecondFartherSoundIsIgnoredUntilTheFirstIsActedOn) {
+    Brute* brute = MakeMonster({0, 0, 0}, CharacterRole::None);
+    Human* nearHuman = MakeHuman({5, 0, 0});
+    Human* farHuman = MakeHuman({-9, 0, 0});
+    brute->OnSoundPlay(nearHuman);
+    brute->OnSoundPlay(farHuman);
+    EXPECT_NEAR(brute->lastHeardPos.x, 5.0f, 1e-4f);
+    nearHuman->Role = CharacterRole::None;
+    Human* unheard = MakeHuman({2, 0, 0}, CharacterRole::None);
+    brute->OnSoundPlay(unheard);
+    EXPECT_NEAR(brute->lastHeardPos.x, 5.0f, 1e-4f) << "only hiding humans are heard";
+}
+
+TEST_F(MonsterTest, AKillerStrikesWithinReachAndTossesTheBody) {
+    Brute* killer = MakeMonster({0, 0, -6}, CharacterRole::Killer);
+    Human* victim = MakeHuman({0, 0, -3.2f});  // 2.8 away, reach 1 + 2
+    int deaths = 0;
+    victim->OnDeath.Add(Action<HyperCharacter*>(victim, [&deaths](HyperCharacter*) { ++deaths; }));
+    Frames(2);
+    EXPECT_EQ(killer->CurrentState, CharacterState::Attack);
+    EXPECT_EQ(killer->target.Get(), victim);
+    bool sawDeath = false;
+    for (int i = 0; i < 200 && !sawDeath; ++i) {
+        Frames(1);
+        sawDeath = victim->IsDead();
+    }
+    ASSERT_TRUE(sawDeath) << "the attack clip's strike event";
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(victim->gameObject().layer, engine::LayerMask::NameToLayer("DeathGround"));
+    EXPECT_GE(sound.Count("lose"), 2) << "the death sound plays twice";
+    Seconds(0.15f);
+    EXPECT_GT(glm::length(victim->RigidRagdoll->Velocity()), 1.0f) << "the body was tossed";
+    for (int i = 0; i < 200 && killer->CurrentState == CharacterState::Attack; ++i) Frames(1);
+    EXPECT_NE(killer->CurrentState, CharacterState::Attack) << "the attack ends";
+}
+
+TEST_F(MonsterTest, AKillerDoesNotStrikeOutOfReachNorAShieldedHuman) {
+    Brute* killer = MakeMonster({0, 0, -6}, CharacterRole::Killer);
+    killer->agent->SetEnabled(false);  // keep it where it stands
+    Human* beyond = MakeHuman({0, 0, -2.6f});  // 3.4 away
+    Frames(4);
+    EXPECT_NE(killer->CurrentState, CharacterState::Attack);
+    EXPECT_FALSE(beyond->IsDead());
+    beyond->ActivateShieldOn(5);
+    beyond->transform().SetPosition({0, 0, -4});
+    Frames(4);
+    EXPECT_NE(killer->CurrentState, CharacterState::Attack);
+    EXPECT_FALSE(killer->seenSomething) << "a shielded human is not remembered";
+}
+
+}  // namespace
