@@ -18,6 +18,7 @@
 #include "game/flow/StageController.h"
 #include "game/levels/LevelModes.h"
 #include "game/ui/GameUIController.h"
+#include "game/ui/TouchController.h"
 #include "game/ui/UIRateUs.h"
 #include "game/ui/UISingleLevel.h"
 
@@ -55,6 +56,14 @@ AutoPlay* AutoPlay::Start(const AutoPlayOptions& options, std::function<void(con
     play->Options = options;
     play->Output = std::move(output);
     return play;
+}
+
+bool AutoPlay::TakesInput() {
+    const GameUIController* ui = GameUIController::Instance.Get();
+    const StageController* s = StageController::Instance.Get();
+    if (!ui || !s || s->CurrentStage != StageScreen::Home) return false;
+    if (!ui->tapToStart || !ui->tapToStart->ActiveInHierarchy() || !ui->touchPad) return false;
+    return ui->touchPad->IsReady() && BotFinger::IsTappable(ui->touchPad->gameObject());
 }
 
 void AutoPlay::Awake() { Instance = this; }
@@ -115,9 +124,10 @@ void AutoPlay::BeginLevel(StageController& s) {
     bot.Reset();
     current = {};
     current.Role = Options.Role;
-    roleTapped = false;
+    roleTappedAt = -1;
     recorded = false;
     answered = false;
+    resultShown = false;
     levelStartedAt = engine::Time::UnscaledTime();
 }
 
@@ -132,22 +142,23 @@ void AutoPlay::Finish(int32_t coins) {
 }
 
 void AutoPlay::ChooseRole(SingleLevel& l) {
-    if (roleTapped || l.Player) return;
+    if (l.Player) return;
+    const float now = engine::Time::UnscaledTime();
+    // One tap; again only when the offer is still up long after it (an ad that never paid).
+    if (roleTappedAt >= 0 && now - roleTappedAt < 20.0f) return;
     const CharacterRole role = Options.Role;
     UISingleLevel* ui = InterfaceOf(l);
     if (!ui) {
         // A level without its interface: choose as the offer's button would.
-        if (l.ListHumans.empty() || l.ListBruteMaulers.empty()) return;
-        if (engine::Time::UnscaledTime() - levelStartedAt < 1.0f) return;
+        if (l.ListHumans.empty() || l.ListBruteMaulers.empty() || now - levelStartedAt < 1.0f) return;
         l.ChooseRole(static_cast<int32_t>(role));
-        roleTapped = true;
+        roleTappedAt = now;
         return;
     }
     if (!Shown(ui->canvasRoleOption)) return;
     engine::GameObject* offer = &ui->canvasRoleOption->gameObject();
     const char* button = role == CharacterRole::Seek ? "Seek" : (Options.TakeAds ? "SpeedUp" : "Hide");
-    if (TapNamed(offer, button)) roleTapped = !Options.TakeAds || role == CharacterRole::Seek;
-    if (Options.TakeAds && role != CharacterRole::Seek) roleTapped = false;  // the ad decides; keep watching
+    if (TapNamed(offer, button)) roleTappedAt = now;
 }
 
 void AutoPlay::AnswerRevive(SingleLevel& l) {
@@ -240,11 +251,13 @@ void AutoPlay::Update() {
     if (!s->IsOver) AnswerRevive(*l);
     if (s->IsOver && !recorded) Record(*s, *l);
     if (s->IsOver) {
-        if (GameUIController* ui = GameUIController::Instance.Get()) {
+        if (GameUIController* ui = GameUIController::Instance.Get();
+            ui && ui->resultLabel && ui->resultLabel->ActiveInHierarchy()) {
+            resultShown = true;
             if (engine::Image* win = ui->resultWin.Get(); win && win->gameObject().ActiveInHierarchy()) current.Win = true;
             if (engine::Image* fail = ui->resultFail.Get(); fail && fail->gameObject().ActiveInHierarchy())
                 current.Win = false;
         }
-        AnswerResult();
+        if (resultShown) AnswerResult();
     }
 }

@@ -47,6 +47,8 @@ public:
     // Creates the surviving object with the bot; call once the engine is up.
     static AutoPlay* Start(const AutoPlayOptions& options, std::function<void(const std::string&)> output);
 
+    // True when the play scene's home screen is up with a level ready for the tap to start.
+    static bool TakesInput();
     // "level 3 mode HideNSeek role Hide result win caught 2/6 time 61.5 coins 300".
     static std::string FormatLine(const AutoPlayResult& result);
     // "summary: played 20 won 13 lost 7".
@@ -78,7 +80,8 @@ private:
     engine::Ref<SingleLevel> level;
     engine::Ref<PlayerBot> bot;
     AutoPlayResult current;
-    bool roleTapped = false;
+    float roleTappedAt = -1;  // real time of the role tap (-1: none yet)
+    bool resultShown = false;
     bool recorded = false;
     bool answered = false;  // the result screen has been answered: waiting for the reload
     bool done = false;

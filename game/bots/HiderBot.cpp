@@ -107,14 +107,15 @@ Human* HiderBot::RescueTarget(const engine::Vector3& at) const {
 
 bool HiderBot::Think(PlayerBot& bot, engine::Vector3& destination) {
     SingleLevel* level = bot.Level();
-    HyperCharacter* player = bot.Player();
-    if (!level || !player) return false;
+    if (!level) return false;
     monsters.clear();
     for (const auto& m : level->ListBruteMaulers)
         if (Brute* b = m.Get()) monsters.push_back(b);
     humans.clear();
     for (const auto& h : level->ListHumans)
         if (Human* x = h.Get()) humans.push_back(x);
+    HyperCharacter* player = bot.Player();
+    if (!player) return false;
 
     const float now = engine::Time::GameTime();
     const engine::Vector3 at = player->transform().Position();
