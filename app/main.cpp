@@ -17,6 +17,8 @@
 #include "app/TestScene.h"
 #include "app/UiDemo.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/characters/AiDemo.h"
+#include "game/characters/CharacterTemplates.h"
 #include "game/bots/AutoPlay.h"
 #include "game/characters/rigs/RigsDemo.h"
 #include "game/flow/GameScenes.h"
@@ -38,6 +40,7 @@ struct Options {
     bool forTesting = false;
     int level = 0;  // > 0: play this level number (the saved progress is not used to choose it)
     bool demoRigs = false;   // start in the rig showcase
+    bool demoAi = false;     // start in the AI showcase
     int autoplay = 0;        // > 0: bots play this many levels (headless)
     std::string role = "hide";
     bool takeAds = false;    // the bots take the rewarded offers
@@ -113,9 +116,11 @@ int Run(const Options& options) {
     } else {
         PlayScene::AddToGame();
     }
+    CharacterTemplates::Register();
     engine.Scenes().Register("DemoRigs", BuildRigsDemo);
+    engine.Scenes().Register("DemoAi", BuildAiDemo);
     engine.Scenes().Register("UiDemo", [](engine::Scene&) { BuildUiDemo(); });
-    engine.LoadSceneNow(options.demoRigs ? "DemoRigs" : (options.demoUi ? "UiDemo" : "Splash"));
+    engine.LoadSceneNow(options.demoAi ? "DemoAi" : options.demoRigs ? "DemoRigs" : (options.demoUi ? "UiDemo" : "Splash"));
 
     if (options.headless && options.autoplay > 0) return RunAutoplay(engine, options);
     if (options.headless) {
@@ -179,6 +184,7 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "stop after this many frames");
     app.add_option("--data-dir", options.dataDir, "folder for saved data and logs");
     app.add_option("--seed", options.seed, "seed of the random source (default: the clock)");
+    app.add_flag("--demo-ai", options.demoAi, "show monsters hunting AI humans in a furnished room");
     app.add_flag("--demo-rigs", options.demoRigs, "show every character rig, clip, skin and headset");
     app.add_flag("--demo-ui", options.demoUi, "show the interface demo (every canvas widget)");
     app.add_option("--screenshot", options.screenshot, "render --frames frames (default 30) and write the last as PNG");
