@@ -1,6 +1,7 @@
 #include "game/bots/AutoPlay.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopAds.h"
@@ -21,6 +22,7 @@
 #include "game/ui/TouchController.h"
 #include "game/ui/UIRateUs.h"
 #include "game/ui/UISingleLevel.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 // Real seconds between two taps: screens fade in for 0.2 s before they take touches.
@@ -233,10 +235,28 @@ void AutoPlay::Update() {
     SingleLevel* l = loader ? loader->Level.Get() : nullptr;
     if (!l) return;
     level = l;
+    if (std::getenv("HH_TRACE") && engine::Time::FrameCount() % 60 == 0) {
+        UISingleLevel* lu = InterfaceOf(*l);
+        std::fprintf(stderr, "trace t=%.1f stage=%d over=%d ready=%d player=%d roleUI=%d reviveUI=%d ts=%.2f home=%d\n",
+                     engine::Time::UnscaledTime(), (int)s->CurrentStage, s->IsOver, l->IsLevelReady, (bool)l->Player,
+                     lu && Shown(lu->canvasRoleOption), lu && Shown(lu->canvasRevive), engine::Time::TimeScale(),
+                     GameUIController::Instance && GameUIController::Instance->tapToStart && GameUIController::Instance->tapToStart->ActiveInHierarchy());
+        if (lu && lu->canvasRoleOption) {
+            engine::Transform* h = lu->canvasRoleOption->transform().FindDeep("Hide");
+            engine::Vector2 c{0.0f};
+            if (h) BotFinger::ScreenCentre(h->gameObject(), c);
+            engine::GameObject* hit = engine::UiSystem::Get()->Raycast(c);
+            std::fprintf(stderr, "  hide=%d at %.0f,%.0f hit=%s tappable=%d\n", h != nullptr, c.x, c.y, hit && hit->transform.Parent() ? hit->transform.Parent()->gameObject().name.c_str() : "-", h && BotFinger::IsTappable(h->gameObject()));
+        }
+        if (lu && lu->canvasRoleOption) std::fprintf(stderr, "  offer active=%d alpha=%.2f blocks=%d\n", lu->canvasRoleOption->gameObject().ActiveInHierarchy(), lu->canvasRoleOption->Alpha, lu->canvasRoleOption->BlocksRaycasts);
+    }
 
-    // Home screen: tap to start.
+    // Home screen: tap to start, unless the level offers its roles (their buttons start it).
+    UISingleLevel* levelUi = InterfaceOf(*l);
+    const bool offersRoles = levelUi && levelUi->canvasRoleOption;
     if (GameUIController* ui = GameUIController::Instance.Get();
-        ui && s->CurrentStage == StageScreen::Home && ui->tapToStart && ui->tapToStart->ActiveInHierarchy())
+        ui && !offersRoles && s->CurrentStage == StageScreen::Home && ui->tapToStart &&
+        ui->tapToStart->ActiveInHierarchy() && engine::Time::UnscaledTime() - levelStartedAt > 1.0f)
         if (ui->touchPad) TapNamed(&ui->touchPad->gameObject(), ui->touchPad->gameObject().name.c_str());
 
     ChooseRole(*l);
