@@ -1,7 +1,6 @@
 #include "game/bots/AutoPlay.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopAds.h"
@@ -13,16 +12,17 @@
 #include "game/bots/HiderBot.h"
 #include "game/bots/PlayerBot.h"
 #include "game/bots/SeekerBot.h"
+#include "game/characters/Brute.h"
 #include "game/characters/Human.h"
 #include "game/data/DataController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/StageController.h"
+#include "game/levels/HideNSeek.h"
 #include "game/levels/LevelModes.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/TouchController.h"
 #include "game/ui/UIRateUs.h"
 #include "game/ui/UISingleLevel.h"
-#include "engine/ui/UiSystem.h"
 
 namespace {
 // Real seconds between two taps: screens fade in for 0.2 s before they take touches.
@@ -92,6 +92,7 @@ std::string AutoPlay::Summary() const {
 }
 
 int AutoPlay::CountCaught(const SingleLevel& l) {
+    if (const auto* mode = dynamic_cast<const HideNSeek*>(&l)) return mode->numHumansCaught;
     int caught = 0;
     for (const auto& h : l.ListHumans)
         if (const Human* human = h.Get(); human && human->IsCaged()) ++caught;
@@ -235,22 +236,6 @@ void AutoPlay::Update() {
     SingleLevel* l = loader ? loader->Level.Get() : nullptr;
     if (!l) return;
     level = l;
-    if (std::getenv("HH_TRACE") && engine::Time::FrameCount() % 60 == 0) {
-        UISingleLevel* lu = InterfaceOf(*l);
-        std::fprintf(stderr, "trace t=%.1f stage=%d over=%d ready=%d player=%d roleUI=%d reviveUI=%d ts=%.2f home=%d\n",
-                     engine::Time::UnscaledTime(), (int)s->CurrentStage, s->IsOver, l->IsLevelReady, (bool)l->Player,
-                     lu && Shown(lu->canvasRoleOption), lu && Shown(lu->canvasRevive), engine::Time::TimeScale(),
-                     GameUIController::Instance && GameUIController::Instance->tapToStart && GameUIController::Instance->tapToStart->ActiveInHierarchy());
-        if (lu && lu->canvasRoleOption) {
-            engine::Transform* h = lu->canvasRoleOption->transform().FindDeep("Hide");
-            engine::Vector2 c{0.0f};
-            if (h) BotFinger::ScreenCentre(h->gameObject(), c);
-            engine::GameObject* hit = engine::UiSystem::Get()->Raycast(c);
-            std::fprintf(stderr, "  hide=%d at %.0f,%.0f hit=%s tappable=%d\n", h != nullptr, c.x, c.y, hit && hit->transform.Parent() ? hit->transform.Parent()->gameObject().name.c_str() : "-", h && BotFinger::IsTappable(h->gameObject()));
-        }
-        if (lu && lu->canvasRoleOption) std::fprintf(stderr, "  offer active=%d alpha=%.2f blocks=%d\n", lu->canvasRoleOption->gameObject().ActiveInHierarchy(), lu->canvasRoleOption->Alpha, lu->canvasRoleOption->BlocksRaycasts);
-    }
-
     // Home screen: tap to start, unless the level offers its roles (their buttons start it).
     UISingleLevel* levelUi = InterfaceOf(*l);
     const bool offersRoles = levelUi && levelUi->canvasRoleOption;
