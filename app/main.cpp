@@ -17,6 +17,9 @@
 #include "app/TestScene.h"
 #include "app/UiDemo.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/characters/AiDemo.h"
+#include "game/characters/CharacterTemplates.h"
+#include "game/bots/AutoPlay.h"
 #include "game/characters/rigs/RigsDemo.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/GameSettings.h"
@@ -37,7 +40,51 @@ struct Options {
     bool forTesting = false;
     int level = 0;  // > 0: play this level number (the saved progress is not used to choose it)
     bool demoRigs = false;   // start in the rig showcase
+    bool demoAi = false;     // start in the AI showcase
+    int autoplay = 0;        // > 0: bots play this many levels (headless)
+    std::string role = "hide";
+    bool takeAds = false;    // the bots take the rewarded offers
+    bool timings = false;    // print the time to the first frame that takes input
 };
+
+using SteadyClock = std::chrono::steady_clock;
+const SteadyClock::time_point programStart = SteadyClock::now();
+
+// Prints, once, how long the program took to the first frame whose screen takes a tap.
+void ReportFirstInput(const Options& options) {
+    static bool reported = false;
+    if (!options.timings || reported || !AutoPlay::TakesInput()) return;
+    reported = true;
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - programStart).count();
+    std::printf("timings: first frame taking input after %.3f s (frame %llu)\n", seconds,
+                static_cast<unsigned long long>(engine::Time::FrameCount()));
+    std::fflush(stdout);
+}
+
+// Bots play options.autoplay levels through the game's flow; prints a line per level.
+int RunAutoplay(engine::Engine& engine, const Options& options) {
+    AutoPlayOptions play;
+    play.Levels = options.autoplay;
+    play.Role = options.role == "seek" ? CharacterRole::Seek : CharacterRole::Hide;
+    play.TakeAds = options.takeAds;
+    AutoPlay* bot = AutoPlay::Start(play, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    engine::Ref<AutoPlay> ref = bot;
+    const float interval = engine.Settings().frameInterval;
+    const long long maxFrames = static_cast<long long>(options.autoplay) *
+                                static_cast<long long>(play.LevelTimeLimit / interval + 60);
+    for (long long frame = 0; frame < maxFrames && ref && !ref->Done(); ++frame) {
+        engine.Step(interval);
+        ReportFirstInput(options);
+    }
+    if (!ref || !ref->Done() || ref->Failed()) {
+        std::fprintf(stderr, "autoplay stopped before every level ended\n");
+        return 1;
+    }
+    return 0;
+}
 
 // Validates every level file; prints each problem and a summary. Non-zero when one is wrong.
 int CheckLevels() {
@@ -69,10 +116,13 @@ int Run(const Options& options) {
     } else {
         PlayScene::AddToGame();
     }
+    CharacterTemplates::Register();
     engine.Scenes().Register("DemoRigs", BuildRigsDemo);
+    engine.Scenes().Register("DemoAi", BuildAiDemo);
     engine.Scenes().Register("UiDemo", [](engine::Scene&) { BuildUiDemo(); });
-    engine.LoadSceneNow(options.demoRigs ? "DemoRigs" : (options.demoUi ? "UiDemo" : "Splash"));
+    engine.LoadSceneNow(options.demoAi ? "DemoAi" : options.demoRigs ? "DemoRigs" : (options.demoUi ? "UiDemo" : "Splash"));
 
+    if (options.headless && options.autoplay > 0) return RunAutoplay(engine, options);
     if (options.headless) {
         int frames = options.frames > 0 ? options.frames : 120;
         engine.RunFrames(frames);
@@ -108,6 +158,7 @@ int Run(const Options& options) {
         // A screenshot run steps the fixed interval, so that the picture is repeatable.
         engine.Step(screenshot ? engine.Settings().frameInterval : dt);
         ++frames;
+        ReportFirstInput(options);
         const int lastFrame = screenshot ? std::max(options.frames, 1) : options.frames;
         if (lastFrame > 0 && frames >= lastFrame) {
             if (screenshot && !render.SaveScreenshot(options.screenshot)) result = 1;
@@ -133,13 +184,23 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "stop after this many frames");
     app.add_option("--data-dir", options.dataDir, "folder for saved data and logs");
     app.add_option("--seed", options.seed, "seed of the random source (default: the clock)");
+    app.add_flag("--demo-ai", options.demoAi, "show monsters hunting AI humans in a furnished room");
     app.add_flag("--demo-rigs", options.demoRigs, "show every character rig, clip, skin and headset");
     app.add_flag("--demo-ui", options.demoUi, "show the interface demo (every canvas widget)");
     app.add_option("--screenshot", options.screenshot, "render --frames frames (default 30) and write the last as PNG");
     app.add_flag("--check-levels", options.checkLevels, "validate every level file and print what is wrong");
     app.add_flag("--for-testing", options.forTesting, "development switch: no ads, rewards at once, shop unlocked");
     app.add_option("--level", options.level, "play this level number first (from 1)")->check(CLI::PositiveNumber);
+    app.add_option("--autoplay", options.autoplay, "bots play this many levels headless, one line per level")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--role", options.role, "the bots' role: hide or seek")->check(CLI::IsMember({"hide", "seek"}));
+    app.add_flag("--take-ads", options.takeAds, "the bots take the rewarded-ad offers (revive, speed-up, x5)");
+    app.add_flag("--timings", options.timings, "print the time from start to the first frame that takes input");
     CLI11_PARSE(app, argc, argv);
+    if (options.autoplay > 0 && !options.headless) {
+        std::fprintf(stderr, "--autoplay runs headless: add --headless\n");
+        return 2;
+    }
     if (options.checkLevels) return CheckLevels();
     if (!options.screenshot.empty() && options.frames <= 0) options.frames = 30;
     if (!options.screenshot.empty() && options.headless) {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -53,7 +54,7 @@ struct Level {
         // A character standing in the level, to move between casts.
         walker = engine::CreateObject("Walker");
         walker->AddComponent<engine::CapsuleCollider>()->SetCenter({0, 1, 0});
-        engine.RunFrames(2);
+        engine.RunFrames(10);
         std::mt19937 random(7);
         std::uniform_real_distribution<float> x(-14, 14), z(-24, 24), angle(0, 6.2831853f), reach(1.0f, 5.0f);
         for (int i = 0; i < 4096; ++i) {
@@ -62,6 +63,15 @@ struct Level {
             rays.push_back({from, from + Vector3(std::sin(a) * r, 0.0f, std::cos(a) * r)});
         }
         engine::Physics::SyncTransforms();
+        // Warm up both paths, so that neither benchmark pays for first touches of the world.
+        auto* world = static_cast<btCollisionWorld*>(engine::PhysicsWorld::Current().NativeWorld());
+        for (int pass = 0; pass < 4; ++pass)
+            for (const Ray& ray : rays) {
+                engine::Physics::Linecast(ray.from, ray.to);
+                const btVector3 from(ray.from.x, ray.from.y, ray.from.z), to(ray.to.x, ray.to.y, ray.to.z);
+                btCollisionWorld::ClosestRayResultCallback result(from, to);
+                world->rayTest(from, to, result);
+            }
     }
 };
 
@@ -103,6 +113,45 @@ void BulletRayTest(benchmark::State& state) {
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BulletRayTest);
+
+// Both paths in turns of 256 rays within the same iterations, so that the machine's load weighs
+// on both alike; `ratio` is the engine's time over Bullet's (target: at most 1.2).
+void EngineOverBullet(benchmark::State& state) {
+    Level& level = TheLevel();
+    auto* world = static_cast<btCollisionWorld*>(engine::PhysicsWorld::Current().NativeWorld());
+    double engineSeconds = 0, bulletSeconds = 0;
+    size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const size_t start = i;
+        auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < 256; ++k) {
+            const Ray& ray = level.rays[i++ & 4095];
+            engine::RaycastHit hit;
+            hits += engine::Physics::Linecast(ray.from, ray.to, hit, engine::LayerMask::Everything);
+            benchmark::DoNotOptimize(hit);
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        i = start;
+        for (int k = 0; k < 256; ++k) {
+            const Ray& ray = level.rays[i++ & 4095];
+            const btVector3 from(ray.from.x, ray.from.y, ray.from.z), to(ray.to.x, ray.to.y, ray.to.z);
+            btCollisionWorld::ClosestRayResultCallback result(from, to);
+            world->rayTest(from, to, result);
+            hits -= result.hasHit();
+            benchmark::DoNotOptimize(result.m_hitPointWorld);
+        }
+        auto t2 = std::chrono::steady_clock::now();
+        engineSeconds += std::chrono::duration<double>(t1 - t0).count();
+        bulletSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    if (hits != 0) state.SkipWithError("the two paths disagree on what they hit");
+    const double casts = static_cast<double>(state.iterations()) * 256;
+    state.counters["engine_ns"] = engineSeconds / casts * 1e9;
+    state.counters["bullet_ns"] = bulletSeconds / casts * 1e9;
+    state.counters["ratio"] = engineSeconds / bulletSeconds;
+}
+BENCHMARK(EngineOverBullet);
 
 // The flat box of a vision cone's quick exit (4.5 m deep, 5 m wide), anywhere in the level.
 void EngineCheckFlatBox(benchmark::State& state) {

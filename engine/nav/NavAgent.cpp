@@ -191,7 +191,9 @@ void NavAgent::AfterCrowdStep(void* crowdHandle, float dt) {
         // full speed until the braking distance, then decelerate onto the goal.
         if (lastLeg && left < radius * 2.0f + speed * dt) {
             const float brakingSpeed = std::min(speed, std::sqrt(2.0f * std::max(acceleration, 0.1f) * std::max(left, 0.0f)));
-            const float step = std::min(std::max(left, 0.0f), std::max(brakingSpeed, 0.2f) * dt);
+            // A floor on the speed so that the last centimetres do not take forever (never above
+            // the agent's own speed: an agent held at speed 0 stays where it is).
+            const float step = std::min(std::max(left, 0.0f), std::max(brakingSpeed, std::min(speed, 0.2f)) * dt);
             Vector3 toward = ToVector(goal) - previous;
             const float distance = glm::length(toward);
             Vector3 next = distance > 1e-6f ? previous + toward * (step / distance) : previous;

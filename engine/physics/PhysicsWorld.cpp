@@ -392,8 +392,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     // Transforms gone stale since the last sync, and the colliders on each transform, so that a
     // sync looks only at what moved.
+    // One world at a time keeps the log (the others, in other engines, look at everything).
     TransformChangeLog changes;
-    TransformChangeLog* previousLog = nullptr;
     std::unordered_map<const Transform*, ColliderProxy*> byTransform;
     uint64_t syncedEpoch = ~0ull;
     uint32_t matrixVersion = 0;
@@ -429,12 +429,10 @@ struct PhysicsWorld::Impl {
         nextPairs.reserve(256);
         events.reserve(64);
         changes.changed.reserve(changes.capacity);
-        changes.overflowed = true;  // the first sync looks at everything
-        previousLog = Transform::SetChangeLog(&changes);
     }
 
     ~Impl() {
-        if (Transform::ChangeLog() == &changes) Transform::SetChangeLog(previousLog);
+        if (Transform::ChangeLog() == &changes) Transform::SetChangeLog(nullptr);
         for (auto& body : bodies) world.removeRigidBody(body->body.get());
         for (auto& proxy : colliders)
             if (!proxy->body) world.removeCollisionObject(proxy->plain.get());
@@ -592,6 +590,10 @@ struct PhysicsWorld::Impl {
         const uint64_t epoch = Transform::ChangeEpoch();
         if (!full && epoch == syncedEpoch) return;
         syncedEpoch = epoch;
+        if (!Transform::ChangeLog()) {
+            Transform::SetChangeLog(&changes);
+            changes.overflowed = true;  // what moved before is unknown: look at everything once
+        }
         const bool everything = full || changes.overflowed || Transform::ChangeLog() != &changes;
         if (everything) {
             for (auto& owned : colliders) {

@@ -219,7 +219,8 @@ Human* BuildHuman(GameObject& object, float speed, SingleLevel* level) {
         GameObject* b = Child(*cage, "Bar", {std::sin(a) * cageRadius, cageHeight * 0.5f, std::cos(a) * cageRadius});
         Draw(*b, bar, barMaterial);
     }
-    Draw(*Child(*cage, "Lid", {0, cageHeight, 0}), engine::Mesh::Cylinder(cageRadius + 0.08f, 0.1f, 20), barMaterial);
+    auto lidMaterial = engine::Material::CreateTransparent(Color::Hex(0x5B5F73, 0.35f), true);
+    Draw(*Child(*cage, "Lid", {0, cageHeight, 0}), engine::Mesh::Cylinder(cageRadius + 0.08f, 0.06f, 20), lidMaterial);
     Draw(*Child(*cage, "Base", {0, 0.04f, 0}), engine::Mesh::Cylinder(cageRadius + 0.08f, 0.08f, 20), barMaterial);
     cage->SetActive(false);
     human->cage = cage;

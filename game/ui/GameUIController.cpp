@@ -75,7 +75,8 @@ void GameUIController::ShowNewLevel(int32_t level, bool noStartScreen) {
             if (!self) return;
             if (engine::Image* image = self->cover.Get()) image->RaycastTarget = false;
             if (TouchController* pad = self->touchPad.Get()) pad->gameObject().SetActive(!noStartScreen);
-            SetActive(self->tapToStart, !noStartScreen);
+            // A level that offers its roles already (it has hidden the hint) keeps it hidden.
+            SetActive(self->tapToStart, !noStartScreen && !self->roleOfferShown);
         });
     }
     if (engine::Text* title = txtLevel.Get()) title->SetText("Level " + std::to_string(level));

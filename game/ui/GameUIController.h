@@ -46,6 +46,8 @@ public:
     engine::Ref<engine::Image> resultWin;
     engine::Ref<engine::Image> resultFail;
     engine::Ref<engine::ParticleSystem> eVictory;
+    // Set by a level that shows its role offer, which replaces the tap-to-start hint.
+    bool roleOfferShown = false;
 
     // True when the screen is narrower than the 1080 x 1920 reference (width / height < 0.5625).
     static bool IsUIMatchWidth();

@@ -112,6 +112,8 @@ UIHideNSeek* BuildHideNSeek(SingleLevel& level, int humans, float speedUp, engin
     // Role offer: two big choices and the rewarded faster-hide.
     RectTransform& offer = Full(root, "RoleOption");
     ui->canvasRoleOption = &HiddenGroup(offer);
+    // The offer is modal: a tap beside its buttons does nothing.
+    AddImage(offer, Color(0.1f, 0.07f, 0.2f, 0.18f));
     RectTransform& question = At(offer, "Question", {0.5f, 0}, {0, 900}, {1000, 150});
     AddText(question, "CHOOSE YOUR SIDE", 84, "Display", Color::White(), 7.0f);
     UIButton& hide = BigButton(offer, "Hide", {0.5f, 0}, {-245, 700}, {450, 180}, Palette::Sky, Palette::SkyDark,

@@ -4,6 +4,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraController.h"
+#include "game/characters/CharacterTemplates.h"
+#include "game/levels/HideNSeek.h"
 #include "game/flow/GameScenes.h"
 #include "game/ui/GameUIController.h"
 
@@ -25,6 +27,8 @@ void Build() {
 }
 
 void AddToGame() {
+    CharacterTemplates::Register();
+    HideNSeek::RegisterMode();
     GameScenes::AddToGame([](engine::Scene&) { Build(); });
 }
 

@@ -3,7 +3,8 @@
 // screens. PlayScene::AddToGame registers them with the "Game" scene.
 namespace PlayScene {
 
-// Adds the sun, the camera rig and the screens to every load of the "Game" scene.
+// Registers the character templates and the hide-and-seek mode, and adds the sun, the camera
+// rig and the screens to every load of the "Game" scene.
 void AddToGame();
 // Builds them into the scene being built now.
 void Build();

@@ -69,6 +69,11 @@ void UISingleLevel::Intro(const engine::Sprite& icon, const std::string& gameTit
 }
 
 void UISingleLevel::ShowRoleOption() {
+    // The role buttons start the level: the home screen's tap hint would only confuse.
+    if (GameUIController* screens = GameUIController::Instance.Get()) {
+        screens->roleOfferShown = true;
+        if (engine::GameObject* hint = screens->tapToStart.Get()) hint->SetActive(false);
+    }
     if (engine::CanvasGroup* offer = canvasRoleOption.Get()) offer->gameObject().SetActive(true);
     FadeGroup(canvasRoleOption, 1.0f, 0.2f, false);
 }

@@ -129,6 +129,20 @@ TEST_F(NavAgentTest, AStoppedAgentKeepsItsPathAndGoesOnWhenReleased) {
     EXPECT_NEAR(agent->transform().Position().x, 8.0f, 0.02f);
 }
 
+TEST_F(NavAgentTest, AnAgentAtSpeedZeroStaysPutEvenCloseToItsGoal) {
+    NavAgent* agent = MakeAgent("Monster", {2, 0, 6});
+    agent->SetDestination({2.5f, 0, 6});
+    world.Frames(3);
+    agent->speed = 0.0f;  // as a monster holds still to strike
+    world.Frames(5);      // what speed it had is braked away
+    const Vector3 held = agent->transform().Position();
+    world.Frames(60);
+    EXPECT_NEAR(glm::length(agent->transform().Position() - held), 0.0f, 1e-4f);
+    EXPECT_GT(agent->RemainingDistance(), 0.0f);
+    agent->speed = 3.5f;
+    ASSERT_TRUE(world.engine.RunUntil([&] { return Arrived(agent); }, 60 * 5));
+}
+
 TEST_F(NavAgentTest, NothingMovesWhileTimeIsFrozen) {
     NavAgent* agent = MakeAgent("Monster", {2, 0, 6});
     agent->SetDestination({8, 0, 6});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTestKit.h"
@@ -230,6 +231,31 @@ TEST(PhysicsLayerTest, MasksComeFromNamesAndUnknownNamesWarn) {
     EXPECT_FALSE(layers.Collides(10, 9));
     EXPECT_TRUE(layers.Collides(9, 9));
     EXPECT_EQ(layers.CollisionMask(9), ~(1u << 10));
+}
+
+}  // namespace
+
+namespace {
+
+// Two engines alive at once (a tool beside the game): each world sees its own moves.
+TEST(PhysicsTwoEnginesTest, EachWorldSeesItsOwnMoves) {
+    auto first = std::make_unique<testing_support::TestWorld>();
+    GameObject* a = &MakeBox("A", {0, 0, 3}, {1, 1, 1})->gameObject();
+    Physics::SyncTransforms();
+    auto second = std::make_unique<testing_support::TestWorld>();
+    GameObject* b = &MakeBox("B", {0, 0, 3}, {1, 1, 1})->gameObject();
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    b->transform.SetPosition({0, 0, 5});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 0.03f);
+    a->transform.SetPosition({0, 0, 7});  // moved in the first engine while the second is alive
+    second.reset();                       // the world that kept the log goes first
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 0.03f);
+    a->transform.SetPosition({0, 0, 2});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 1.5f, 0.03f);
 }
 
 }  // namespace

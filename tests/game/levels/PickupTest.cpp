@@ -86,6 +86,24 @@ TEST(LootTest, AppearPopsInAndEnablesTheColliderAfterAQuarterSecond) {
     EXPECT_NEAR(kit.body->transform.LocalScale().x, 1.0f, 1e-4f);
 }
 
+TEST(LootTest, JumpAndSpinEndTwoMetresBackAtTwoThirdsOfTheScale) {
+    testing_support::TestWorld world;
+    LootKit kit = MakeLoot(LootType::Coin, 5);
+    kit.body->transform.SetPosition({1, 0.5f, 3});
+    kit.loot->Jump(kit.body, 0);
+    kit.loot->SpinScale(kit.body, 0);
+    world.Frames(5);  // 0.083 s: on the way back, and popping up
+    EXPECT_LT(kit.body->transform.Position().z, 3.0f);
+    EXPECT_GT(kit.body->transform.LocalScale().x, 1.0f);
+    world.Frames(9);  // 0.233 s: past the first leg of both
+    EXPECT_LT(kit.body->transform.Position().z, 1.0f);
+    EXPECT_GT(std::fabs(engine::Mathf::DeltaAngle(0, kit.body->transform.EulerAngles().y)), 10.0f) << "spinning";
+    world.Frames(40);  // 0.9 s: everything done
+    EXPECT_NEAR(kit.body->transform.Position().z, 1.0f, 1e-3f) << "4 m back, then 2 m forward";
+    EXPECT_NEAR(kit.body->transform.LocalScale().x, 1.0f / 1.5f, 1e-3f);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(0, kit.body->transform.EulerAngles().y), 0.0f, 0.01f) << "two whole turns";
+}
+
 BoostItem* MakeBoost(BoostType type, engine::GameObject** models) {
     engine::GameObject* object = engine::CreateObject("Boost");
     auto* trigger = object->AddComponent<engine::SphereCollider>();

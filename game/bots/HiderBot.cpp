@@ -1,0 +1,158 @@
+#include "game/bots/HiderBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/time/Time.h"
+#include "game/bots/BotSenses.h"
+#include "game/characters/Brute.h"
+#include "game/characters/Human.h"
+#include "game/levels/SingleLevel.h"
+
+namespace {
+constexpr float kCheckSeconds = 0.2f;
+constexpr float kRethinkSeconds = 2.0f;
+}  // namespace
+
+float HiderBot::Score(const engine::Vector3& candidate, float walk) const {
+    float worst = 1e9f;
+    for (const Brute* m : monsters) {
+        const engine::Vector3 mp = m->transform().Position();
+        float d = BotSenses::FlatDistance(mp, candidate);
+        // A spot in a monster's open sight is worth much less than one behind a wall.
+        if (!BotSenses::ClearLine(mp, candidate)) d += 4.0f;
+        else d *= 0.6f;
+        worst = std::min(worst, d);
+    }
+    if (monsters.empty()) worst = 20.0f;
+    // Near the other humans is where the monsters look (they walk to what they see and hear).
+    float crowd = 0;
+    for (const Human* h : humans)
+        if (h->Type == CharacterType::AI && BotSenses::FlatDistance(h->transform().Position(), candidate) < 3.0f)
+            crowd += 1.0f;
+    return worst - 0.12f * walk - crowd;
+}
+
+bool HiderBot::ChooseSpot(const engine::Vector3& from) {
+    float best = -1e9f;
+    engine::Vector3 bestSpot = from;
+    bool found = false;
+    for (int i = 0; i < candidates; ++i) {
+        engine::Vector3 c;
+        const bool drawn = i % 3 == 0 ? BotSenses::RandomWalkablePointNear(from, 7.0f, c)
+                                      : BotSenses::RandomWalkablePoint(c);
+        if (!drawn) continue;
+        engine::NavPath path;
+        if (!BotSenses::PathTo(from, c, path)) continue;
+        // A way that passes by a monster is no way out.
+        bool passesMonster = false;
+        for (const Brute* m : monsters)
+            if (BotSenses::DistanceToPath(path, m->transform().Position()) < panicDistance &&
+                BotSenses::FlatDistance(m->transform().Position(), from) > 1.0f)
+                passesMonster = true;
+        const float s = Score(c, path.Length()) - (passesMonster ? 8.0f : 0.0f);
+        if (s > best) {
+            best = s;
+            bestSpot = c;
+            found = true;
+        }
+    }
+    // Staying put is a candidate too: a move is heard.
+    if (hasSpot) {
+        const float stay = Score(spot, BotSenses::FlatDistance(from, spot)) + 1.5f;
+        if (stay >= best) return true;
+    }
+    if (!found) return false;
+    spot = bestSpot;
+    hasSpot = true;
+    ++spotsChosen;
+    return true;
+}
+
+bool HiderBot::InDanger(const engine::Vector3& at) const {
+    for (const Brute* m : monsters) {
+        if (m->Role != CharacterRole::Seek) continue;  // not released yet
+        const engine::Vector3 mp = m->transform().Position();
+        const float d = BotSenses::FlatDistance(mp, at);
+        if (d < panicDistance) return true;
+        if (d < dangerDistance && BotSenses::ClearLine(mp, at)) {
+            // Coming this way (its next steps lie nearer).
+            const engine::Vector3 v = m->agent ? m->agent->Velocity() : engine::Vector3(0.0f);
+            const engine::Vector3 ahead = mp + v * 0.8f;
+            if (BotSenses::FlatDistance(ahead, at) < d) return true;
+        }
+    }
+    return false;
+}
+
+Human* HiderBot::RescueTarget(const engine::Vector3& at) const {
+    Human* best = nullptr;
+    float bestWalk = rescueWalk;
+    for (Human* h : humans) {
+        if (h->Type != CharacterType::AI || !h->IsCaged()) continue;
+        const engine::Vector3 hp = h->transform().Position();
+        bool safe = true;
+        for (const Brute* m : monsters)
+            if (BotSenses::FlatDistance(m->transform().Position(), hp) < rescueSafeDistance) safe = false;
+        if (!safe) continue;
+        const float walk = BotSenses::WalkDistance(at, hp);
+        if (walk < bestWalk) {
+            bestWalk = walk;
+            best = h;
+        }
+    }
+    return best;
+}
+
+bool HiderBot::Think(PlayerBot& bot, engine::Vector3& destination) {
+    SingleLevel* level = bot.Level();
+    if (!level) return false;
+    monsters.clear();
+    for (const auto& m : level->ListBruteMaulers)
+        if (Brute* b = m.Get()) monsters.push_back(b);
+    humans.clear();
+    for (const auto& h : level->ListHumans)
+        if (Human* x = h.Get()) humans.push_back(x);
+    HyperCharacter* player = bot.Player();
+    if (!player) return false;
+
+    const float now = engine::Time::GameTime();
+    const engine::Vector3 at = player->transform().Position();
+    if (!hasSpot || now >= nextChoice) {
+        ChooseSpot(at);
+        nextChoice = now + kRethinkSeconds;
+    }
+    if (now >= nextCheck) {
+        nextCheck = now + kCheckSeconds;
+        if (InDanger(at) || (hasSpot && InDanger(spot))) {
+            rescuing = false;
+            hasSpot = false;
+            ChooseSpot(at);
+            nextChoice = now + kRethinkSeconds;
+        } else if (Human* caged = RescueTarget(at)) {
+            if (!rescuing) ++rescuesTried;
+            rescuing = true;
+            destination = caged->transform().Position();
+            return true;
+        } else {
+            rescuing = false;
+        }
+    }
+    if (rescuing) {
+        if (Human* caged = RescueTarget(at)) {
+            destination = caged->transform().Position();
+            return true;
+        }
+        rescuing = false;
+    }
+    if (!hasSpot) return false;
+    destination = spot;
+    return true;
+}
+
+void HiderBot::OnStuck(PlayerBot& bot) {
+    hasSpot = false;
+    rescuing = false;
+    if (HyperCharacter* player = bot.Player()) ChooseSpot(player->transform().Position());
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The hider's decisions: walk to a reachable spot far from the monsters and out of their sight
+// (walls and props between), keep still there (a human is heard when it starts to move), run to
+// another spot when a monster comes near or sees the spot, and free a caged human when no
+// monster is near it.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/bots/PlayerBot.h"
+
+class Human;
+class Brute;
+
+class HiderBot : public BotBrain {
+public:
+    // A monster this close (metres) is fled at once; seen by it, this close is fled too.
+    float panicDistance = 4.5f;
+    float dangerDistance = 8.0f;
+    // A caged human is freed when no monster is within this of it and the walk is at most rescueWalk.
+    float rescueSafeDistance = 9.0f;
+    float rescueWalk = 14.0f;
+    // Candidate spots drawn per choice.
+    int candidates = 28;
+
+    bool Think(PlayerBot& bot, engine::Vector3& destination) override;
+    void OnStuck(PlayerBot& bot) override;
+
+    // How good a spot is against the monsters (higher is safer); walking further costs a little.
+    float Score(const engine::Vector3& spot, float walk) const;
+    bool HasSpot() const { return hasSpot; }
+    const engine::Vector3& Spot() const { return spot; }
+    int SpotsChosen() const { return spotsChosen; }
+    int Rescues() const { return rescuesTried; }
+
+private:
+    bool ChooseSpot(const engine::Vector3& from);
+    bool InDanger(const engine::Vector3& at) const;
+    Human* RescueTarget(const engine::Vector3& at) const;
+
+    std::vector<Brute*> monsters;
+    std::vector<Human*> humans;
+    bool hasSpot = false;
+    engine::Vector3 spot{0.0f};
+    float nextCheck = 0;
+    float nextChoice = 0;
+    int spotsChosen = 0;
+    int rescuesTried = 0;
+    bool rescuing = false;
+};

@@ -1,0 +1,178 @@
+#include "game/bots/PlayerBot.h"
+
+#include <cmath>
+
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/bots/BotSenses.h"
+#include "game/characters/HyperCharacter.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/StageController.h"
+#include "game/levels/SingleLevel.h"
+#include "game/ui/UISingleLevel.h"
+
+namespace {
+constexpr float kRepathSeconds = 0.5f;
+constexpr float kStuckSeconds = 1.2f;
+constexpr float kStuckMetres = 0.35f;
+// A new drag only when the wanted direction turned by more than this (radians), or to refresh.
+constexpr float kTurnToResend = 0.06f;
+constexpr float kResendSeconds = 0.5f;
+}  // namespace
+
+SingleLevel* PlayerBot::Level() const {
+    if (SingleLevel* l = level.Get()) return l;
+    if (LevelController* loader = LevelController::Instance()) return loader->Level.Get();
+    return nullptr;
+}
+
+HyperCharacter* PlayerBot::Player() const {
+    SingleLevel* l = Level();
+    return l ? l->Player.Get() : nullptr;
+}
+
+UISingleLevel* PlayerBot::Interface() {
+    SingleLevel* l = Level();
+    if (!l) return nullptr;
+    if (UISingleLevel* found = ui.Get(); found && found->theGame.Get() == l) return found;
+    for (UISingleLevel* candidate : engine::FindObjectsOfType<UISingleLevel>(true))
+        if (candidate->theGame.Get() == l) {
+            ui = candidate;
+            return candidate;
+        }
+    return nullptr;
+}
+
+bool PlayerBot::CanMove(const SingleLevel& l, const HyperCharacter& player) const {
+    if (!l.IsLevelReady) return false;
+    if (StageController* stage = StageController::Instance.Get(); stage && stage->IsOver) return false;
+    if (engine::Time::TimeScale() <= 0.0f) return false;  // an offer has stopped the game
+    const CharacterState s = player.CurrentState;
+    return s != CharacterState::Stunned && s != CharacterState::Die && s != CharacterState::Win;
+}
+
+void PlayerBot::OnDisable() { Release(); }
+
+void PlayerBot::Update() {
+    SingleLevel* l = Level();
+    HyperCharacter* player = Player();
+    if (!l || !player || !brain || !CanMove(*l, *player)) {
+        Release();
+        walking = false;
+        return;
+    }
+    const float now = engine::Time::GameTime();
+    const engine::Vector3 at = player->transform().Position();
+    engine::Vector3 wanted;
+    if (!brain->Think(*this, wanted)) {
+        walking = false;
+        Release();
+        return;
+    }
+    if (!walking || BotSenses::FlatDistance(wanted, destination) > 0.5f || now >= repathAt) {
+        if (!walking) {
+            watchFrom = at;
+            watchSince = now;
+        }
+        destination = wanted;
+        walking = true;
+        repathAt = now + kRepathSeconds;
+        corner = 0;
+        if (!BotSenses::PathTo(at, destination, path, 1e9f)) path.corners = {at, destination};
+    }
+    if (BotSenses::FlatDistance(at, destination) <= arriveDistance) {
+        Release();
+        return;
+    }
+    // No progress for a while: the brain chooses again.
+    if (now - watchSince >= kStuckSeconds) {
+        const bool stuck = BotSenses::FlatDistance(at, watchFrom) < kStuckMetres && dragStep == 2;
+        watchFrom = at;
+        watchSince = now;
+        if (stuck) {
+            brain->OnStuck(*this);
+            repathAt = now;
+        }
+    }
+    engine::Vector3 next = NextCorner(at);
+    engine::Vector3 direction{next.x - at.x, 0, next.z - at.z};
+    if (glm::length(direction) < 1e-4f) {
+        Release();
+        return;
+    }
+    Steer(glm::normalize(direction));
+}
+
+engine::Vector3 PlayerBot::NextCorner(const engine::Vector3& from) {
+    // The first corner further than a step, skipping the start.
+    while (corner < path.corners.size() && BotSenses::FlatDistance(path.corners[corner], from) < 0.35f) ++corner;
+    if (corner >= path.corners.size()) return destination;
+    return path.corners[corner];
+}
+
+void PlayerBot::Steer(const engine::Vector3& worldDirection) {
+    SingleLevel* l = Level();
+    if (!l) return;
+    // The joystick's up is the level's forward (+z), its right the level's +x.
+    const engine::Vector2 command{worldDirection.x, worldDirection.z};
+    const float now = engine::Time::GameTime();
+    UISingleLevel* face = Interface();
+    engine::Image* pad = face ? face->touchPad.Get() : nullptr;
+    if (!pad || !face->joystick) {
+        directSteering = true;
+        l->HandleJoystickControl(command);
+        lastCommand = command;
+        ++drags;
+        return;
+    }
+    directSteering = false;
+    if (dragStep == 2 && !face->isLevelStarted) {
+        // The press came before the level was ready: lift and press again.
+        Release();
+        return;
+    }
+    if (dragStep == 0) {
+        // Press in the lower middle of the touch area, where no button sits.
+        const engine::RectTransform* rect = engine::RectTransform::Find(pad->gameObject());
+        engine::Vector2 centre;
+        if (!rect || !BotFinger::ScreenCentre(pad->gameObject(), centre)) return;
+        const engine::Vector2 screen = engine::UiSystem::Get()->ScreenSize();
+        pressPoint = {centre.x, screen.y * 0.3f};
+        engine::GameObject* hit = engine::UiSystem::Get()->Raycast(pressPoint);
+        bool onPad = false;
+        for (engine::Transform* t = hit ? &hit->transform : nullptr; t; t = t->Parent())
+            if (&t->gameObject() == &pad->gameObject()) onPad = true;
+        if (!onPad) return;  // the pad does not take touches yet (an offer is over it)
+        finger.Press(pressPoint);
+        dragStep = 1;
+        return;
+    }
+    if (dragStep == 1) {
+        // A short first move starts the drag (the joystick's base settles where it begins).
+        finger.MoveTo(pressPoint + glm::normalize(command) * 14.0f);
+        dragStep = 2;
+        lastCommand = engine::Vector2(0.0f);
+        return;
+    }
+    const float turn = glm::length(command - lastCommand);
+    if (turn < kTurnToResend && now - commandAt < kResendSeconds) return;
+    // Alternate a pixel sideways so that a repeated direction is still a move the joystick sees.
+    const engine::Vector2 wobble{(drags & 1) ? 1.0f : 0.0f, 0.0f};
+    finger.MoveTo(pressPoint + command * dragPixels + wobble);
+    lastCommand = command;
+    commandAt = now;
+    ++drags;
+}
+
+void PlayerBot::Release() {
+    if (directSteering) {
+        directSteering = false;
+        if (SingleLevel* l = Level()) l->HandleJoystickRelease();
+    }
+    if (finger.IsDown()) finger.Lift();
+    dragStep = 0;
+    lastCommand = engine::Vector2(0.0f);
+}

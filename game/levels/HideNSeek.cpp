@@ -1,0 +1,286 @@
+#include "game/levels/HideNSeek.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "game/camera/CameraController.h"
+#include "game/characters/Brute.h"
+#include "game/characters/Human.h"
+#include "game/characters/HyperCharacter.h"
+#include "game/flow/GlobalController.h"
+#include "game/flow/StageController.h"
+#include "game/levels/LevelModes.h"
+#include "game/ui/UISingleLevel.h"
+
+namespace {
+
+CameraController* Rig() { return CameraController::Instance(); }
+
+}  // namespace
+
+void HideNSeek::RegisterMode() {
+    LevelModes::Register(GameMode::HideNSeek, [](engine::GameObject& root) -> SingleLevel* {
+        return root.AddComponent<HideNSeek>();
+    });
+}
+
+void HideNSeek::FindPlacements() {
+    engine::Transform* cameras = transform().Find("Cameras");
+    auto find = [cameras](engine::Ref<engine::GameObject>& slot, const char* name) {
+        if (slot || !cameras) return;
+        if (engine::Transform* placement = cameras->Find(name)) slot = &placement->gameObject();
+    };
+    find(camReady, "camReady");
+    find(camStart, "camStart");
+    find(camStartSeek, "camStartSeek");
+    if (Definition) {
+        stageDuration = Definition->StageDuration;
+        startCountdown = Definition->StartCountdown;
+    }
+}
+
+void HideNSeek::SetUp() {
+    SingleLevel::SetUp();
+    FindPlacements();
+    if (!ui) {
+        float speedUp = Definition ? Definition->SpeedUpOffer : 1.5f;
+        ui = LevelScreens::BuildHideNSeek(*this, HumanCount(), speedUp, &gameObject());
+    }
+    if (!osiCanvas && ui) osiCanvas = &ui->gameObject();
+
+    engine::Vector3 firstMonster = ListBruteMaulers.empty() || !ListBruteMaulers[0]
+                                       ? transform().Position()
+                                       : ListBruteMaulers[0]->transform().Position();
+    for (auto& ref : ListHumans) {
+        Human* human = ref.Get();
+        if (!human) continue;
+        human->SetUp(true);
+        human->Role = CharacterRole::None;
+        engine::Vector3 look = firstMonster;
+        look.y = human->transform().Position().y;
+        if (glm::length(look - human->transform().Position()) > 1e-3f) human->transform().LookAt(look);
+        // Registered once per human even if the set-up runs again.
+        human->OnGetCaught.Remove(Action<Human*>(this, &HideNSeek::OnHumanCaught));
+        human->OnGetCaught.Add(Action<Human*>(this, &HideNSeek::OnHumanCaught));
+        human->OnGetRescued.Remove(Action<>(this, &HideNSeek::OnHumanRescued));
+        human->OnGetRescued.Add(Action<>(this, &HideNSeek::OnHumanRescued));
+    }
+    for (auto& ref : ListBruteMaulers) {
+        Brute* brute = ref.Get();
+        if (!brute) continue;
+        brute->SetUp(true);
+        brute->Role = CharacterRole::None;
+        if (engine::Collider* body = brute->nontriggerCollider.Get()) body->SetEnabled(false);
+        if (engine::GameObject* canvas = osiCanvas.Get()) brute->ShowOffscreenIndicator(*canvas);
+        if (HitBox* box = brute->Box.Get()) box->gameObject().SetActive(false);
+    }
+    if (CameraController* rig = Rig()) {
+        if (engine::GameObject* ready = camReady.Get())
+            rig->MoveAndRotateTo(ready->transform, 0.5f, 0.0f, Action<>(this, &HideNSeek::OnRoleOption), false);
+        else
+            OnRoleOption();
+    } else {
+        OnRoleOption();
+    }
+    if (UIHideNSeek* hud = ui.Get()) hud->UpdateHumanCaught(0);
+}
+
+void HideNSeek::OnRoleOption() {
+    if (UIHideNSeek* hud = ui.Get()) hud->ShowRoleOption();
+}
+
+void HideNSeek::WatchAdsChooseRole(int32_t role) {
+    GlobalController* global = GlobalController::Instance.Get();
+    if (!global) return;
+    engine::Ref<HideNSeek> self = this;
+    global->ShowRewardedVideo([self, role] {
+        if (self) self->ChooseRole(role);
+    });
+}
+
+void HideNSeek::WatchAdsSpeedUp(float speed) {
+    GlobalController* global = GlobalController::Instance.Get();
+    if (!global) return;
+    engine::Ref<HideNSeek> self = this;
+    global->ShowRewardedVideo([self, speed] {
+        if (self) self->SpeedUp(speed);
+    });
+}
+
+void HideNSeek::SpeedUp(float speed) {
+    speedMultiplier = speed;
+    ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
+}
+
+void HideNSeek::ChooseRole(int32_t role) {
+    SingleLevel::ChooseRole(role);
+    if (role == static_cast<int32_t>(CharacterRole::Seek)) {
+        if (!ListBruteMaulers.empty()) Player = ListBruteMaulers[0].Get();
+    } else if (role == static_cast<int32_t>(CharacterRole::Hide)) {
+        if (!ListHumans.empty()) Player = ListHumans[0].Get();
+        if (HyperCharacter* player = Player.Get()) player->Role = CharacterRole::Hide;
+    }
+    if (StageController* stage = StageController::Instance.Get()) stage->StartLevel();
+    HyperCharacter* player = Player.Get();
+    if (!player) {
+        engine::Log::Warning("HideNSeek: role {} has no character to play", role);
+        return;
+    }
+    player->Type = CharacterType::Player;
+    player->MoveMode = ::MoveMode::None;
+    player->SetIndicatorActive(true);
+    player->SetUp(true);
+    player->SetMoveSpeedScale(speedMultiplier);
+    if (UIHideNSeek* hud = ui.Get()) hud->OnRoleSelected(startCountdown);
+    StartCoroutine(CoStartHiding());
+}
+
+void HideNSeek::StartLevel() {
+    SingleLevel::StartLevel();
+    CameraController* rig = Rig();
+    HyperCharacter* player = Player.Get();
+    if (!rig || !player) return;
+    if (player->Role != CharacterRole::Hide) {
+        if (engine::GameObject* seek = camStartSeek.Get()) rig->MoveAndRotateTo(seek->transform, 1.0f, 0.0f, nullptr, false);
+        return;
+    }
+    rig->CenterOnTarget(player->transform(), Vector3Axis::X, engine::Vector3(0.0f), 1.0f, 0.0f, nullptr);
+    if (engine::GameObject* start = camStart.Get())
+        rig->MoveAndRotateTo(start->transform, 1.0f, 0.0f, Action<>(this, &HideNSeek::CamFollowPlayer), true);
+    else
+        CamFollowPlayer();
+}
+
+void HideNSeek::CamFollowPlayer() {
+    if (CameraController* rig = Rig())
+        if (HyperCharacter* player = Player.Get()) rig->FollowTarget(&player->transform(), false);
+}
+
+engine::Routine HideNSeek::CoStartHiding() {
+    co_await engine::WaitForSeconds(0.5f);
+    for (auto& ref : ListHumans) {
+        Human* human = ref.Get();
+        if (!human) continue;
+        human->Role = CharacterRole::Hide;
+        if (human->Type == CharacterType::AI) human->StartMoving();
+    }
+    if (HyperCharacter* player = Player.Get())
+        if (player->Role == CharacterRole::Hide) IsLevelReady = true;
+}
+
+void HideNSeek::StartGame() {
+    for (auto& ref : ListBruteMaulers) {
+        Brute* brute = ref.Get();
+        if (!brute) continue;
+        if (brute->Type == CharacterType::AI) brute->StartMoving();
+        brute->Role = CharacterRole::Seek;
+        if (HitBox* box = brute->Box.Get()) box->gameObject().SetActive(true);
+    }
+    HyperCharacter* player = Player.Get();
+    bool seeking = player && player->Role == CharacterRole::Seek;
+    if (seeking)
+        if (CameraController* rig = Rig())
+            if (engine::GameObject* start = camStart.Get())
+                rig->MoveAndRotateTo(start->transform, 0.5f, 0.0f, Action<>(this, &HideNSeek::CamFollowPlayer), false);
+    if (UIHideNSeek* hud = ui.Get()) hud->StartClock(stageDuration);
+    if (seeking) IsLevelReady = true;
+}
+
+void HideNSeek::HandleJoystickControl(const engine::Vector2& delta) {
+    HyperCharacter* player = Player.Get();
+    if (!player) return;
+    CharacterState state = player->CurrentState;
+    if (state == CharacterState::Win || state == CharacterState::Stunned || state == CharacterState::Die) return;
+    SingleLevel::HandleJoystickControl(delta);
+    player->HandleControl(delta);
+}
+
+void HideNSeek::HandleJoystickRelease() {
+    SingleLevel::HandleJoystickRelease();
+    if (HyperCharacter* player = Player.Get()) player->OnRelease();
+}
+
+void HideNSeek::OnHumanCaught(Human* human) {
+    ++numHumansCaught;
+    if (UIHideNSeek* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
+    if (human && human->Type == CharacterType::Player) {
+        StartCoroutine(CoOnEnd(false));
+        return;
+    }
+    if (numHumansCaught >= HumanCount() && !isRevivalPending) {
+        HyperCharacter* player = Player.Get();
+        StartCoroutine(CoOnEnd(player && player->Role == CharacterRole::Seek));
+    }
+}
+
+void HideNSeek::OnHumanRescued() {
+    --numHumansCaught;
+    if (UIHideNSeek* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
+}
+
+void HideNSeek::TimeUp() {
+    HyperCharacter* player = Player.Get();
+    if (!player) return;
+    if (player->Role == CharacterRole::Seek) {
+        StartCoroutine(CoOnEnd(numHumansCaught > HumanCount() / 2));
+    } else if (player->Role == CharacterRole::Hide) {
+        StartCoroutine(CoOnEnd(numHumansCaught < HumanCount()));
+        for (auto& ref : ListBruteMaulers)
+            if (Brute* brute = ref.Get()) brute->Stop();
+    }
+}
+
+engine::Routine HideNSeek::CoOnEnd(bool win) {
+    isRevivalPending = true;
+    if (HyperCharacter* player = Player.Get()) player->Stop();
+    co_await engine::WaitForSecondsRealtime(0.5f);
+    if (isRevived || win) {
+        IsLevelReady = false;
+        if (win)
+            if (HyperCharacter* player = Player.Get()) player->Celebrate();
+        co_await engine::WaitForSecondsRealtime(2.0f);
+        if (UIHideNSeek* hud = ui.Get()) hud->gameObject().SetActive(false);
+        if (StageController* stage = StageController::Instance.Get()) stage->End(win);
+        co_return;
+    }
+    isRevived = true;
+    engine::Time::SetTimeScale(0.0f);
+    if (UIHideNSeek* hud = ui.Get()) hud->ShowRevivalOption();
+}
+
+void HideNSeek::WatchAdsRevive() {
+    GlobalController* global = GlobalController::Instance.Get();
+    if (!global) return;
+    engine::Ref<HideNSeek> self = this;
+    global->ShowRewardedVideo([self] {
+        if (self) self->Revive();
+    });
+}
+
+void HideNSeek::RestoreTime() {
+    engine::Tween::Value(0.0f, 1.0f, 0.4f, [](float scale) { engine::Time::SetTimeScale(scale); })
+        .SetDelay(0.2f)
+        .SetUnscaled()
+        .SetTarget(this);
+}
+
+void HideNSeek::Revive() {
+    if (UIHideNSeek* hud = ui.Get()) hud->HideRevivalOption();
+    RestoreTime();
+    HyperCharacter* player = Player.Get();
+    if (!player) return;
+    if (player->Role == CharacterRole::Hide) {
+        if (auto* human = dynamic_cast<Human*>(player)) human->GetRescued();
+        player->ActivateShieldOn(3.0f);
+    } else if (player->Role == CharacterRole::Seek) {
+        if (UIHideNSeek* hud = ui.Get()) hud->StartClock(30);
+    }
+}
+
+void HideNSeek::SkipRevive() {
+    if (UIHideNSeek* hud = ui.Get()) hud->HideRevivalOption();
+    RestoreTime();
+    StartCoroutine(CoOnEnd(false));
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The hide-and-seek mode on the root of a level: the player hides as the first human among AI
+// humans while AI monsters search, or seeks as the first monster. A countdown lets the humans
+// hide, then the monsters are released and the level clock runs. A hider wins by staying free
+// until the clock ends; a seeker by catching everyone, or more than half by the time-out. The
+// first loss can be undone once by a revive (a rewarded ad), with game time stopped meanwhile.
+#include <cstdint>
+
+#include "engine/scene/GameObject.h"
+#include "engine/time/Routine.h"
+#include "game/levels/SingleLevel.h"
+
+class UIHideNSeek;
+
+class HideNSeek : public SingleLevel {
+public:
+    // The in-level interface (built at set-up when the template has none).
+    engine::Ref<UIHideNSeek> ui;
+    // Camera placements: during the role offer, for play, and the seeker's during the countdown.
+    engine::Ref<engine::GameObject> camReady;
+    engine::Ref<engine::GameObject> camStart;
+    engine::Ref<engine::GameObject> camStartSeek;
+    // Seconds of the level clock and of the hiding countdown.
+    int32_t stageDuration = 60;
+    int32_t startCountdown = 5;
+    // Parent of the monsters' off-screen indicators (may be empty).
+    engine::Ref<engine::GameObject> osiCanvas;
+    int32_t numHumansCaught = 0;
+    bool isRevived = false;
+    bool isRevivalPending = false;
+    bool isTimeOut = false;
+
+    void SetUp() override;
+    void StartGame() override;
+    void TimeUp() override;
+    // Hide (0) or Seek (1); other roles leave the player empty.
+    void ChooseRole(int32_t role) override;
+    void StartLevel() override;
+    void HandleJoystickControl(const engine::Vector2& delta) override;
+    void HandleJoystickRelease() override;
+    void WatchAdsChooseRole(int32_t role) override;
+    void WatchAdsSpeedUp(float speed) override;
+    void WatchAdsRevive() override;
+    void SkipRevive() override;
+
+    // Makes HideNSeek the root behaviour of hide-and-seek level files.
+    static void RegisterMode();
+
+protected:
+    void SpeedUp(float speed) override;
+
+private:
+    void OnRoleOption();
+    void CamFollowPlayer();
+    void OnHumanCaught(Human* human);
+    void OnHumanRescued();
+    void Revive();
+    void RestoreTime();
+    engine::Routine CoStartHiding();
+    engine::Routine CoOnEnd(bool win);
+    void FindPlacements();
+    int HumanCount() const { return static_cast<int>(ListHumans.size()); }
+};
