@@ -16,6 +16,7 @@
 #include "game/characters/Brute.h"
 #include "game/characters/Human.h"
 #include "game/characters/rigs/CharacterModel.h"
+#include "game/characters/rigs/KillerArmModel.h"
 #include "game/flow/GameResources.h"
 #include "game/levels/LevelTemplates.h"
 #include "game/levels/SingleLevel.h"
@@ -286,6 +287,19 @@ Brute* BuildMonster(GameObject& object, float speed, float visionRange, float vi
     cone->_size = size;
     cone->_meshRenderer = Draw(*coneObject, nullptr, coneMaterial);
     brute->fov = cone;
+
+    // First-person arms under the eyes, hidden until the killer mode gives this monster to the player.
+    GameObject* arms = Child(*brute->Vision.Get(), "Arms");
+    KillerArmModel* right = KillerArmModel::Create(arms, false);
+    KillerArmModel* left = KillerArmModel::Create(arms, true);
+    brute->armR = right->GetAnimator();
+    brute->armL = left->GetAnimator();
+    for (KillerArmModel* arm : {right, left}) {
+        engine::GameObject& holder = arm->GetAnimator()->gameObject();
+        brute->armEventControllers.emplace_back(holder.AddComponent<AnimationEventController>());
+    }
+    arms->SetActive(false);
+    brute->arms = arms;
 
     if (!level) level = LevelOf(object);
     if (level) level->ListBruteMaulers.emplace_back(brute);
