@@ -16,6 +16,7 @@
 #include "game/characters/Brute.h"
 #include "game/characters/Human.h"
 #include "game/characters/rigs/CharacterModel.h"
+#include "game/characters/rigs/KillerArmModel.h"
 #include "game/flow/GameResources.h"
 #include "game/levels/LevelTemplates.h"
 #include "game/levels/SingleLevel.h"
@@ -170,6 +171,24 @@ void BuildBody(GameObject& root, HyperCharacter& c, const CharacterTuning& t, bo
     c.ePunchHit = Effect(root, "PunchFlash", {0, top * 0.6f, 0}, Color::Hex(0xFFF2B0), 10, 2.0f, 0.25f, 0.25f, true);
     GameObject* vision = Child(root, "Vision", {0, top - 0.15f, 0.1f});
     c.Vision = vision;
+
+    // Map and mini-map markers: flat discs high above the body on the "MiniMap" layer, hidden
+    // until a mode shows them (the main camera leaves that layer out).
+    const int mapLayer = engine::LayerMask::NameToLayer("MiniMap");
+    auto disc = engine::Mesh::Cylinder(0.7f, 0.02f, 20);
+    const Color markerColor = human ? Color::Hex(0x38D66B) : Color::Hex(0xE0314B);
+    for (const char* name : {"MapMarker", "MiniMapMarker"}) {
+        GameObject* object = Child(root, name, {0, top + 2.0f, 0});
+        object->layer = mapLayer >= 0 ? mapLayer : 0;
+        auto material = engine::Material::Create(Color::White(), false);
+        material->castShadows = false;
+        engine::MeshRenderer* r = Draw(*object, disc, material);
+        r->tint = markerColor;
+        r->castShadows = false;
+        object->SetActive(false);
+        if (name[0] == 'M' && name[1] == 'a') c.mapIndicator = r;
+        else c.miniMapIndicator = r;
+    }
 }
 
 SingleLevel* LevelOf(GameObject& object) {
@@ -286,6 +305,19 @@ Brute* BuildMonster(GameObject& object, float speed, float visionRange, float vi
     cone->_size = size;
     cone->_meshRenderer = Draw(*coneObject, nullptr, coneMaterial);
     brute->fov = cone;
+
+    // First-person arms under the eyes, hidden until the killer mode gives this monster to the player.
+    GameObject* arms = Child(*brute->Vision.Get(), "Arms");
+    KillerArmModel* right = KillerArmModel::Create(arms, false);
+    KillerArmModel* left = KillerArmModel::Create(arms, true);
+    brute->armR = right->GetAnimator();
+    brute->armL = left->GetAnimator();
+    for (KillerArmModel* arm : {right, left}) {
+        engine::GameObject& holder = arm->GetAnimator()->gameObject();
+        brute->armEventControllers.emplace_back(holder.AddComponent<AnimationEventController>());
+    }
+    arms->SetActive(false);
+    brute->arms = arms;
 
     if (!level) level = LevelOf(object);
     if (level) level->ListBruteMaulers.emplace_back(brute);

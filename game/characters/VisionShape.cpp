@@ -15,9 +15,14 @@ void VisionShape::OnEnable() { Build(); }
 
 bool VisionShape::AnyOutsideOwner(const std::vector<engine::Collider*>& found) const {
     const engine::Transform* owner = transform().Parent() ? transform().Parent() : &transform();
+    const float plane = transform().Position().y;
     for (engine::Collider* c : found) {
         const engine::Transform& t = c->transform();
-        if (&t != owner && !t.IsChildOf(*owner)) return true;
+        if (&t == owner || t.IsChildOf(*owner)) continue;
+        // Wholly under the shape's plane (the floor) or over it: no ray of the shape can meet it.
+        const engine::WorldBox bounds = c->WorldBounds();
+        if (bounds.max.y < plane || bounds.min.y > plane) continue;
+        return true;
     }
     return false;
 }

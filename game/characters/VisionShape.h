@@ -58,7 +58,8 @@ protected:
     virtual int FirstDetectingVertex() const = 0;
     virtual int LastDetectingVertex() const = 0;
     // True when a collider of the list lies outside the shape's own character (the monster's
-    // own body never blocks or fills its vision).
+    // own body never blocks or fills its vision) and reaches the shape's plane (the floor under
+    // it does not count as near).
     bool AnyOutsideOwner(const std::vector<engine::Collider*>& found) const;
     std::vector<uint32_t> triangles;
     mutable std::vector<engine::Collider*> overlaps;

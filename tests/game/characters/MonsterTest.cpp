@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Layers.h"
+#include "engine/render/Camera.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 using engine::Vector3;
@@ -96,5 +97,39 @@ TEST_F(MonsterTest, AKillerDoesNotStrikeOutOfReachNorAShieldedHuman) {
     EXPECT_NE(killer->CurrentState, CharacterState::Attack);
     EXPECT_FALSE(killer->seenSomething) << "a shielded human is not remembered";
 }
+
+}  // namespace
+
+namespace {
+
+struct ArmCase {
+    float x;  // the human's side of the view
+    bool left;
+};
+
+class PlayerKillerArmTest : public ::testing::TestWithParam<ArmCase>, public CharacterFixture {};
+
+TEST_P(PlayerKillerArmTest, ThePlayersKillerStrikesWithTheArmOnTheTargetsSide) {
+    Brute* killer = MakeMonster({0, 0, -6}, CharacterRole::Killer);
+    killer->Type = CharacterType::Player;
+    killer->SetArmsActive(true);
+    engine::GameObject* eye = engine::CreateObject("Eye", &killer->Vision->transform.gameObject());
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->isMain = true;
+    Human* victim = MakeHuman({GetParam().x, 0, -4});
+    Frames(2);
+    ASSERT_EQ(killer->CurrentState, CharacterState::Attack);
+    engine::Animator* striking = GetParam().left ? killer->armL.Get() : killer->armR.Get();
+    engine::Animator* other = GetParam().left ? killer->armR.Get() : killer->armL.Get();
+    Frames(1);
+    EXPECT_TRUE(striking->GetCurrentStateInfo(0).IsName("killer_arm_attack"));
+    EXPECT_FALSE(other->GetCurrentStateInfo(0).IsName("killer_arm_attack"));
+    for (int i = 0; i < 200 && !victim->IsDead(); ++i) Frames(1);
+    EXPECT_TRUE(victim->IsDead()) << "the arm clip's strike event";
+    for (int i = 0; i < 200 && killer->CurrentState == CharacterState::Attack; ++i) Frames(1);
+    EXPECT_EQ(killer->CurrentState, CharacterState::Idle) << "event 2 ends the attack";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, PlayerKillerArmTest, ::testing::Values(ArmCase{-0.5f, true}, ArmCase{0.5f, false}));
 
 }  // namespace
