@@ -114,10 +114,10 @@ int Run(const Options& options) {
     GameScenes::Register(engine);
     AddServicesToSplash();
     if (options.level > 0) GameSettings::Current().StartLevel = options.level;
-    if (options.level > 0 && options.shot.empty()) {
+    if (options.level > 0 && options.autoplay == 0 && options.shot.empty()) {
         GameScenes::AddToGame([](engine::Scene&) { BuildLevelPreview(); });
     } else {
-        PlayScene::AddToGame();
+        PlayScene::AddToGame();  // the bots play the real play scene
     }
     CharacterTemplates::Register();
     engine.Scenes().Register("DemoRigs", BuildRigsDemo);

@@ -176,11 +176,12 @@ void BuildScene() {
     StaticBatching::Combine(*level);
 
     // 20 characters of 9 parts: body, head, two eyes, a cap, two arms, two legs.
-    auto body = Mesh::Capsule(0.35f, 1.1f);
-    auto head = Mesh::Sphere(0.3f, 20, 14);
-    auto eye = Mesh::Sphere(0.06f, 8, 6);
-    auto limb = Mesh::Capsule(0.1f, 0.7f, 10, 3);
-    auto cap = Mesh::Cylinder(0.28f, 0.15f, 16);
+    const bool low = std::getenv("HIDEHUNT_LOW_POLY") != nullptr;
+    auto body = low ? Mesh::Capsule(0.35f, 1.1f, 6, 1) : Mesh::Capsule(0.35f, 1.1f);
+    auto head = low ? Mesh::Sphere(0.3f, 6, 3) : Mesh::Sphere(0.3f);
+    auto eye = Mesh::Sphere(0.06f, 6, 3);
+    auto limb = Mesh::Capsule(0.1f, 0.7f, 6, 1);
+    auto cap = Mesh::Cylinder(0.28f, 0.15f, low ? 6 : 12);
     auto skin = Material::Create(Color::Hex(0xFFD1A8));
     auto dark = Material::Create(Color::Hex(0x202030));
     const int characters = std::getenv("HIDEHUNT_NO_CHARACTERS") ? 0 : 20;

@@ -48,6 +48,16 @@ int FingerPointer(SDL_FingerID finger, bool release) {
 }  // namespace
 
 void InputSystem::PumpSdl(Engine& engine) {
+    // Window points to drawable pixels, read each frame (high-DPI screens, moved windows).
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
+        int w = 0, h = 0, ww = 0, wh = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        SDL_GetWindowSize(window, &ww, &wh);
+        if (w > 0 && h > 0 && ww > 0) {
+            pixelScale = static_cast<float>(w) / static_cast<float>(ww);
+            screenHeight = h;
+        }
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -167,8 +167,11 @@ void RenderSystem::BuildFrame() {
     }
 
     sortedCameras.assign(cameras.begin(), cameras.end());
-    std::stable_sort(sortedCameras.begin(), sortedCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // std::sort with a tie-break on creation order: a stable sort would allocate every frame.
+    std::sort(sortedCameras.begin(), sortedCameras.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->HandleIndex() < b->HandleIndex();
+    });
     if (light && light->shadows && !sortedCameras.empty()) BuildShadows(*light, Camera::Main());
 
     // Particle quads are the same for every camera (the backend turns them toward each one).
@@ -192,9 +195,11 @@ void RenderSystem::BuildFrame() {
 
 void RenderSystem::AddBatches(std::vector<DrawItem>& list, bool sortBackToFront) {
     if (sortBackToFront) {
-        std::stable_sort(list.begin(), list.end(), [](const DrawItem& a, const DrawItem& b) {
+        std::sort(list.begin(), list.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
-            return a.distance > b.distance;
+            if (a.distance != b.distance) return a.distance > b.distance;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return a.flags < b.flags;
         });
     } else {
         std::sort(list.begin(), list.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -6,6 +6,7 @@
 #include "engine/nav/NavMeshModifier.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -180,6 +181,7 @@ void BuildAiDemo(engine::Scene&) {
         auto* camera = eye->AddComponent<engine::Camera>();
         camera->fieldOfView = 50.0f;
         camera->isMain = true;
+        camera->cullingMask = ~engine::LayerMask::Of(engine::LayerMask::NameToLayer("MiniMap"));
         camera->farClip = 120.0f;
         camera->backgroundColor = Color::Hex(0xBFE0EE);
         GameObject* sun = engine::CreateObject("Sun", root);

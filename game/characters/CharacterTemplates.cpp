@@ -171,6 +171,24 @@ void BuildBody(GameObject& root, HyperCharacter& c, const CharacterTuning& t, bo
     c.ePunchHit = Effect(root, "PunchFlash", {0, top * 0.6f, 0}, Color::Hex(0xFFF2B0), 10, 2.0f, 0.25f, 0.25f, true);
     GameObject* vision = Child(root, "Vision", {0, top - 0.15f, 0.1f});
     c.Vision = vision;
+
+    // Map and mini-map markers: flat discs high above the body on the "MiniMap" layer, hidden
+    // until a mode shows them (the main camera leaves that layer out).
+    const int mapLayer = engine::LayerMask::NameToLayer("MiniMap");
+    auto disc = engine::Mesh::Cylinder(0.7f, 0.02f, 20);
+    const Color markerColor = human ? Color::Hex(0x38D66B) : Color::Hex(0xE0314B);
+    for (const char* name : {"MapMarker", "MiniMapMarker"}) {
+        GameObject* object = Child(root, name, {0, top + 2.0f, 0});
+        object->layer = mapLayer >= 0 ? mapLayer : 0;
+        auto material = engine::Material::Create(Color::White(), false);
+        material->castShadows = false;
+        engine::MeshRenderer* r = Draw(*object, disc, material);
+        r->tint = markerColor;
+        r->castShadows = false;
+        object->SetActive(false);
+        if (name[0] == 'M' && name[1] == 'a') c.mapIndicator = r;
+        else c.miniMapIndicator = r;
+    }
 }
 
 SingleLevel* LevelOf(GameObject& object) {

@@ -46,6 +46,7 @@ void RegisterLayers(engine::Engine& engine) {
     layers.SetName(Layers::Obstacle, Constants::Layer::Obstacle);
     layers.SetName(Layers::DisabledGround, Constants::Layer::DisabledGround);
     layers.SetName(Layers::PathPoint, Constants::Layer::PathPoint);
+    layers.SetName(Layers::MiniMap, "MiniMap");
 }
 
 void Register(engine::Engine& engine) {

@@ -16,6 +16,8 @@ inline constexpr int DeathGround = 9;
 inline constexpr int Obstacle = 10;
 inline constexpr int DisabledGround = 11;
 inline constexpr int PathPoint = 12;
+// Map and mini-map markers of the characters (drawn only by cameras that include the layer).
+inline constexpr int MiniMap = 13;
 }  // namespace Layers
 // Names the game's physics layers in the engine's layer table (Register does it too).
 void RegisterLayers(engine::Engine& engine);

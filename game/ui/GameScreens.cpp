@@ -262,7 +262,12 @@ GameUIController* Build(engine::GameObject* parent) {
 
     BuildRateUs(root, *ui);
 
-    RectTransform& cover = Full(root, "Cover");
+    // The cover fades between screens over everything, the level's own interface included,
+    // so it lives on a canvas of its own above the others.
+    RectTransform& coverRoot = engine::CreateUiObject("CoverCanvas", parent);
+    ui->canvasScalers.push_back(coverRoot.gameObject().AddComponent<engine::CanvasScaler>());
+    coverRoot.gameObject().AddComponent<engine::Canvas>()->SortOrder = 50;
+    RectTransform& cover = Full(coverRoot, "Cover");
     engine::Image& coverImage = AddImage(cover, Color::Hex(0xBFE3F2));
     ui->cover = &coverImage;
     return ui;

@@ -47,7 +47,9 @@ UIHideNSeek* BuildHideNSeek(SingleLevel& level, int humans, float speedUp, engin
     RectTransform& root = engine::CreateUiObject("LevelUI", parent);
     auto* scaler = root.gameObject().AddComponent<engine::CanvasScaler>();
     auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
-    canvas->SortOrder = 5;
+    // Above the home screen (whose full-screen touch area would take the offer's taps), under
+    // the cover.
+    canvas->SortOrder = 20;
     auto* ui = root.gameObject().AddComponent<UIHideNSeek>();
     ui->canvasScalers.push_back(scaler);
     ui->theGame = &level;

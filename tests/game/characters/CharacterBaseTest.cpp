@@ -108,6 +108,8 @@ TEST_F(CharacterBaseTest, EventCodesReachTheCharacterThroughItsModel) {
 TEST_F(CharacterBaseTest, DamageCountsDownAndADeadCharacterIgnoresMore) {
     Human* human = MakeHuman({0, 0, 0});
     human->CurrentHP = human->TotalHP = 2;
+    human->SetMiniMapIndicatorActive(true);
+    ASSERT_TRUE(human->miniMapIndicator->gameObject().ActiveSelf());
     int hits = 0;
     human->OnHitEvent = Action<>(human, [&hits] { ++hits; });
     human->OnHit(1, false);
@@ -122,6 +124,7 @@ TEST_F(CharacterBaseTest, DamageCountsDownAndADeadCharacterIgnoresMore) {
     human->GetHit({0, 0, 1}, true);
     EXPECT_EQ(hits, 2);
     EXPECT_FALSE(human->nontriggerCollider->Enabled());
+    EXPECT_FALSE(human->miniMapIndicator->gameObject().ActiveSelf()) << "death hides the mini-map marker";
 }
 
 TEST_F(CharacterBaseTest, TheSeekerKeepsWalkingTowardACagedHumanWithoutCatchingAgain) {
