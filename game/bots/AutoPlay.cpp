@@ -236,6 +236,15 @@ void AutoPlay::Update() {
     SingleLevel* l = loader ? loader->Level.Get() : nullptr;
     if (!l) return;
     level = l;
+    if (!dynamic_cast<HideNSeek*>(l) && !InterfaceOf(*l) && engine::Time::UnscaledTime() - levelStartedAt > 3.0f) {
+        // A plain level: its mode has no rules in this build, so nothing would ever end it.
+        engine::Log::Error("autoplay: level {} (mode {}) has no playable rules in this build", s->currentLevel,
+                           LevelModes::ToString(l->Mode));
+        failed = true;
+        done = true;
+        if (engine::Engine* e = engine::Engine::Active()) e->RequestQuit();
+        return;
+    }
     // Home screen: tap to start, unless the level offers its roles (their buttons start it).
     UISingleLevel* levelUi = InterfaceOf(*l);
     const bool offersRoles = levelUi && levelUi->canvasRoleOption;
