@@ -3,31 +3,14 @@
 // Target: zero allocations per Invoke.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/core/OneListener.h"
-
-namespace {
-long long allocations = 0;
-}  // namespace
-
-// Out of line, so that the compiler does not pair a new it sees with the free below.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return ::operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,13 +28,13 @@ void BM_InvokeMemberCallbacks(benchmark::State& state) {
         listeners.push_back(std::make_unique<Listener>());
         list.Add(Action<int>(listeners.back().get(), &Listener::OnScore));
     }
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     int value = 0;
     for (auto _ : state) {
         list.Invoke(++value);
         benchmark::ClobberMemory();
     }
-    const long long made = allocations - before;
+    const long long made = bench::Allocations() - before;
     state.counters["allocs_per_invoke"] = static_cast<double>(made) / static_cast<double>(state.iterations());
     state.counters["per_callback"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -68,14 +51,14 @@ void BM_InvokeLambdaCallbacks(benchmark::State& state) {
         Listener* target = listeners.back().get();
         list.Add(Action<int>([target](int v) { target->sum += v; }));
     }
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     int value = 0;
     for (auto _ : state) {
         list.Invoke(++value);
         benchmark::ClobberMemory();
     }
     state.counters["allocs_per_invoke"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_InvokeLambdaCallbacks)->Arg(1)->Arg(10)->Arg(100);
 
@@ -97,14 +80,14 @@ void BM_InvokeBehaviourCallbacks(benchmark::State& state) {
         auto* board = engine::CreateObject("board")->AddComponent<ScoreBoard>();
         list.Add(Action<int>(board, &ScoreBoard::OnScore));
     }
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     int value = 0;
     for (auto _ : state) {
         list.Invoke(++value);
         benchmark::ClobberMemory();
     }
     state.counters["allocs_per_invoke"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["per_callback"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -128,10 +111,10 @@ void BM_InvokeWithChurn(benchmark::State& state) {
         list.Add(Action<>(churners.back().get(), &Churner::Run));
     }
     list.Invoke();  // warm-up: the slots reach their peak once
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) list.Invoke();
     state.counters["allocs_per_invoke"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_InvokeWithChurn)->Arg(10)->Arg(100);
 
