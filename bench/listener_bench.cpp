@@ -19,6 +19,18 @@ struct Listener {
     void OnScore(int value) { sum += value; }
 };
 
+// Invokes the list once an iteration with a rising value and reports the allocations per invoke.
+void InvokeEachIteration(benchmark::State& state, OneListener<int>& list) {
+    const long long before = bench::Allocations();
+    int value = 0;
+    for (auto _ : state) {
+        list.Invoke(++value);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_invoke"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+}
+
 void BM_InvokeMemberCallbacks(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     // Separate heap objects, as listeners are in the game.
@@ -28,14 +40,7 @@ void BM_InvokeMemberCallbacks(benchmark::State& state) {
         listeners.push_back(std::make_unique<Listener>());
         list.Add(Action<int>(listeners.back().get(), &Listener::OnScore));
     }
-    const long long before = bench::Allocations();
-    int value = 0;
-    for (auto _ : state) {
-        list.Invoke(++value);
-        benchmark::ClobberMemory();
-    }
-    const long long made = bench::Allocations() - before;
-    state.counters["allocs_per_invoke"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+    InvokeEachIteration(state, list);
     state.counters["per_callback"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(listeners.front()->sum);
@@ -51,14 +56,7 @@ void BM_InvokeLambdaCallbacks(benchmark::State& state) {
         Listener* target = listeners.back().get();
         list.Add(Action<int>([target](int v) { target->sum += v; }));
     }
-    const long long before = bench::Allocations();
-    int value = 0;
-    for (auto _ : state) {
-        list.Invoke(++value);
-        benchmark::ClobberMemory();
-    }
-    state.counters["allocs_per_invoke"] =
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+    InvokeEachIteration(state, list);
 }
 BENCHMARK(BM_InvokeLambdaCallbacks)->Arg(1)->Arg(10)->Arg(100);
 
@@ -80,14 +78,7 @@ void BM_InvokeBehaviourCallbacks(benchmark::State& state) {
         auto* board = engine::CreateObject("board")->AddComponent<ScoreBoard>();
         list.Add(Action<int>(board, &ScoreBoard::OnScore));
     }
-    const long long before = bench::Allocations();
-    int value = 0;
-    for (auto _ : state) {
-        list.Invoke(++value);
-        benchmark::ClobberMemory();
-    }
-    state.counters["allocs_per_invoke"] =
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+    InvokeEachIteration(state, list);
     state.counters["per_callback"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -261,7 +261,7 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[std::min(index, values.size() - 1)];
 }
 
-void Report(benchmark::State& state, const std::vector<double>& frameMs, uint64_t allocs) {
+void Report(benchmark::State& state, const std::vector<double>& frameMs, long long allocs) {
     const RenderStats& stats = RenderSystem::Get().Stats();
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p95_ms"] = Percentile(frameMs, 0.95);
@@ -290,7 +290,7 @@ void BM_FrameHeadless(benchmark::State& state) {
         engine.Step(settings.frameInterval);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    Report(state, frameMs, static_cast<uint64_t>(bench::Allocations() - before));
+    Report(state, frameMs, bench::Allocations() - before);
 }
 BENCHMARK(BM_FrameHeadless)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
@@ -332,7 +332,7 @@ void BM_FrameWindow(benchmark::State& state) {
         window.Present();
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    Report(state, frameMs, static_cast<uint64_t>(bench::Allocations() - before));
+    Report(state, frameMs, bench::Allocations() - before);
     state.counters["width"] = window.PixelWidth();
     state.counters["height"] = window.PixelHeight();
     render.SetRenderer(nullptr);
