@@ -110,11 +110,11 @@ int Run(const Options& options) {
     engine::Engine engine(settings);
     GameScenes::Register(engine);
     AddServicesToSplash();
-    if (options.level > 0) {
-        GameSettings::Current().StartLevel = options.level;
+    if (options.level > 0) GameSettings::Current().StartLevel = options.level;
+    if (options.level > 0 && options.autoplay == 0) {
         GameScenes::AddToGame([](engine::Scene&) { BuildLevelPreview(); });
     } else {
-        PlayScene::AddToGame();
+        PlayScene::AddToGame();  // the bots play the real play scene
     }
     CharacterTemplates::Register();
     engine.Scenes().Register("DemoRigs", BuildRigsDemo);

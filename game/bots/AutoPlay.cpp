@@ -12,10 +12,12 @@
 #include "game/bots/HiderBot.h"
 #include "game/bots/PlayerBot.h"
 #include "game/bots/SeekerBot.h"
+#include "game/characters/Brute.h"
 #include "game/characters/Human.h"
 #include "game/data/DataController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/StageController.h"
+#include "game/levels/HideNSeek.h"
 #include "game/levels/LevelModes.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/TouchController.h"
@@ -90,6 +92,7 @@ std::string AutoPlay::Summary() const {
 }
 
 int AutoPlay::CountCaught(const SingleLevel& l) {
+    if (const auto* mode = dynamic_cast<const HideNSeek*>(&l)) return mode->numHumansCaught;
     int caught = 0;
     for (const auto& h : l.ListHumans)
         if (const Human* human = h.Get(); human && human->IsCaged()) ++caught;
@@ -233,10 +236,21 @@ void AutoPlay::Update() {
     SingleLevel* l = loader ? loader->Level.Get() : nullptr;
     if (!l) return;
     level = l;
-
-    // Home screen: tap to start.
+    if (!dynamic_cast<HideNSeek*>(l) && !InterfaceOf(*l) && engine::Time::UnscaledTime() - levelStartedAt > 3.0f) {
+        // A plain level: its mode has no rules in this build, so nothing would ever end it.
+        engine::Log::Error("autoplay: level {} (mode {}) has no playable rules in this build", s->currentLevel,
+                           LevelModes::ToString(l->Mode));
+        failed = true;
+        done = true;
+        if (engine::Engine* e = engine::Engine::Active()) e->RequestQuit();
+        return;
+    }
+    // Home screen: tap to start, unless the level offers its roles (their buttons start it).
+    UISingleLevel* levelUi = InterfaceOf(*l);
+    const bool offersRoles = levelUi && levelUi->canvasRoleOption;
     if (GameUIController* ui = GameUIController::Instance.Get();
-        ui && s->CurrentStage == StageScreen::Home && ui->tapToStart && ui->tapToStart->ActiveInHierarchy())
+        ui && !offersRoles && s->CurrentStage == StageScreen::Home && ui->tapToStart &&
+        ui->tapToStart->ActiveInHierarchy() && engine::Time::UnscaledTime() - levelStartedAt > 1.0f)
         if (ui->touchPad) TapNamed(&ui->touchPad->gameObject(), ui->touchPad->gameObject().name.c_str());
 
     ChooseRole(*l);

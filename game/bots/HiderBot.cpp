@@ -31,10 +31,16 @@ float HiderBot::Score(const engine::Vector3& candidate, float walk) const {
     for (const Human* h : humans)
         if (h->Type == CharacterType::AI && BotSenses::FlatDistance(h->transform().Position(), candidate) < 3.0f)
             crowd += 1.0f;
-    return worst - 0.12f * walk - crowd;
+    // The monsters walk to where a walk was heard starting: a spot near it is found.
+    const float fromSound = heard ? std::min(BotSenses::FlatDistance(heardAt, candidate), 10.0f) : 10.0f;
+    return worst - 0.12f * walk - crowd + 0.5f * fromSound;
 }
 
 bool HiderBot::ChooseSpot(const engine::Vector3& from) {
+    // How near each released monster is now: a way out must not lead nearer to one.
+    float nearest = 1e9f;
+    for (const Brute* m : monsters)
+        if (m->Role == CharacterRole::Seek) nearest = std::min(nearest, BotSenses::FlatDistance(m->transform().Position(), from));
     float best = -1e9f;
     engine::Vector3 bestSpot = from;
     bool found = false;
@@ -45,13 +51,13 @@ bool HiderBot::ChooseSpot(const engine::Vector3& from) {
         if (!drawn) continue;
         engine::NavPath path;
         if (!BotSenses::PathTo(from, c, path)) continue;
-        // A way that passes by a monster is no way out.
-        bool passesMonster = false;
+        float closest = 1e9f;
         for (const Brute* m : monsters)
-            if (BotSenses::DistanceToPath(path, m->transform().Position()) < panicDistance &&
-                BotSenses::FlatDistance(m->transform().Position(), from) > 1.0f)
-                passesMonster = true;
-        const float s = Score(c, path.Length()) - (passesMonster ? 8.0f : 0.0f);
+            if (m->Role == CharacterRole::Seek)
+                closest = std::min(closest, BotSenses::DistanceToPath(path, m->transform().Position()));
+        // A way that passes by a monster is no way out.
+        if (closest < std::min(nearest - 0.5f, panicDistance)) continue;
+        const float s = Score(c, path.Length()) + std::min(closest, 8.0f) * 0.3f;
         if (s > best) {
             best = s;
             bestSpot = c;
@@ -60,7 +66,7 @@ bool HiderBot::ChooseSpot(const engine::Vector3& from) {
     }
     // Staying put is a candidate too: a move is heard.
     if (hasSpot) {
-        const float stay = Score(spot, BotSenses::FlatDistance(from, spot)) + 1.5f;
+        const float stay = Score(spot, BotSenses::FlatDistance(from, spot)) + 3.0f;
         if (stay >= best) return true;
     }
     if (!found) return false;
@@ -119,7 +125,17 @@ bool HiderBot::Think(PlayerBot& bot, engine::Vector3& destination) {
 
     const float now = engine::Time::GameTime();
     const engine::Vector3 at = player->transform().Position();
-    if (!hasSpot || now >= nextChoice) {
+    // A walk that starts is heard from where it starts.
+    const bool moving = player->CurrentState == CharacterState::Move;
+    if (moving && !wasMoving) {
+        heardAt = at;
+        heard = true;
+    }
+    wasMoving = moving;
+    // Before the monsters are out the spot may still be improved; afterwards only danger moves it
+    // (every start of a walk is heard).
+    const bool released = !monsters.empty() && monsters[0]->Role == CharacterRole::Seek;
+    if (!hasSpot || (!released && now >= nextChoice)) {
         ChooseSpot(at);
         nextChoice = now + kRethinkSeconds;
     }
@@ -127,8 +143,14 @@ bool HiderBot::Think(PlayerBot& bot, engine::Vector3& destination) {
         nextCheck = now + kCheckSeconds;
         if (InDanger(at) || (hasSpot && InDanger(spot))) {
             rescuing = false;
+            const engine::Vector3 keep = spot;
+            const bool had = hasSpot;
             hasSpot = false;
-            ChooseSpot(at);
+            // No way out that keeps clear of the monster: stay put rather than run into it.
+            if (!ChooseSpot(at) && had) {
+                spot = keep;
+                hasSpot = true;
+            }
             nextChoice = now + kRethinkSeconds;
         } else if (Human* caged = RescueTarget(at)) {
             if (!rescuing) ++rescuesTried;

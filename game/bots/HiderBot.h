@@ -15,7 +15,7 @@ class HiderBot : public BotBrain {
 public:
     // A monster this close (metres) is fled at once; seen by it, this close is fled too.
     float panicDistance = 4.5f;
-    float dangerDistance = 8.0f;
+    float dangerDistance = 6.5f;
     // A caged human is freed when no monster is within this of it and the walk is at most rescueWalk.
     float rescueSafeDistance = 9.0f;
     float rescueWalk = 14.0f;
@@ -46,4 +46,7 @@ private:
     int spotsChosen = 0;
     int rescuesTried = 0;
     bool rescuing = false;
+    bool wasMoving = false;
+    bool heard = false;
+    engine::Vector3 heardAt{0.0f};
 };

@@ -15,6 +15,13 @@
 #include "game/ui/UISingleLevel.h"
 
 namespace {
+// A 2D direction turned by an angle (radians) the way a yaw turns x/z: positive is clockwise
+// seen from above, like the character's yaw.
+engine::Vector2 RotateCommand(const engine::Vector2& v, float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    return {v.x * c + v.y * s, -v.x * s + v.y * c};
+}
 constexpr float kRepathSeconds = 0.5f;
 constexpr float kStuckSeconds = 1.2f;
 constexpr float kStuckMetres = 0.35f;
@@ -66,6 +73,7 @@ void PlayerBot::Update() {
     }
     const float now = engine::Time::GameTime();
     const engine::Vector3 at = player->transform().Position();
+    LearnTurn(at);
     engine::Vector3 wanted;
     if (!brain->Think(*this, wanted)) {
         walking = false;
@@ -113,17 +121,33 @@ engine::Vector3 PlayerBot::NextCorner(const engine::Vector3& from) {
     return path.corners[corner];
 }
 
+void PlayerBot::LearnTurn(const engine::Vector3& at) {
+    const engine::Vector2 moved{at.x - lastSeen.x, at.z - lastSeen.z};
+    lastSeen = at;
+    // Only a steady stick, a real step and not a step blocked sideways by a wall teach.
+    if (dragStep != 2 || steadyFrames < 4 || glm::length(lastCommand) < 0.5f) return;
+    const float length = glm::length(moved);
+    if (length < 0.01f || length > 1.0f) return;
+    const float measured = std::atan2(moved.x, moved.y) - std::atan2(lastCommand.x, lastCommand.y);
+    const float error = std::remainder(measured - turn, 2.0f * engine::Mathf::PI);
+    turn = std::remainder(turn + 0.35f * error, 2.0f * engine::Mathf::PI);
+}
+
 void PlayerBot::Steer(const engine::Vector3& worldDirection) {
     SingleLevel* l = Level();
     if (!l) return;
-    // The joystick's up is the level's forward (+z), its right the level's +x.
-    const engine::Vector2 command{worldDirection.x, worldDirection.z};
+    // The joystick's up is the level's forward (+z), its right the level's +x; the learnt turn
+    // between the stick and the walk is taken off.
+    const engine::Vector2 wantedWay{worldDirection.x, worldDirection.z};
+    const engine::Vector2 command = RotateCommand(wantedWay, -turn);
+    ++steadyFrames;
     const float now = engine::Time::GameTime();
     UISingleLevel* face = Interface();
     engine::Image* pad = face ? face->touchPad.Get() : nullptr;
     if (!pad || !face->joystick) {
         directSteering = true;
         l->HandleJoystickControl(command);
+        if (glm::length(command - lastCommand) > kTurnToResend) steadyFrames = 0;
         lastCommand = command;
         ++drags;
         return;
@@ -157,8 +181,8 @@ void PlayerBot::Steer(const engine::Vector3& worldDirection) {
         lastCommand = engine::Vector2(0.0f);
         return;
     }
-    const float turn = glm::length(command - lastCommand);
-    if (turn < kTurnToResend && now - commandAt < kResendSeconds) return;
+    if (glm::length(command - lastCommand) < kTurnToResend && now - commandAt < kResendSeconds) return;
+    steadyFrames = 0;
     // Alternate a pixel sideways so that a repeated direction is still a move the joystick sees.
     const engine::Vector2 wobble{(drags & 1) ? 1.0f : 0.0f, 0.0f};
     finger.MoveTo(pressPoint + command * dragPixels + wobble);

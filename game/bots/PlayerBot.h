@@ -47,6 +47,9 @@ public:
     const engine::Vector3& Destination() const { return destination; }
     // Touch-area drags sent and joystick directions given (tests, reports).
     int Drags() const { return drags; }
+    // The turn between a joystick direction and the way the character then walks, as the bot
+    // has learnt it by watching (radians; 0 when the stick's up is the level's +z).
+    float LearntTurn() const { return turn; }
 
 protected:
     void Update() override;
@@ -77,4 +80,9 @@ private:
     engine::Vector3 watchFrom{0.0f};
     float watchSince = 0;
     int drags = 0;
+    // Learning the stick's turn: the last position seen, and frames the command stayed the same.
+    float turn = 0;
+    engine::Vector3 lastSeen{0.0f};
+    int steadyFrames = 0;
+    void LearnTurn(const engine::Vector3& at);
 };

@@ -74,7 +74,8 @@ void GameUIController::ShowNewLevel(int32_t level, bool noStartScreen) {
         FadeImage(*c, 0.0f, 0.2f).OnComplete([self, noStartScreen] {
             if (!self) return;
             if (engine::Image* image = self->cover.Get()) image->RaycastTarget = false;
-            if (TouchController* pad = self->touchPad.Get()) pad->gameObject().SetActive(!noStartScreen);
+            if (TouchController* pad = self->touchPad.Get())
+                pad->gameObject().SetActive(!noStartScreen && !self->roleOfferShown);
             // A level that offers its roles already (it has hidden the hint) keeps it hidden.
             SetActive(self->tapToStart, !noStartScreen && !self->roleOfferShown);
         });

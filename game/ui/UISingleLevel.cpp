@@ -1,5 +1,7 @@
 #include "game/ui/UISingleLevel.h"
 
+#include "game/ui/TouchController.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -73,6 +75,8 @@ void UISingleLevel::ShowRoleOption() {
     if (GameUIController* screens = GameUIController::Instance.Get()) {
         screens->roleOfferShown = true;
         if (engine::GameObject* hint = screens->tapToStart.Get()) hint->SetActive(false);
+        // The home screen's touch area lies above this canvas: it would take the buttons' taps.
+        if (TouchController* pad = screens->touchPad.Get()) pad->gameObject().SetActive(false);
     }
     if (engine::CanvasGroup* offer = canvasRoleOption.Get()) offer->gameObject().SetActive(true);
     FadeGroup(canvasRoleOption, 1.0f, 0.2f, false);
