@@ -29,8 +29,11 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Play() {
-    std::stable_sort(settings.bursts.begin(), settings.bursts.end(),
-                     [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    // Bursts are kept in time order; sorting only when needed keeps a replay free of allocations
+    // (a stable sort takes a scratch buffer).
+    auto earlier = [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; };
+    if (!std::is_sorted(settings.bursts.begin(), settings.bursts.end(), earlier))
+        std::stable_sort(settings.bursts.begin(), settings.bursts.end(), earlier);
     emitting = true;
     cycleTime = 0.0f;
     emitAccumulator = 0.0f;

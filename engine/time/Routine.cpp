@@ -6,6 +6,50 @@
 
 namespace engine {
 
+namespace {
+
+// Recycled coroutine frames in size classes of 64 bytes up to 4 KiB; larger frames go to the
+// heap. Blocks are never given back (the pool is as large as the most frames alive at once).
+// Under the address sanitizer frames are not pooled, so that it still sees stale frames.
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kFrameClasses = 64;
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* freeFrames[kFrameClasses] = {};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameClass - 1) / kFrameClass; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    std::size_t index = FrameClass(size);
+    if (!kPoolFrames || index >= kFrameClasses) return ::operator new(size);
+    if (FreeFrame* frame = freeFrames[index]) {
+        freeFrames[index] = frame->next;
+        return frame;
+    }
+    return ::operator new(index * kFrameClass);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    std::size_t index = FrameClass(size);
+    if (!kPoolFrames || index >= kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* block = static_cast<FreeFrame*>(frame);
+    block->next = freeFrames[index];
+    freeFrames[index] = block;
+}
+
+
 RoutineScheduler* RoutineScheduler::running = nullptr;
 int RoutineScheduler::runningIndex = -1;
 

@@ -56,6 +56,10 @@ public:
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+        // Frames come from a pool of recycled blocks, so that starting a routine in a running
+        // level allocates nothing once the pool has warmed up (main thread only).
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Routine() = default;
