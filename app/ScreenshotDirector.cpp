@@ -103,7 +103,12 @@ bool Ready() {
     case Step::Home:
         // The level is loaded and the home screen is up (the role offer replaces the tap hint).
         if (stage->CurrentStage != StageScreen::Home) return false;
-        if (Reached(Shot::Home)) return InStep() > 0.4f;
+        if (Reached(Shot::Home)) {
+            // Once the cover has faded off the level: the title, the coins and the corner buttons.
+            const engine::Image* cover = screens->cover.Get();
+            if (cover && cover->gameObject().ActiveInHierarchy() && cover->GetAlpha() > 0.02f) state.since = Now();
+            return InStep() > 0.25f;
+        }
         Enter(Step::Offer);
         return false;
     case Step::Offer:
