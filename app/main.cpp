@@ -14,6 +14,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "app/LevelPreview.h"
+#include "app/ScreenshotDirector.h"
 #include "app/TestScene.h"
 #include "app/UiDemo.h"
 #include "engine/storage/KeyValueStore.h"
@@ -45,6 +46,8 @@ struct Options {
     std::string role = "hide";
     bool takeAds = false;    // the bots take the rewarded offers
     bool timings = false;    // print the time to the first frame that takes input
+    std::string shot;        // with --screenshot: the moment of the flow to show (ScreenshotDirector)
+    bool roleGiven = false;
 };
 
 using SteadyClock = std::chrono::steady_clock;
@@ -111,7 +114,7 @@ int Run(const Options& options) {
     GameScenes::Register(engine);
     AddServicesToSplash();
     if (options.level > 0) GameSettings::Current().StartLevel = options.level;
-    if (options.level > 0 && options.autoplay == 0) {
+    if (options.level > 0 && options.autoplay == 0 && options.shot.empty()) {
         GameScenes::AddToGame([](engine::Scene&) { BuildLevelPreview(); });
     } else {
         PlayScene::AddToGame();  // the bots play the real play scene
@@ -146,6 +149,12 @@ int Run(const Options& options) {
         ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
     };
     const bool screenshot = !options.screenshot.empty();
+    const bool directed = screenshot && !options.shot.empty();
+    if (directed) {
+        ScreenshotDirector::Shot shot{};
+        ScreenshotDirector::ParseShot(options.shot, shot);
+        ScreenshotDirector::Begin({shot, options.roleGiven ? options.role : std::string()});
+    }
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     const auto frameBudget = std::chrono::microseconds(16667);  // 60 frames per second
@@ -159,8 +168,12 @@ int Run(const Options& options) {
         engine.Step(screenshot ? engine.Settings().frameInterval : dt);
         ++frames;
         ReportFirstInput(options);
+        // A directed screenshot waits for its moment; --frames is then the limit.
         const int lastFrame = screenshot ? std::max(options.frames, 1) : options.frames;
-        if (lastFrame > 0 && frames >= lastFrame) {
+        const bool moment = directed && ScreenshotDirector::Ready();
+        if (directed && !moment && frames >= lastFrame)
+            engine::Log::Error("screenshot: still waiting for the {} moment after {} frames", ScreenshotDirector::Waiting(), frames);
+        if ((directed && moment) || (lastFrame > 0 && frames >= lastFrame)) {
             if (screenshot && !render.SaveScreenshot(options.screenshot)) result = 1;
             window.Present();
             break;
@@ -193,16 +206,20 @@ int main(int argc, char** argv) {
     app.add_option("--level", options.level, "play this level number first (from 1)")->check(CLI::PositiveNumber);
     app.add_option("--autoplay", options.autoplay, "bots play this many levels headless, one line per level")
         ->check(CLI::PositiveNumber);
-    app.add_option("--role", options.role, "the bots' role: hide or seek")->check(CLI::IsMember({"hide", "seek"}));
+    app.add_option("--role", options.role, "the bots' role: hide or seek (also the role a --shot picks)")
+        ->check(CLI::IsMember({"hide", "seek"}));
+    app.add_option("--shot", options.shot, "with --screenshot: the moment to show")
+        ->check(CLI::IsMember({"home", "offer", "countdown", "hunt", "catch", "revive", "result", "reward"}));
     app.add_flag("--take-ads", options.takeAds, "the bots take the rewarded-ad offers (revive, speed-up, x5)");
     app.add_flag("--timings", options.timings, "print the time from start to the first frame that takes input");
     CLI11_PARSE(app, argc, argv);
+    options.roleGiven = app.count("--role") > 0;
     if (options.autoplay > 0 && !options.headless) {
         std::fprintf(stderr, "--autoplay runs headless: add --headless\n");
         return 2;
     }
     if (options.checkLevels) return CheckLevels();
-    if (!options.screenshot.empty() && options.frames <= 0) options.frames = 30;
+    if (!options.screenshot.empty() && options.frames <= 0) options.frames = options.shot.empty() ? 30 : 3000;
     if (!options.screenshot.empty() && options.headless) {
         std::fprintf(stderr, "--screenshot needs a window (run it under xvfb-run when there is no display)\n");
         return 2;

@@ -17,10 +17,10 @@ void Build() {
     sun->AddComponent<engine::Light>();
 
     CameraRig::Settings camera;
-    camera.fieldOfView = 50.0f;
+    camera.fieldOfView = 60.0f;
     CameraController* rig = CameraRig::Build(camera);
     // Where the rig waits until the level glides it to its ready placement.
-    rig->transform().SetPosition({0, 18, -14});
+    rig->transform().SetPosition({0, 14, -16});
     rig->transform().SetLocalEulerAngles({55, 0, 0});
 
     GameScreens::Build();

@@ -1,0 +1,182 @@
+#include "app/ScreenshotDirector.h"
+
+#include "engine/time/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/bots/BotFinger.h"
+#include "game/characters/Brute.h"
+#include "game/characters/Human.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/StageController.h"
+#include "game/levels/SingleLevel.h"
+#include "game/ui/GameUIController.h"
+#include "game/ui/TouchController.h"
+#include "game/ui/UIRewardRoom.h"
+#include "game/ui/UISingleLevel.h"
+
+namespace ScreenshotDirector {
+
+namespace {
+
+// Steps of a run, in order; each waits for its moment and then moves on.
+enum class Step { Home, Offer, Role, Countdown, Hunt, Catch, Revive, Result, Reward, Done };
+
+struct State {
+    Plan plan;
+    Step step = Step::Home;
+    float since = 0.0f;  // real time at which the present step began
+    float lastTap = -1.0f;
+} state;
+
+float Now() { return engine::Time::UnscaledTime(); }
+
+void Enter(Step step) {
+    state.step = step;
+    state.since = Now();
+}
+
+float InStep() { return Now() - state.since; }
+
+bool Shown(const engine::Ref<engine::CanvasGroup>& group) {
+    const engine::CanvasGroup* g = group.Get();
+    return g && g->gameObject().ActiveInHierarchy() && g->Alpha > 0.99f;
+}
+
+bool Active(const engine::Ref<engine::GameObject>& object) {
+    return object && object->ActiveInHierarchy();
+}
+
+SingleLevel* Level() {
+    LevelController* loader = LevelController::Instance();
+    return loader ? loader->Level.Get() : nullptr;
+}
+
+UISingleLevel* InterfaceOf(SingleLevel& level) {
+    for (UISingleLevel* ui : engine::FindObjectsOfType<UISingleLevel>(true))
+        if (ui->theGame.Get() == &level) return ui;
+    return nullptr;
+}
+
+// Taps an element like a finger, at most every half second.
+void Tap(engine::GameObject& element) {
+    if (state.lastTap >= 0.0f && Now() - state.lastTap < 0.5f) return;
+    BotFinger finger(9);
+    if (finger.Tap(element)) state.lastTap = Now();
+}
+
+Shot Moment() { return state.plan.shot; }
+
+bool Reached(Shot shot) { return Moment() == shot; }
+
+}  // namespace
+
+bool ParseShot(const std::string& name, Shot& shot) {
+    static const std::pair<const char*, Shot> names[] = {
+        {"home", Shot::Home},     {"offer", Shot::Offer},   {"countdown", Shot::Countdown}, {"hunt", Shot::Hunt},
+        {"catch", Shot::Catch},   {"revive", Shot::Revive}, {"result", Shot::Result},       {"reward", Shot::Reward}};
+    for (const auto& [text, value] : names)
+        if (name == text) {
+            shot = value;
+            return true;
+        }
+    return false;
+}
+
+void Begin(const Plan& plan) {
+    state = State{};
+    state.plan = plan;
+    Enter(Step::Home);
+}
+
+const char* Waiting() {
+    static const char* names[] = {"home", "offer", "role", "countdown", "hunt", "catch", "revive", "result", "reward", "done"};
+    return names[static_cast<int>(state.step)];
+}
+
+bool Ready() {
+    StageController* stage = StageController::Instance.Get();
+    GameUIController* screens = GameUIController::Instance.Get();
+    SingleLevel* level = Level();
+    if (!stage || !screens || !level) return false;
+    UISingleLevel* ui = InterfaceOf(*level);
+    const bool seek = state.plan.role == "seek";
+    switch (state.step) {
+    case Step::Home:
+        // The level is loaded and the home screen is up (the role offer replaces the tap hint).
+        if (stage->CurrentStage != StageScreen::Home) return false;
+        if (Reached(Shot::Home)) {
+            // Once the cover has faded off the level: the title, the coins and the corner buttons.
+            const engine::Image* cover = screens->cover.Get();
+            if (cover && cover->gameObject().ActiveInHierarchy() && cover->GetAlpha() > 0.02f) state.since = Now();
+            return InStep() > 0.25f;
+        }
+        Enter(Step::Offer);
+        return false;
+    case Step::Offer:
+        if (!ui || !Shown(ui->canvasRoleOption)) {
+            if (Active(screens->tapToStart) && screens->touchPad) Tap(screens->touchPad->gameObject());
+            return false;
+        }
+        if (Reached(Shot::Offer)) return InStep() > 0.8f;
+        Enter(Step::Role);
+        return false;
+    case Step::Role:
+        // What the offer's buttons do: the level's own ChooseRole.
+        level->ChooseRole(static_cast<int32_t>(seek ? CharacterRole::Seek : CharacterRole::Hide));
+        Enter(Step::Countdown);
+        return false;
+    case Step::Countdown:
+        if (Reached(Shot::Countdown)) return InStep() > 1.6f;
+        if (level->ListBruteMaulers.empty() || !level->ListBruteMaulers[0] ||
+            level->ListBruteMaulers[0]->Role != CharacterRole::Seek)
+            return false;
+        Enter(Step::Hunt);
+        return false;
+    case Step::Hunt:
+        if (InStep() < 2.5f) return false;
+        if (Reached(Shot::Hunt)) return true;
+        if (Reached(Shot::Result) || Reached(Shot::Reward)) {
+            // The clock's own end: a hider who is still free wins, a seeker is judged on the catches.
+            level->TimeUp();
+            Enter(Step::Result);
+            return false;
+        }
+        Enter(Step::Catch);
+        {
+            // The first monster catches the player's human (or, when seeking, the first human).
+            Human* victim = nullptr;
+            for (auto& ref : level->ListHumans)
+                if (Human* human = ref.Get(); human && (seek || human->Type == CharacterType::Player)) {
+                    victim = human;
+                    break;
+                }
+            if (victim) victim->GetCaught(level->ListBruteMaulers[0].Get());
+            if (seek) level->TimeUp();  // one catch of several: the clock's end offers the revive
+        }
+        return false;
+    case Step::Catch:
+        if (Reached(Shot::Catch)) return InStep() > 0.3f;
+        if (!ui || !Shown(ui->canvasRevive)) return false;
+        Enter(Step::Revive);
+        return false;
+    case Step::Revive:
+        return InStep() > 0.6f;
+    case Step::Result:
+        if (!Active(screens->resultLabel)) return false;
+        if (Reached(Shot::Result)) return InStep() > 0.5f && Active(screens->resultLabel);
+        Enter(Step::Reward);
+        return false;
+    case Step::Reward: {
+        auto* reward = engine::FindObjectOfType<UIRewardRoom>(true);
+        if (!reward || !Shown(reward->canvas)) {
+            state.since = Now();
+            return false;
+        }
+        return InStep() > 1.2f;
+    }
+    case Step::Done:
+        return true;
+    }
+    return false;
+}
+
+}  // namespace ScreenshotDirector
