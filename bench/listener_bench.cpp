@@ -3,31 +3,14 @@
 // Target: zero allocations per Invoke.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/core/OneListener.h"
-
-namespace {
-long long allocations = 0;
-}  // namespace
-
-// Out of line, so that the compiler does not pair a new it sees with the free below.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return ::operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -35,6 +18,18 @@ struct Listener {
     long long sum = 0;
     void OnScore(int value) { sum += value; }
 };
+
+// Invokes the list once an iteration with a rising value and reports the allocations per invoke.
+void InvokeEachIteration(benchmark::State& state, OneListener<int>& list) {
+    const long long before = bench::Allocations();
+    int value = 0;
+    for (auto _ : state) {
+        list.Invoke(++value);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_invoke"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+}
 
 void BM_InvokeMemberCallbacks(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -45,14 +40,7 @@ void BM_InvokeMemberCallbacks(benchmark::State& state) {
         listeners.push_back(std::make_unique<Listener>());
         list.Add(Action<int>(listeners.back().get(), &Listener::OnScore));
     }
-    const long long before = allocations;
-    int value = 0;
-    for (auto _ : state) {
-        list.Invoke(++value);
-        benchmark::ClobberMemory();
-    }
-    const long long made = allocations - before;
-    state.counters["allocs_per_invoke"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+    InvokeEachIteration(state, list);
     state.counters["per_callback"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(listeners.front()->sum);
@@ -68,14 +56,7 @@ void BM_InvokeLambdaCallbacks(benchmark::State& state) {
         Listener* target = listeners.back().get();
         list.Add(Action<int>([target](int v) { target->sum += v; }));
     }
-    const long long before = allocations;
-    int value = 0;
-    for (auto _ : state) {
-        list.Invoke(++value);
-        benchmark::ClobberMemory();
-    }
-    state.counters["allocs_per_invoke"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+    InvokeEachIteration(state, list);
 }
 BENCHMARK(BM_InvokeLambdaCallbacks)->Arg(1)->Arg(10)->Arg(100);
 
@@ -97,14 +78,7 @@ void BM_InvokeBehaviourCallbacks(benchmark::State& state) {
         auto* board = engine::CreateObject("board")->AddComponent<ScoreBoard>();
         list.Add(Action<int>(board, &ScoreBoard::OnScore));
     }
-    const long long before = allocations;
-    int value = 0;
-    for (auto _ : state) {
-        list.Invoke(++value);
-        benchmark::ClobberMemory();
-    }
-    state.counters["allocs_per_invoke"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+    InvokeEachIteration(state, list);
     state.counters["per_callback"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -128,10 +102,10 @@ void BM_InvokeWithChurn(benchmark::State& state) {
         list.Add(Action<>(churners.back().get(), &Churner::Run));
     }
     list.Invoke();  // warm-up: the slots reach their peak once
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) list.Invoke();
     state.counters["allocs_per_invoke"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_InvokeWithChurn)->Arg(10)->Arg(100);
 

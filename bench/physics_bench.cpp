@@ -6,32 +6,16 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "bench_level.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
-
-namespace {
-long long allocations = 0;
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return ::operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -84,7 +68,7 @@ void EngineLinecast(benchmark::State& state) {
     Level& level = TheLevel();
     size_t i = 0;
     int hits = 0;
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         const Ray& ray = level.rays[i++ & 4095];
         engine::RaycastHit hit;
@@ -93,7 +77,7 @@ void EngineLinecast(benchmark::State& state) {
     }
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     state.counters["allocs_per_cast"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(EngineLinecast);
 
@@ -157,13 +141,13 @@ BENCHMARK(EngineOverBullet);
 void EngineCheckFlatBox(benchmark::State& state) {
     Level& level = TheLevel();
     size_t i = 0;
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         const Ray& ray = level.rays[i++ & 4095];
         benchmark::DoNotOptimize(engine::Physics::CheckBox(ray.from, {2.5f, 0.0f, 2.25f}, engine::Quat::Euler(0, 30, 0)));
     }
     state.counters["allocs_per_test"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(EngineCheckFlatBox);
 

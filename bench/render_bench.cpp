@@ -11,13 +11,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -29,18 +28,6 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
-
-// Counts heap allocations, so that the steady-state frame can be checked for none.
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -274,7 +261,7 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[std::min(index, values.size() - 1)];
 }
 
-void Report(benchmark::State& state, const std::vector<double>& frameMs, uint64_t allocs) {
+void Report(benchmark::State& state, const std::vector<double>& frameMs, long long allocs) {
     const RenderStats& stats = RenderSystem::Get().Stats();
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p95_ms"] = Percentile(frameMs, 0.95);
@@ -297,13 +284,13 @@ void BM_FrameHeadless(benchmark::State& state) {
     engine.RunFrames(kWarmUpFrames);
     std::vector<double> frameMs;
     frameMs.reserve(kMeasuredFrames);
-    uint64_t before = allocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         engine.Step(settings.frameInterval);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    Report(state, frameMs, allocations.load() - before);
+    Report(state, frameMs, bench::Allocations() - before);
 }
 BENCHMARK(BM_FrameHeadless)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
@@ -337,7 +324,7 @@ void BM_FrameWindow(benchmark::State& state) {
     }
     std::vector<double> frameMs;
     frameMs.reserve(kMeasuredFrames);
-    uint64_t before = allocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         engine.Step(settings.frameInterval);
@@ -345,7 +332,7 @@ void BM_FrameWindow(benchmark::State& state) {
         window.Present();
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    Report(state, frameMs, allocations.load() - before);
+    Report(state, frameMs, bench::Allocations() - before);
     state.counters["width"] = window.PixelWidth();
     state.counters["height"] = window.PixelHeight();
     render.SetRenderer(nullptr);

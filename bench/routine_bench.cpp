@@ -2,29 +2,12 @@
 // a timer check), and resumed every frame. Also counts allocations per frame (target: none).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 
+#include "allocation_counter.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
-
-namespace {
-long long allocations = 0;
-}  // namespace
-
-// Out of line, so that the compiler does not pair a new it sees with the free below.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return ::operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,10 +50,10 @@ void RunRoutines(benchmark::State& state, Make make) {
     World world;
     for (int i = 0; i < kRoutines; ++i) world.owner->StartCoroutine(make());
     world.engine.RunFrames(3);
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) world.engine.Step(1.0f / 60.0f);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["per_routine"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRoutines,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["live"] = world.engine.Routines().LiveRoutines();
@@ -93,10 +76,10 @@ BENCHMARK(BM_ShortGameTimeWaits)->Unit(benchmark::kMicrosecond);
 void BM_EmptyFrame(benchmark::State& state) {
     World world;
     world.engine.RunFrames(3);
-    const long long before = allocations;
+    const long long before = bench::Allocations();
     for (auto _ : state) world.engine.Step(1.0f / 60.0f);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -2,14 +2,12 @@
 // no heap allocation per effect), and a frame with the platform services idle, a banner shown
 // and an ad card up (target: nothing per frame once the card is on screen, beyond the new
 // countdown text once a second).
-// Allocations are counted by replacing the global operator new of this program.
+// Allocations are counted by replacing the global operator new (allocation_counter.h).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopAds.h"
@@ -18,40 +16,6 @@
 #include "engine/scene/Scene.h"
 #include "game/flow/GlobalController.h"
 #include "game/services/SoundController.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// The replacements below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 using namespace engine;
@@ -78,9 +42,9 @@ void BM_PlayEffectOnThePool(benchmark::State& state) {
     long long counted = 0;
     size_t next = 0;
     for (auto _ : state) {
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = bench::Allocations();
         benchmark::DoNotOptimize(sound->PlaySingle(clips[next++ % clips.size()]));
-        counted += allocations.load(std::memory_order_relaxed) - before;
+        counted += bench::Allocations() - before;
     }
     state.counters["allocs_per_effect"] = static_cast<double>(counted) / static_cast<double>(state.iterations());
     GlobalController::IsSoundOn = false;
@@ -105,9 +69,9 @@ void BM_FrameWithAnAdCardUp(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) world.engine.Step(kFrame);  // the view is built and its texts settle
     long long counted = 0;
     for (auto _ : state) {
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = bench::Allocations();
         world.engine.Step(kFrame);
-        counted += allocations.load(std::memory_order_relaxed) - before;
+        counted += bench::Allocations() - before;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(counted) / static_cast<double>(state.iterations());
 }

@@ -3,11 +3,9 @@
 // shop's lists look, on a 1080 x 2340 screen. Also counts allocations per frame once warm.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "allocation_counter.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
@@ -18,22 +16,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Out of line, so that the compiler does not pair a new it sees with the free below.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return ::operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -125,7 +107,7 @@ void BM_ScrollViewLayoutAndDraw(benchmark::State& state) {
     Log::SetQuiet(true);
     ScrollScene scene;
     float y = 0;
-    long before = allocations.load();
+    const long long before = bench::Allocations();
     int frames = 0;
     size_t triangles = 0;
     for (auto _ : state) {
@@ -134,7 +116,7 @@ void BM_ScrollViewLayoutAndDraw(benchmark::State& state) {
         triangles = static_cast<size_t>(scene.ui.BuildDrawList().TriangleCount());
         ++frames;
     }
-    state.counters["allocs/frame"] = frames ? double(allocations.load() - before) / frames : 0.0;
+    state.counters["allocs/frame"] = frames ? double(bench::Allocations() - before) / frames : 0.0;
     state.counters["triangles"] = double(triangles);
     state.counters["draw calls"] = double(scene.ui.DrawList().Commands().size());
 }
@@ -145,7 +127,7 @@ void BM_ScrollViewFrameWithDrag(benchmark::State& state) {
     Log::SetQuiet(true);
     ScrollScene scene;
     int step = 0;
-    long before = allocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         int phase = step % 40;
         Vector2 at{540, 800.0f + phase * 20.0f};
@@ -154,7 +136,7 @@ void BM_ScrollViewFrameWithDrag(benchmark::State& state) {
         scene.ui.BuildDrawList();
         ++step;
     }
-    state.counters["allocs/frame"] = step ? double(allocations.load() - before) / step : 0.0;
+    state.counters["allocs/frame"] = step ? double(bench::Allocations() - before) / step : 0.0;
 }
 BENCHMARK(BM_ScrollViewFrameWithDrag)->Unit(benchmark::kMicrosecond);
 

@@ -260,6 +260,13 @@ GLuint Link(const char* vertexSource, const char* fragmentSource, const std::str
     return program;
 }
 
+// Enables attribute `index` of the bound vertex array as `count` floats at `offset` bytes into each
+// `stride`-byte vertex of the bound array buffer.
+void FloatAttribute(GLuint index, GLint count, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
 struct MeshProgram {
     GLuint id = 0;
     uint64_t pass = 0;  // the camera pass whose uniforms it holds
@@ -337,14 +344,10 @@ public:
         glBindVertexArray(particleVao);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
         const GLsizei ps = sizeof(ParticleVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(offsetof(ParticleVertex, center)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+        FloatAttribute(0, 3, ps, offsetof(ParticleVertex, center));
+        FloatAttribute(1, 2, ps, offsetof(ParticleVertex, corner));
+        FloatAttribute(2, 2, ps, offsetof(ParticleVertex, uv));
+        FloatAttribute(3, 4, ps, offsetof(ParticleVertex, color));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo);
 
         glGenVertexArrays(1, &interfaceVao);
@@ -353,18 +356,12 @@ public:
         glBindVertexArray(interfaceVao);
         glBindBuffer(GL_ARRAY_BUFFER, interfaceVbo);
         const GLsizei vs = sizeof(Vertex2D);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, local)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, shape)));
-        glEnableVertexAttribArray(5);
-        glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(Vertex2D, alphaTexture)));
+        FloatAttribute(0, 2, vs, offsetof(Vertex2D, position));
+        FloatAttribute(1, 2, vs, offsetof(Vertex2D, uv));
+        FloatAttribute(2, 4, vs, offsetof(Vertex2D, color));
+        FloatAttribute(3, 2, vs, offsetof(Vertex2D, local));
+        FloatAttribute(4, 4, vs, offsetof(Vertex2D, shape));
+        FloatAttribute(5, 1, vs, offsetof(Vertex2D, alphaTexture));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, interfaceIbo);
         glBindVertexArray(0);
         return glGetError() == GL_NO_ERROR;
@@ -479,14 +476,10 @@ private:
             glBindVertexArray(m.vao);
             glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
             const GLsizei stride = 12 * sizeof(float);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+            FloatAttribute(0, 3, stride, 0);
+            FloatAttribute(1, 3, stride, 3 * sizeof(float));
+            FloatAttribute(2, 2, stride, 6 * sizeof(float));
+            FloatAttribute(3, 4, stride, 8 * sizeof(float));
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             for (int i = 0; i < 5; ++i) {
                 glEnableVertexAttribArray(4 + i);

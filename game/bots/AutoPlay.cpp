@@ -144,6 +144,14 @@ void AutoPlay::Finish(int32_t coins) {
     }
 }
 
+void AutoPlay::Fail() {
+    failed = true;
+    done = true;
+    // The levels played so far still get their summary.
+    if (Output) Output(Summary());
+    if (engine::Engine* e = engine::Engine::Active()) e->RequestQuit();
+}
+
 void AutoPlay::ChooseRole(SingleLevel& l) {
     if (l.Player) return;
     const float now = engine::Time::UnscaledTime();
@@ -227,9 +235,7 @@ void AutoPlay::Update() {
     }
     if (engine::Time::UnscaledTime() - levelStartedAt > Options.LevelTimeLimit) {
         engine::Log::Error("autoplay: level {} did not end within {} s", s->currentLevel, Options.LevelTimeLimit);
-        failed = true;
-        done = true;
-        if (engine::Engine* e = engine::Engine::Active()) e->RequestQuit();
+        Fail();
         return;
     }
     LevelController* loader = LevelController::Instance();
@@ -240,9 +246,7 @@ void AutoPlay::Update() {
         // A plain level: its mode has no rules in this build, so nothing would ever end it.
         engine::Log::Error("autoplay: level {} (mode {}) has no playable rules in this build", s->currentLevel,
                            LevelModes::ToString(l->Mode));
-        failed = true;
-        done = true;
-        if (engine::Engine* e = engine::Engine::Active()) e->RequestQuit();
+        Fail();
         return;
     }
     // Home screen: tap to start, unless the level offers its roles (their buttons start it).

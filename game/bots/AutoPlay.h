@@ -56,7 +56,8 @@ public:
 
     const std::vector<AutoPlayResult>& Results() const { return results; }
     bool Done() const { return done; }
-    // Set when a level did not end in time (the run stops there).
+    // Set when a level could not end (it did not in time, or its mode has no rules); the run
+    // stops there.
     bool Failed() const { return failed; }
 
 protected:
@@ -67,6 +68,8 @@ protected:
 private:
     void BeginLevel(StageController& stage);
     void Finish(int32_t coins);
+    // Stops the run (a level that cannot end); the summary of the levels played is still given.
+    void Fail();
     void CloseAdCard();
     bool TapNamed(engine::GameObject* root, const char* name);
     void ChooseRole(SingleLevel& level);

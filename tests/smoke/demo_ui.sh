@@ -17,37 +17,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" --demo-ui --screenshot "$data/ui.
 if grep -q -E "\[error\]|\[critical\]" "$data/hidehunt.log"; then
   echo "errors in the log:"; grep -E "\[error\]|\[critical\]" "$data/hidehunt.log"; exit 1
 fi
-python3 - "$data/ui.png" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-pos, idat, width, height = 8, b"", 0, 0
-while pos < len(data):
-    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    if kind == b"IHDR":
-        width, height = struct.unpack(">II", body[:8])
-    elif kind == b"IDAT":
-        idat += body
-    pos += 12 + length
-raw = zlib.decompress(idat)
-stride, bpp = width * 4, 4
-rows, prev = [], bytearray(stride)
-for y in range(height):
-    f = raw[y * (stride + 1)]
-    line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - bpp] if i >= bpp else 0
-        b = prev[i]
-        c = prev[i - bpp] if i >= bpp else 0
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(line)
-    prev = line
+PYTHONPATH="$(dirname "$0")" python3 - "$data/ui.png" <<'PY'
+import sys
+from png_image import read_rgba
+width, height, rows = read_rgba(sys.argv[1])
 assert (width, height) == (540, 960), f"size {width} x {height}"
 def at(x, y):  # canvas units (1080 x 1920, y up) to the PNG's pixel
     px, py = int(x / 2), int(height - 1 - y / 2)
