@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TransformTweens.h"
 #include "game/characters/Brute.h"
 #include "game/levels/SingleLevel.h"
 
@@ -134,6 +135,15 @@ void Human::GetCaught(HyperCharacter* c) {
 
 void Human::GetRescued() {
     if (eRescue) eRescue->Play();
+    if (CharAnimController* model = anim.Get()) {
+        // The freed human hops once: the model goes up and comes back down (a hop in progress
+        // finishes first, so that it lands where it started).
+        engine::Transform& body = model->transform();
+        engine::Tweens::Kill(body, true);
+        engine::Tweens::LocalMoveY(body, body.LocalPosition().y + 0.45f, 0.16f)
+            .SetEase(engine::Ease::OutQuad)
+            .SetLoops(2, engine::LoopType::Yoyo);
+    }
     if (cage) cage->SetActive(false);
     if (OnGetRescued.Count() > 0) OnGetRescued.Invoke();
     CurrentState = CharacterState::Idle;

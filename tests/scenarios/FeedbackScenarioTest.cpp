@@ -1,8 +1,9 @@
 // The game's feedback on the big moments of a level, seen through the real flow: a catch shakes
-// the view and drops the cage with its puff, a rescue plays the sparkle, a win shoots every
+// the view and drops the cage with its puff, a rescue plays the sparkle and the freed human hops, a win shoots every
 // colour of the confetti, a loss shakes the view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ScenarioWorld.h"
@@ -52,9 +53,19 @@ TEST(FeedbackScenario, ACatchShakesAndCagesARescueSparklesAndAWinShootsEveryConf
     EXPECT_TRUE(Shaking()) << "a catch shakes the view";
     ASSERT_NE(human->eCageSmoke.Get(), nullptr);
     EXPECT_TRUE(human->eCageSmoke->IsPlaying()) << "the cage lands with a puff";
+    ASSERT_NE(human->anim.Get(), nullptr);
+    engine::Transform& body = human->anim->transform();
+    const float rest = body.LocalPosition().y;
     human->GetRescued();
     ASSERT_NE(human->eRescue.Get(), nullptr);
     EXPECT_TRUE(human->eRescue->IsPlaying()) << "the freed human sparkles";
+    float highest = rest;
+    game.StepUntil([&] {
+        highest = std::max(highest, body.LocalPosition().y);
+        return false;
+    }, 0.5f);
+    EXPECT_GT(highest, rest + 0.3f) << "the freed human hops";
+    EXPECT_NEAR(body.LocalPosition().y, rest, 1e-3f) << "and lands where it stood";
 
     // The hider who is still free when the clock runs out wins: the confetti flies.
     ASSERT_TRUE(game.StepUntil([] {
