@@ -162,7 +162,7 @@ bool Ready() {
         return InStep() > 0.6f;
     case Step::Result:
         if (!Active(screens->resultLabel)) return false;
-        if (Reached(Shot::Result)) return InStep() > 0.5f && Active(screens->resultLabel);
+        if (Reached(Shot::Result)) return InStep() > 1.0f && Active(screens->resultLabel);
         Enter(Step::Reward);
         return false;
     case Step::Reward: {

@@ -11,12 +11,17 @@
 #include "game/characters/HyperCharacter.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/StageController.h"
+#include "game/services/SoundController.h"
 #include "game/levels/LevelModes.h"
 #include "game/ui/UISingleLevel.h"
 
 namespace {
 
 CameraController* Rig() { return CameraController::Instance(); }
+
+void PlaySfx(const char* clip) {
+    if (SoundController* sound = SoundController::Instance.Get()) sound->PlaySingle(clip, 1.0f, false, 1.0f);
+}
 
 }  // namespace
 
@@ -205,6 +210,9 @@ void HideNSeek::HandleJoystickRelease() {
 void HideNSeek::OnHumanCaught(Human* human) {
     ++numHumansCaught;
     if (UIHideNSeek* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
+    // The cage lands with a clank (the human's own puff plays with it) and the view shakes.
+    PlaySfx("cage");
+    if (CameraController* rig = Rig()) rig->Shake();
     if (human && human->Type == CharacterType::Player) {
         StartCoroutine(CoOnEnd(false));
         return;
@@ -217,6 +225,7 @@ void HideNSeek::OnHumanCaught(Human* human) {
 
 void HideNSeek::OnHumanRescued() {
     --numHumansCaught;
+    PlaySfx("rescue");  // a chime with the freed human's sparkle
     if (UIHideNSeek* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
 }
 

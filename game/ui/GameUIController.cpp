@@ -8,6 +8,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "game/camera/CameraController.h"
 #include "game/data/AssetController.h"
 #include "game/data/DataController.h"
 #include "game/flow/GlobalController.h"
@@ -181,7 +182,18 @@ void GameUIController::ShowLevelBreak(std::function<void()> callback) {
 
 void GameUIController::ShowGameEnd(bool win) {
     if (win)
-        if (engine::ParticleSystem* effect = eVictory.Get()) effect->Play();
+        if (engine::ParticleSystem* effect = eVictory.Get()) {
+            // The confetti's colours are sibling systems of the first.
+            engine::Transform* group = effect->transform().Parent();
+            std::vector<engine::ParticleSystem*> colours;
+            if (group) group->gameObject().GetComponentsInChildren(colours);
+            if (colours.empty()) colours.push_back(effect);
+            for (engine::ParticleSystem* colour : colours) colour->Play();
+        }
+    // A rising fanfare for a win, a short sting for a loss (with a little shake).
+    if (SoundController* sound = SoundController::Instance.Get()) sound->PlaySingle(win ? "win" : "lose", 1.0f, false, 1.0f);
+    if (!win)
+        if (CameraController* rig = CameraController::Instance()) rig->Shake();
     SetActive(resultLabel, true);
     if (engine::Image* dim = resultCover.Get()) {
         dim->gameObject().SetActive(true);

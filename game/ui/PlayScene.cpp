@@ -1,6 +1,8 @@
 #include "game/ui/PlayScene.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraController.h"
@@ -10,6 +12,48 @@
 #include "game/ui/GameUIController.h"
 
 namespace PlayScene {
+
+namespace {
+
+// A burst of confetti in one colour, falling and spinning in front of the camera.
+engine::ParticleSystem* Confetti(engine::GameObject& parent, const char* name, const engine::Color& color) {
+    engine::GameObject* object = engine::CreateObject(name, &parent);
+    engine::ParticleSettings s;
+    s.playOnAwake = false;
+    s.duration = 0.6f;
+    s.rateOverTime = 0;
+    s.bursts = {{0.0f, 36}, {0.35f, 18}};
+    s.startSpeed = engine::RangeFloat(7.0f, 11.0f);
+    s.startSize = engine::RangeFloat(0.09f, 0.16f);
+    s.startLifetime = engine::RangeFloat(1.6f, 2.4f);
+    s.startRotation = engine::RangeFloat(0.0f, 360.0f);
+    s.angularVelocity = engine::RangeFloat(-360.0f, 360.0f);
+    s.startColor = color;
+    s.colorOverLifetimeEnd = engine::Color(1, 1, 1, 0.2f);
+    s.gravityModifier = 0.5f;
+    s.drag = 0.8f;
+    s.shape = engine::ParticleShape::Cone;
+    s.coneAngle = 65.0f;
+    s.shapeRadius = 1.2f;
+    s.simulationSpace = engine::ParticleSpace::Local;
+    s.maxParticles = 60;
+    return object->AddComponent<engine::ParticleSystem>(s);
+}
+
+// The win confetti: four colours, shot up from below the view, in front of the game camera.
+engine::ParticleSystem* BuildVictoryConfetti(CameraController& rig) {
+    engine::Camera* camera = rig.GameCamera.Get();
+    engine::GameObject& host = camera ? camera->gameObject() : rig.gameObject();
+    engine::GameObject* root = engine::CreateObject("VictoryConfetti", &host);
+    root->transform.SetLocalPosition({0, -3.0f, 7.0f});
+    engine::ParticleSystem* first = Confetti(*root, "ConfettiPink", engine::Color::Hex(0xFF5FA2));
+    Confetti(*root, "ConfettiYellow", engine::Color::Hex(0xFFD23F));
+    Confetti(*root, "ConfettiMint", engine::Color::Hex(0x3DDC97));
+    Confetti(*root, "ConfettiSky", engine::Color::Hex(0x4DA6FF));
+    return first;
+}
+
+}  // namespace
 
 void Build() {
     engine::GameObject* sun = engine::CreateObject("Sun");
@@ -23,7 +67,8 @@ void Build() {
     rig->transform().SetPosition({0, 14, -16});
     rig->transform().SetLocalEulerAngles({55, 0, 0});
 
-    GameScreens::Build();
+    GameUIController* screens = GameScreens::Build();
+    if (screens) screens->eVictory = BuildVictoryConfetti(*rig);
 }
 
 void AddToGame() {

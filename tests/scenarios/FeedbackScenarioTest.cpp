@@ -1,0 +1,77 @@
+// The game's feedback on the big moments of a level, seen through the real flow: a catch shakes
+// the view and drops the cage with its puff, a rescue plays the sparkle, a win shoots every
+// colour of the confetti, a loss shakes the view.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ScenarioWorld.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/camera/CameraController.h"
+#include "game/ui/GameUIController.h"
+
+using scenario_testing::ScenarioWorld;
+
+namespace {
+
+bool Shaking() {
+    CameraController* rig = CameraController::Instance();
+    engine::Animator* anim = rig ? rig->anim.Get() : nullptr;
+    return anim && anim->GetCurrentStateInfo(0).IsName("Shake");
+}
+
+// Every confetti system under the win effect's group.
+std::vector<engine::ParticleSystem*> Confetti() {
+    std::vector<engine::ParticleSystem*> systems;
+    GameUIController* ui = GameUIController::Instance.Get();
+    engine::ParticleSystem* first = ui ? ui->eVictory.Get() : nullptr;
+    if (first && first->transform().Parent()) first->transform().Parent()->gameObject().GetComponentsInChildren(systems);
+    return systems;
+}
+
+Human* FirstAiHuman(HideNSeek& level) {
+    for (auto& ref : level.ListHumans)
+        if (Human* h = ref.Get(); h && h->Type == CharacterType::AI) return h;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(FeedbackScenario, ACatchShakesAndCagesARescueSparklesAndAWinShootsEveryConfettiColour) {
+    ScenarioWorld game(1, 3, 1);
+    HideNSeek* level = game.StartPlaying(CharacterRole::Hide);
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(Confetti().size(), 4u) << "four colours of confetti in front of the camera";
+    for (engine::ParticleSystem* colour : Confetti()) EXPECT_FALSE(colour->IsPlaying());
+    EXPECT_FALSE(Shaking());
+
+    Human* human = FirstAiHuman(*level);
+    ASSERT_NE(human, nullptr);
+    human->GetCaught(level->ListBruteMaulers[0].Get());
+    EXPECT_TRUE(Shaking()) << "a catch shakes the view";
+    ASSERT_NE(human->eCageSmoke.Get(), nullptr);
+    EXPECT_TRUE(human->eCageSmoke->IsPlaying()) << "the cage lands with a puff";
+    human->GetRescued();
+    ASSERT_NE(human->eRescue.Get(), nullptr);
+    EXPECT_TRUE(human->eRescue->IsPlaying()) << "the freed human sparkles";
+
+    // The hider who is still free when the clock runs out wins: the confetti flies.
+    ASSERT_TRUE(game.StepUntil([] {
+        GameUIController* ui = GameUIController::Instance.Get();
+        return ui && ui->resultLabel && ui->resultLabel->ActiveInHierarchy();
+    }, 15));
+    for (engine::ParticleSystem* colour : Confetti()) EXPECT_TRUE(colour->IsPlaying()) << colour->gameObject().name;
+}
+
+TEST(FeedbackScenario, ALostLevelShakesTheView) {
+    ScenarioWorld game(1, 3, 1);
+    HideNSeek* level = game.StartPlaying(CharacterRole::Hide);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(game.StepUntil([] { return !Shaking(); }, 3));
+    GameUIController* ui = GameUIController::Instance.Get();
+    ASSERT_NE(ui, nullptr);
+    ui->ShowGameEnd(false);
+    EXPECT_TRUE(Shaking());
+    for (engine::ParticleSystem* colour : Confetti()) EXPECT_FALSE(colour->IsPlaying()) << "no confetti for a loss";
+}
