@@ -114,7 +114,9 @@ void HyperCharacter::HandleControl(const engine::Vector2& movement) {
     const engine::Vector2 unit = length > 0 ? movement / length : engine::Vector2(0.0f);
     moveDirection = {unit.x, 0, unit.y};
     if (CurrentState != CharacterState::Move) {
-        StartMoving();
+        // Only the state changes: the AI's own start (a human's run to a hiding spot, a
+        // monster's roam) would send the agent off and drag the player away from the stick.
+        Character::StartMoving();
         PlayAnimState(CharacterAnimationState::Run);
         StepSound();
     }
