@@ -96,6 +96,20 @@ TEST_F(CharacterMovementTest, JoystickStartsRunOnceAndReleaseOnlyWhileMoving) {
     EXPECT_EQ(human->CurrentState, CharacterState::Stunned) << "a caught character ignores the joystick";
 }
 
+TEST_F(CharacterMovementTest, APlayersFirstPushStartsNoRunOfItsOwn) {
+    // The AI's start (a human's run to a hiding spot) must not drag the player off the stick.
+    Human* human = MakeHuman({0, 0, 0});
+    human->Type = CharacterType::Player;
+    human->MoveMode = ::MoveMode::None;
+    human->SetUp(false);
+    Frames(2);
+    human->HandleControl({0, 1});
+    Frames(30);
+    ASSERT_TRUE(human->agent);
+    EXPECT_FALSE(human->agent->HasPath()) << "the player's agent was sent somewhere by itself";
+    EXPECT_EQ(human->CurrentState, CharacterState::Move);
+}
+
 struct MoveModeCase {
     MoveMode mode;
     bool removeAgent;
