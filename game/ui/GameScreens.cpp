@@ -117,7 +117,7 @@ void BuildInGame(RectTransform& root, GameUIController& ui) {
     group.BlocksRaycasts = false;
     ui.inGameUI = &group;
 
-    RectTransform& bar = At(overlay, "Progress", {0.5f, 1}, {0, -260}, {620, 46});
+    RectTransform& bar = At(overlay, "Progress", {0.5f, 1}, {0, -345}, {560, 40});
     AddImage(bar, Color(1, 1, 1, 0.6f), engine::ImageShape::RoundedRect, 23).RaycastTarget = false;
     RectTransform& fill = Full(bar, "Fill");
     engine::Image& fillImage = AddImage(fill, Palette::Green, engine::ImageShape::RoundedRect, 23);
@@ -128,7 +128,7 @@ void BuildInGame(RectTransform& root, GameUIController& ui) {
     progress->fill = &fillImage;
     ui.levelFillProgress = progress;
     auto endBall = [&](const char* name, float x, const Color& colour) -> engine::Text& {
-        RectTransform& ball = At(bar, name, {x, 0.5f}, {0, 0}, {96, 96});
+        RectTransform& ball = At(bar, name, {x, 0.5f}, {0, 0}, {84, 84});
         AddImage(ball, colour, engine::ImageShape::Circle).RaycastTarget = false;
         RectTransform& number = Full(ball, "Number");
         return AddText(number, "1", 50, "Display", Color::White(), 4.0f);
