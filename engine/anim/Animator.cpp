@@ -35,12 +35,12 @@ void Animator::SetController(ControllerRef graph, const StateBehaviourFactory& f
         runtime.weight = i == 0 ? 1.0f : layer.weight;
         runtime.behaviours.resize(layer.states.size());
         for (size_t s = 0; s < layer.states.size(); ++s) {
-            for (const BehaviourSpec& spec : layer.states[s].behaviours) {
-                std::unique_ptr<StateBehaviour> made = factory ? factory(spec.type, spec.settings) : nullptr;
+            for (const BehaviourSpec& wanted : layer.states[s].behaviours) {
+                std::unique_ptr<StateBehaviour> made = factory ? factory(wanted.type, wanted.settings) : nullptr;
                 if (made) runtime.behaviours[s].push_back(std::move(made));
                 else
                     Log::Warning("{}: state '{}' of {}: no state behaviour of type '{}'", gameObject().name,
-                                 layer.states[s].name, controller->name, spec.type);
+                                 layer.states[s].name, controller->name, wanted.type);
             }
         }
     }

@@ -172,28 +172,28 @@ private:
         for (size_t i = 0; i < list.size(); ++i) {
             std::string entryField = field + "[" + std::to_string(i) + "]";
             const Json& entry = list[i];
-            BehaviourSpec spec;
-            if (!entry.is_object() || !Text(entry, "type", entryField, spec.type, true)) {
+            BehaviourSpec wanted;
+            if (!entry.is_object() || !Text(entry, "type", entryField, wanted.type, true)) {
                 if (!entry.is_object()) Fault(entryField, "is not an object");
                 continue;
             }
             for (const auto& [key, value] : entry.items()) {
                 if (key == "type") continue;
                 if (value.is_boolean()) {
-                    spec.settings.Set(key, value.get<bool>());
+                    wanted.settings.Set(key, value.get<bool>());
                 } else if (value.is_number()) {
                     double number = value.get<double>();
-                    if (std::isfinite(number)) spec.settings.Set(key, number);
+                    if (std::isfinite(number)) wanted.settings.Set(key, number);
                 } else if (value.is_string()) {
-                    spec.settings.Set(key, value.get<std::string>());
+                    wanted.settings.Set(key, value.get<std::string>());
                 } else if (value.is_array() && value.size() == 3 && value[0].is_number() && value[1].is_number() &&
                            value[2].is_number()) {
-                    spec.settings.Set(key, Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>()));
+                    wanted.settings.Set(key, Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>()));
                 } else {
                     Fault(entryField + "." + key, "is not a number, flag, text or 3-vector");
                 }
             }
-            state.behaviours.push_back(std::move(spec));
+            state.behaviours.push_back(std::move(wanted));
         }
     }
 

@@ -61,9 +61,9 @@ public:
 
     // The bone's object (null before Build).
     GameObject* Bone(BipedBone bone) const { return BoneObject(BoneIndex(bone)); }
-    // Adds a part to a bone in a colour slot (the slot's colour replaces spec.color unless
+    // Adds a part to a bone in a colour slot (the slot's colour replaces look.color unless
     // keepColor); returns the part's object.
-    GameObject* AddPart(BipedBone bone, const char* name, const PartSpec& spec, BodySlot slot, bool keepColor = false);
+    GameObject* AddPart(BipedBone bone, const char* name, const PartSpec& look, BodySlot slot, bool keepColor = false);
     // Recolours every part of the slot.
     void SetSlotColor(BodySlot slot, const Color& color);
     Color SlotColor(BodySlot slot) const { return definition.colors[static_cast<int>(slot)]; }

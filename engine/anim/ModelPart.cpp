@@ -39,17 +39,17 @@ std::shared_ptr<Material> SharedMaterial(bool lit) {
 
 }  // namespace
 
-GameObject* ModelPart::Add(GameObject* parent, std::string_view name, const PartSpec& spec) {
+GameObject* ModelPart::Add(GameObject* parent, std::string_view name, const PartSpec& look) {
     GameObject* part = CreateObject(std::string(name), parent);
-    part->transform.SetLocalPosition(spec.position);
-    part->transform.SetLocalEulerAngles(spec.euler);
-    Vector3 scale = spec.size;
+    part->transform.SetLocalPosition(look.position);
+    part->transform.SetLocalEulerAngles(look.euler);
+    Vector3 scale = look.size;
     // The unit capsule is 2 m tall; the others 1 m in every direction.
-    if (spec.shape == PartShape::Capsule) scale.y *= 0.5f;
+    if (look.shape == PartShape::Capsule) scale.y *= 0.5f;
     part->transform.SetLocalScale(scale);
-    auto* renderer = part->AddComponent<MeshRenderer>(UnitMesh(spec.shape), SharedMaterial(spec.lit));
-    renderer->tint = spec.color;
-    renderer->castShadows = spec.castShadows;
+    auto* renderer = part->AddComponent<MeshRenderer>(UnitMesh(look.shape), SharedMaterial(look.lit));
+    renderer->tint = look.color;
+    renderer->castShadows = look.castShadows;
     return part;
 }
 

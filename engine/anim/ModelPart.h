@@ -28,7 +28,7 @@ struct PartSpec {
 namespace ModelPart {
 // Adds a part under parent; returns the part's object (its renderer is GetComponent<MeshRenderer>()).
 // A null parent gives a root object.
-GameObject* Add(GameObject* parent, std::string_view name, const PartSpec& spec);
+GameObject* Add(GameObject* parent, std::string_view name, const PartSpec& look);
 }  // namespace ModelPart
 
 }  // namespace engine

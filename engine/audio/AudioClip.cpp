@@ -70,15 +70,15 @@ AudioClipPtr AudioClip::Load(std::string_view resourcePath) {
 
 AudioClipPtr AudioClip::FromWav(std::string clipName, const std::vector<uint8_t>& bytes) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length)) {
+    if (!stream || !SDL_LoadWAV_RW(stream, 1, &wav, &buffer, &length)) {
         Log::Error("sound \"{}\" cannot be read: {}", clipName, SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT convert;
-    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+    const int built = SDL_BuildAudioCVT(&convert, wav.format, wav.channels, wav.freq, AUDIO_S16SYS,
                                         kChannels, kFrequency);
     if (built < 0) {
         Log::Error("sound \"{}\" has a format the mixer cannot take: {}", clipName, SDL_GetError());

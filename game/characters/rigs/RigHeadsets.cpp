@@ -83,14 +83,14 @@ int RigHeadsets::IdCount() const {
 engine::GameObject* RigHeadsets::Build(engine::GameObject* mount, const HeadsetData& headset, float headRadius) {
     engine::GameObject* root = engine::CreateObject("Headset " + headset.Name, mount);
     for (const HeadsetPartData& part : headset.Parts) {
-        engine::PartSpec spec;
-        if (!ShapeFromName(part.Shape, spec.shape)) spec.shape = engine::PartShape::Sphere;
-        spec.size = part.Size * headRadius;
-        spec.position = part.Position * headRadius;
-        spec.euler = part.Rotation;
-        spec.color = RigSkins::ParseColor(part.Color);
-        spec.lit = !part.Glow;
-        engine::ModelPart::Add(root, headset.Name, spec);
+        engine::PartSpec look;
+        if (!ShapeFromName(part.Shape, look.shape)) look.shape = engine::PartShape::Sphere;
+        look.size = part.Size * headRadius;
+        look.position = part.Position * headRadius;
+        look.euler = part.Rotation;
+        look.color = RigSkins::ParseColor(part.Color);
+        look.lit = !part.Glow;
+        engine::ModelPart::Add(root, headset.Name, look);
     }
     return root;
 }

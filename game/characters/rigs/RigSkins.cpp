@@ -80,8 +80,8 @@ void RigSkins::Apply(engine::BipedRig& rig, const SkinData& skin, std::vector<en
     rig.SetSlotColor(BodySlot::Eyes, ParseColor(skin.Eyes, d.colors[int(BodySlot::Eyes)]));
 
     float w = d.torsoWidth, h = d.torsoHeight, depth = d.torsoDepth;
-    auto add = [&](BipedBone bone, const char* name, const PartSpec& spec) {
-        if (engine::GameObject* part = rig.AddPart(bone, name, spec, BodySlot::Accent)) parts.push_back(part);
+    auto add = [&](BipedBone bone, const char* name, const PartSpec& look) {
+        if (engine::GameObject* part = rig.AddPart(bone, name, look, BodySlot::Accent)) parts.push_back(part);
     };
     auto band = [&](const char* name, float height, float thickness) {
         add(BipedBone::Spine, name, {PartShape::RoundedBox, {w * 1.03f, thickness, depth * 1.05f}, {0, height, 0}});

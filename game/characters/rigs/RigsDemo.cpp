@@ -156,8 +156,8 @@ void Schedule(ClipLooper& looper, const Entry& entry) {
 }
 
 void Tile(engine::GameObject* parent, const Vector3& center, float width, float depth, const Color& color) {
-    engine::PartSpec spec{PartShape::Box, {width, 0.1f, depth}, center - Vector3(0, 0.05f, 0), {}, color};
-    engine::ModelPart::Add(parent, "Floor", spec);
+    engine::PartSpec look{PartShape::Box, {width, 0.1f, depth}, center - Vector3(0, 0.05f, 0), {}, color};
+    engine::ModelPart::Add(parent, "Floor", look);
 }
 
 void Checker(engine::GameObject* parent, float x0, float z0, int columns, int rows, float sizeX, float sizeZ, Color a,
