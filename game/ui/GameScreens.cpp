@@ -18,6 +18,8 @@
 #include "game/ui/UIRewardRoom.h"
 #include "game/ui/UIToggleSpriteSwap.h"
 #include "game/ui/UiKit.h"
+#include "game/ui/UiTweens.h"
+#include "engine/tween/Tween.h"
 
 using engine::Color;
 using engine::RectTransform;
@@ -88,9 +90,7 @@ void BuildHome(RectTransform& root, GameUIController& ui) {
     ui.touchPad = pad.gameObject().AddComponent<TouchController>();
 
     RectTransform& home = Full(root, "StartUI");
-    engine::CanvasGroup& group = Group(home);
-    group.BlocksRaycasts = false;  // only the buttons on it take touches
-    ui.startUI = &group;
+    ui.startUI = &Group(home);
 
     RectTransform& title = At(home, "Title", {0.5f, 1}, {0, -400}, {1000, 220});
     ui.txtLevel = &AddText(title, "Level 1", 150, "Display", Color::White(), 10.0f);
@@ -108,6 +108,23 @@ void BuildHome(RectTransform& root, GameUIController& ui) {
     AddImage(badge, Palette::Coral, engine::ImageShape::Circle).RaycastTarget = false;
     ui.shopNoti = &badge.gameObject();
     badge.gameObject().SetActive(false);
+
+    // The shop itself is not in the game yet: its button says so instead of doing nothing.
+    RectTransform& soon = At(home, "ShopSoon", {1, 0}, {-300, 460}, {520, 110});
+    AddShadow(soon, 55, 8, 6, 0.22f);
+    AddImage(Full(soon, "Face"), Color::White(), engine::ImageShape::RoundedRect, 55).RaycastTarget = false;
+    AddText(Full(soon, "Words"), "Shop coming soon!", 50, "Display", Palette::Violet);
+    engine::CanvasGroup& soonGroup = Group(soon);
+    soonGroup.Alpha = 0.0f;
+    soonGroup.BlocksRaycasts = false;
+    engine::Ref<engine::CanvasGroup> soonRef = &soonGroup;
+    OnPress(shop, [soonRef] {
+        engine::CanvasGroup* group = soonRef.Get();
+        if (!group) return;
+        engine::Tween::KillTarget(group);
+        group->Alpha = 1.0f;
+        UiTweens::Fade(*group, 0.0f, 0.4f).SetDelay(1.5f).SetUnscaled();
+    });
 }
 
 void BuildInGame(RectTransform& root, GameUIController& ui) {
