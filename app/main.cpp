@@ -15,7 +15,6 @@
 #include "engine/scene/Engine.h"
 #include "app/LevelPreview.h"
 #include "app/ScreenshotDirector.h"
-#include "app/TestScene.h"
 #include "app/UiDemo.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/characters/AiDemo.h"
