@@ -31,18 +31,6 @@ namespace {
 
 engine::CanvasGroup& Group(RectTransform& rect) { return *rect.gameObject().AddComponent<engine::CanvasGroup>(); }
 
-RectTransform& Full(RectTransform& parent, const char* name) {
-    RectTransform& rect = engine::CreateUiObject(name, parent);
-    rect.Stretch();
-    return rect;
-}
-
-RectTransform& At(RectTransform& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size) {
-    RectTransform& rect = engine::CreateUiObject(name, parent);
-    rect.Place(anchor, {0.5f, 0.5f}, position, size);
-    return rect;
-}
-
 template <typename F>
 void OnPress(UIButton& button, F&& action) {
     button.onPress.AddListener(std::forward<F>(action));
@@ -114,10 +102,8 @@ void BuildHome(RectTransform& root, GameUIController& ui) {
     AddShadow(soon, 55, 8, 6, 0.22f);
     AddImage(Full(soon, "Face"), Color::White(), engine::ImageShape::RoundedRect, 55).RaycastTarget = false;
     AddText(Full(soon, "Words"), "Shop coming soon!", 50, "Display", Palette::Violet);
-    engine::CanvasGroup& soonGroup = Group(soon);
-    soonGroup.Alpha = 0.0f;
-    soonGroup.BlocksRaycasts = false;
-    engine::Ref<engine::CanvasGroup> soonRef = &soonGroup;
+    engine::CanvasGroup& soonGroup = HiddenGroup(soon);
+        engine::Ref<engine::CanvasGroup> soonRef = &soonGroup;
     OnPress(shop, [soonRef] {
         engine::CanvasGroup* group = soonRef.Get();
         if (!group) return;
@@ -129,10 +115,8 @@ void BuildHome(RectTransform& root, GameUIController& ui) {
 
 void BuildInGame(RectTransform& root, GameUIController& ui) {
     RectTransform& overlay = Full(root, "InGameUI");
-    engine::CanvasGroup& group = Group(overlay);
-    group.Alpha = 0.0f;
-    group.BlocksRaycasts = false;
-    ui.inGameUI = &group;
+    engine::CanvasGroup& group = HiddenGroup(overlay);
+        ui.inGameUI = &group;
 
     RectTransform& bar = At(overlay, "Progress", {0.5f, 1}, {0, -345}, {560, 40});
     AddImage(bar, Color(1, 1, 1, 0.6f), engine::ImageShape::RoundedRect, 23).RaycastTarget = false;
@@ -176,10 +160,8 @@ void BuildResult(RectTransform& root, GameUIController& ui) {
     label.gameObject().SetActive(false);
 
     RectTransform& buttons = Full(root, "ResultButtons");
-    engine::CanvasGroup& group = Group(buttons);
-    group.Alpha = 0.0f;
-    group.BlocksRaycasts = false;
-    ui.resultButtons = &group;
+    engine::CanvasGroup& group = HiddenGroup(buttons);
+        ui.resultButtons = &group;
     UIButton& next = BigButton(buttons, "Next", {0.5f, 0}, {0, 520}, {620, 170}, Palette::Green, Palette::GreenDark,
                                "NEXT", Icons::Play);
     OnPress(next, [] {
@@ -197,10 +179,8 @@ void BuildResult(RectTransform& root, GameUIController& ui) {
 void BuildReward(RectTransform& root, engine::GameObject& host, engine::Text& total) {
     auto* reward = host.AddComponent<UIRewardRoom>();
     RectTransform& panel = Full(root, "RewardPanel");
-    engine::CanvasGroup& group = Group(panel);
-    group.Alpha = 0.0f;
-    group.BlocksRaycasts = false;
-    reward->canvas = &group;
+    engine::CanvasGroup& group = HiddenGroup(panel);
+        reward->canvas = &group;
     RectTransform& card = Card(panel, "Card", {0.5f, 0.5f}, {0, -40}, {860, 560});
     RectTransform& caption = At(card, "Caption", {0.5f, 1}, {0, -90}, {800, 90});
     AddText(caption, "YOU EARNED", 64, "Display", Palette::Ink);
@@ -229,10 +209,8 @@ void BuildReward(RectTransform& root, engine::GameObject& host, engine::Text& to
 void BuildRateUs(RectTransform& root, GameUIController& ui) {
     RectTransform& popup = Full(root, "RateUs");
     auto* rate = popup.gameObject().AddComponent<UIRateUs>();
-    engine::CanvasGroup& group = Group(popup);
-    group.Alpha = 0.0f;
-    group.BlocksRaycasts = false;
-    rate->canvas = &group;
+    engine::CanvasGroup& group = HiddenGroup(popup);
+        rate->canvas = &group;
     AddImage(popup, Color(0.1f, 0.07f, 0.2f, 0.6f));
     RectTransform& card = Card(popup, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 620});
     rate->content = &card.gameObject();

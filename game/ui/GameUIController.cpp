@@ -19,14 +19,10 @@
 #include "game/ui/UIToggleSpriteSwap.h"
 #include "game/ui/UiTweens.h"
 
-namespace {
+using UiTweens::FadeGroup;
+using UiTweens::SetReceives;
 
-void SetReceives(const engine::Ref<engine::CanvasGroup>& group, bool receives) {
-    if (engine::CanvasGroup* g = group.Get()) {
-        g->BlocksRaycasts = receives;
-        g->Interactable = receives;
-    }
-}
+namespace {
 
 void Show(const engine::Ref<engine::CanvasGroup>& group, bool shown) {
     if (engine::CanvasGroup* g = group.Get()) g->Alpha = shown ? 1.0f : 0.0f;
@@ -90,14 +86,8 @@ void GameUIController::ShowNewLevel(int32_t level, bool noStartScreen) {
 }
 
 void GameUIController::ShowInGameUI() {
-    if (engine::CanvasGroup* overlay = inGameUI.Get()) {
-        engine::Ref<engine::CanvasGroup> ref = inGameUI;
-        UiTweens::Fade(*overlay, 1.0f, 0.2f).SetUnscaled().OnComplete([ref] { SetReceives(ref, true); });
-    }
-    if (engine::CanvasGroup* home = startUI.Get()) {
-        engine::Ref<engine::CanvasGroup> ref = startUI;
-        UiTweens::Fade(*home, 0.0f, 0.1f).SetUnscaled().OnComplete([ref] { SetReceives(ref, false); });
-    }
+    FadeGroup(inGameUI, 1.0f, 0.2f, true);
+    FadeGroup(startUI, 0.0f, 0.1f, true);
     SetActive(tapToStart, false);
     if (UILevelProgress* progress = levelFillProgress.Get()) progress->SetProgress(0.0f, 0, 0.0f);
 }
@@ -203,10 +193,7 @@ void GameUIController::ShowGameEnd(bool win) {
     if (engine::Image* art = resultFail.Get()) art->gameObject().SetActive(!win);
     SetActive(btnNext, false);
     SetActive(btnReplay, !win);
-    if (engine::CanvasGroup* buttons = resultButtons.Get()) {
-        engine::Ref<engine::CanvasGroup> ref = resultButtons;
-        UiTweens::Fade(*buttons, 1.0f, 0.2f).OnComplete([ref] { SetReceives(ref, true); });
-    }
+    FadeGroup(resultButtons, 1.0f, 0.2f, false);
 }
 
 void GameUIController::ClearResultScreen(std::function<void()> done) {

@@ -18,29 +18,6 @@ using engine::Vector2;
 using namespace UiKit;
 
 namespace LevelScreens {
-namespace {
-
-RectTransform& Full(RectTransform& parent, const char* name) {
-    RectTransform& rect = engine::CreateUiObject(name, parent);
-    rect.Stretch();
-    return rect;
-}
-
-RectTransform& At(RectTransform& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size) {
-    RectTransform& rect = engine::CreateUiObject(name, parent);
-    rect.Place(anchor, {0.5f, 0.5f}, position, size);
-    return rect;
-}
-
-engine::CanvasGroup& HiddenGroup(RectTransform& rect) {
-    auto* group = rect.gameObject().AddComponent<engine::CanvasGroup>();
-    group->Alpha = 0.0f;
-    group->BlocksRaycasts = false;
-    group->Interactable = false;
-    return *group;
-}
-
-}  // namespace
 
 UIHideNSeek* BuildHideNSeek(SingleLevel& level, int humans, float speedUp, engine::GameObject* parent) {
     engine::BuildBatch batch;

@@ -15,25 +15,8 @@
 #include "game/ui/GameUIController.h"
 #include "game/ui/UiTweens.h"
 
-namespace {
-
-void SetReceives(const engine::Ref<engine::CanvasGroup>& group, bool receives) {
-    if (engine::CanvasGroup* g = group.Get()) {
-        g->BlocksRaycasts = receives;
-        g->Interactable = receives;
-    }
-}
-
-// Fades a group and lets it receive touches once shown, or stops them once hidden.
-void FadeGroup(const engine::Ref<engine::CanvasGroup>& group, float to, float duration, bool unscaled) {
-    engine::CanvasGroup* g = group.Get();
-    if (!g) return;
-    engine::Ref<engine::CanvasGroup> ref = group;
-    bool show = to > 0.0f;
-    UiTweens::Fade(*g, to, duration).SetUnscaled(unscaled).OnComplete([ref, show] { SetReceives(ref, show); });
-}
-
-}  // namespace
+using UiTweens::FadeGroup;
+using UiTweens::SetReceives;
 
 std::string UISingleLevel::CountdownText(int number) {
     return "TIME TO HIDE\n<size=200>" + std::to_string(number) + "</size>";
@@ -75,7 +58,7 @@ void UISingleLevel::ShowRoleOption() {
     if (GameUIController* screens = GameUIController::Instance.Get()) {
         screens->roleOfferShown = true;
         if (engine::GameObject* hint = screens->tapToStart.Get()) hint->SetActive(false);
-        // The home screen's touch area lies above this canvas: it would take the buttons' taps.
+        // Nothing but the offer's buttons may start the level: the home touch area goes too.
         if (TouchController* pad = screens->touchPad.Get()) pad->gameObject().SetActive(false);
     }
     if (engine::CanvasGroup* offer = canvasRoleOption.Get()) offer->gameObject().SetActive(true);

@@ -26,6 +26,26 @@ std::string Icon(uint32_t cp) {
     return out;
 }
 
+RectTransform& Full(RectTransform& parent, const char* name) {
+    RectTransform& rect = engine::CreateUiObject(name, parent);
+    rect.Stretch();
+    return rect;
+}
+
+RectTransform& At(RectTransform& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size) {
+    RectTransform& rect = engine::CreateUiObject(name, parent);
+    rect.Place(anchor, {0.5f, 0.5f}, position, size);
+    return rect;
+}
+
+engine::CanvasGroup& HiddenGroup(RectTransform& rect) {
+    auto* group = rect.gameObject().AddComponent<engine::CanvasGroup>();
+    group->Alpha = 0.0f;
+    group->BlocksRaycasts = false;
+    group->Interactable = false;
+    return *group;
+}
+
 Image& AddImage(RectTransform& rect, const Color& color, ImageShape shape, float radius) {
     auto* image = rect.gameObject().AddComponent<Image>();
     image->SetColor(color);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -48,6 +49,14 @@ inline constexpr uint32_t HandPointer = 0xF25A;
 
 // UTF-8 text of one icon code point.
 std::string Icon(uint32_t codepoint);
+
+// A child stretched over its parent.
+engine::RectTransform& Full(engine::RectTransform& parent, const char* name);
+// A child of fixed size centred at `position` from an anchor of its parent.
+engine::RectTransform& At(engine::RectTransform& parent, const char* name, engine::Vector2 anchor,
+                          engine::Vector2 position, engine::Vector2 size);
+// A canvas group that starts invisible and takes no touches.
+engine::CanvasGroup& HiddenGroup(engine::RectTransform& rect);
 
 engine::Image& AddImage(engine::RectTransform& rect, const engine::Color& color,
                         engine::ImageShape shape = engine::ImageShape::Rectangle, float radius = 24.0f);

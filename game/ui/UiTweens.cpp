@@ -37,4 +37,19 @@ engine::Tween FillTo(engine::Image& image, float to, float duration) {
         .SetTarget(&image);
 }
 
+void SetReceives(const engine::Ref<engine::CanvasGroup>& group, bool receives) {
+    if (engine::CanvasGroup* g = group.Get()) {
+        g->BlocksRaycasts = receives;
+        g->Interactable = receives;
+    }
+}
+
+void FadeGroup(const engine::Ref<engine::CanvasGroup>& group, float to, float duration, bool unscaled) {
+    engine::CanvasGroup* g = group.Get();
+    if (!g) return;
+    engine::Ref<engine::CanvasGroup> ref = group;
+    bool show = to > 0.0f;
+    Fade(*g, to, duration).SetUnscaled(unscaled).OnComplete([ref, show] { SetReceives(ref, show); });
+}
+
 }  // namespace UiTweens
