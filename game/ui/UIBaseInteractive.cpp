@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "engine/scene/Transform.h"
+#include "engine/tween/TransformTweens.h"
 #include "game/core/ActionExtentions.h"
+#include "game/ui/UIButton.h"
+#include "game/ui/UiTweens.h"
 
 void UIBaseInteractive::OnPointerDown(engine::PointerEventData&) {
     isDragged = false;
@@ -36,4 +40,17 @@ void UIBaseInteractive::OnEndDrag(engine::PointerEventData& event) {
 void UIBaseInteractive::OnPointerClick(engine::PointerEventData&) {
     if (!isTapped && !isDragged) onPress.Invoke();
     if (IsOneTimeInteractable) isTapped = true;
+}
+
+void UIBaseInteractive::CancelLook(engine::Image* picture, int tweenColorID) {
+    if (tweenColorID >= 0) engine::Tween::KillId(tweenColorID, true);
+    if (picture) engine::Tweens::Kill(picture->transform(), true);
+}
+
+void UIBaseInteractive::TweenLook(engine::Image& picture, int& tweenColorID, const engine::Color& color, float y,
+                                  const engine::Vector3& scale) {
+    tweenColorID = NextWidgetTweenId();
+    UiTweens::ColorTo(picture, color, 0.1f).SetUnscaled().SetId(tweenColorID);
+    engine::Tweens::LocalMoveY(picture.transform(), y, 0.1f).SetUnscaled();
+    engine::Tweens::Scale(picture.transform(), scale, 0.1f).SetUnscaled();
 }

@@ -3,8 +3,10 @@
 // thresholds and lifts over the object is a tap (onPress); one that moves further is a drag,
 // passed on to an optional scroll view so that buttons inside a list still scroll it.
 // Distances are screen pixels between the press point and the current point, per axis.
+#include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiEvent.h"
@@ -44,4 +46,12 @@ public:
     void OnBeginDrag(engine::PointerEventData& event) override;
     void OnDrag(engine::PointerEventData& event) override;
     void OnEndDrag(engine::PointerEventData& event) override;
+
+protected:
+    // The pressed look of a picture: completes the running look tweens (its colour tween by id
+    // and every tween of its transform), or tweens its colour, local height and scale on real
+    // time in 0.1 s, remembering the colour tween's id.
+    static void CancelLook(engine::Image* picture, int tweenColorID);
+    static void TweenLook(engine::Image& picture, int& tweenColorID, const engine::Color& color, float y,
+                          const engine::Vector3& scale);
 };

@@ -1,9 +1,7 @@
 #include "game/ui/UIButton.h"
 
 #include "engine/scene/Transform.h"
-#include "engine/tween/TransformTweens.h"
 #include "game/flow/GlobalController.h"
-#include "game/ui/UiTweens.h"
 
 int NextWidgetTweenId() {
     static int next = 1 << 20;  // away from the small ids other code picks by hand
@@ -32,22 +30,12 @@ void UIButton::Start() {
     });
 }
 
-void UIButton::CancelTweens() {
-    if (tweenColorID >= 0) engine::Tween::KillId(tweenColorID, true);
-    if (engine::Image* image = avatar.Get()) engine::Tweens::Kill(image->transform(), true);
-}
-
 void UIButton::OnFingerDown() {
-    engine::Image* image = avatar.Get();
-    if (image) {
+    if (engine::Image* image = avatar.Get()) {
         image->Sprite = spritePressed;
-        CancelTweens();
-        engine::Transform& picture = image->transform();
-        pressedY = picture.LocalPosition().y;
-        tweenColorID = NextWidgetTweenId();
-        UiTweens::ColorTo(*image, pressedColor(), 0.1f).SetUnscaled().SetId(tweenColorID);
-        engine::Tweens::LocalMoveY(picture, pressedY - 5.0f, 0.1f).SetUnscaled();
-        engine::Tweens::Scale(picture, startScale * 0.98f, 0.1f).SetUnscaled();
+        CancelLook(image, tweenColorID);
+        pressedY = image->transform().LocalPosition().y;
+        TweenLook(*image, tweenColorID, pressedColor(), pressedY - 5.0f, startScale * 0.98f);
     }
     if (!soundOn) return;
     if (SoundRequests* sound = GlobalController::Sound()) sound->PlaySingle(sfxPress.empty() ? SfxButton : sfxPress, 1.0f, false, 1.0f);
@@ -57,10 +45,6 @@ void UIButton::OnFingerUp() {
     engine::Image* image = avatar.Get();
     if (!image) return;
     image->Sprite = spriteNormal;
-    CancelTweens();
-    engine::Transform& picture = image->transform();
-    tweenColorID = NextWidgetTweenId();
-    UiTweens::ColorTo(*image, StartColor, 0.1f).SetUnscaled().SetId(tweenColorID);
-    engine::Tweens::LocalMoveY(picture, pressedY, 0.1f).SetUnscaled();
-    engine::Tweens::Scale(picture, startScale, 0.1f).SetUnscaled();
+    CancelLook(image, tweenColorID);
+    TweenLook(*image, tweenColorID, StartColor, pressedY, startScale);
 }

@@ -33,9 +33,6 @@ public:
 
 protected:
     void Start() override;
-
-private:
-    void CancelTweens();
 };
 
 // The clip name of the common button sound.

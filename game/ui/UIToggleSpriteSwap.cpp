@@ -1,9 +1,7 @@
 #include "game/ui/UIToggleSpriteSwap.h"
 
 #include "engine/scene/Transform.h"
-#include "engine/tween/TransformTweens.h"
 #include "game/ui/UIButton.h"
-#include "game/ui/UiTweens.h"
 
 void UIToggleSpriteSwap::Start() {
     if (!avatar) avatar = GetComponent<engine::Image>();
@@ -33,30 +31,17 @@ void UIToggleSpriteSwap::OnPointerClick(engine::PointerEventData& event) {
     OnValueChange.Invoke(isOn);
 }
 
-void UIToggleSpriteSwap::CancelTweens() {
-    if (tweenColorID >= 0) engine::Tween::KillId(tweenColorID, true);
-    if (engine::Image* image = avatar.Get()) engine::Tweens::Kill(image->transform(), true);
-}
-
 void UIToggleSpriteSwap::OnFingerDown() {
     engine::Image* image = avatar.Get();
     if (!image) return;
-    CancelTweens();
-    engine::Transform& picture = image->transform();
-    pressedY = picture.LocalPosition().y;
-    tweenColorID = NextWidgetTweenId();
-    UiTweens::ColorTo(*image, engine::Color(0.8f, 0.8f, 0.8f, 1.0f), 0.1f).SetUnscaled().SetId(tweenColorID);
-    engine::Tweens::LocalMoveY(picture, pressedY - 5.0f, 0.1f).SetUnscaled();
-    engine::Tweens::Scale(picture, 0.98f, 0.1f).SetUnscaled();
+    CancelLook(image, tweenColorID);
+    pressedY = image->transform().LocalPosition().y;
+    TweenLook(*image, tweenColorID, engine::Color(0.8f, 0.8f, 0.8f, 1.0f), pressedY - 5.0f, engine::Vector3(0.98f));
 }
 
 void UIToggleSpriteSwap::OnFingerUp() {
     engine::Image* image = avatar.Get();
     if (!image) return;
-    CancelTweens();
-    engine::Transform& picture = image->transform();
-    tweenColorID = NextWidgetTweenId();
-    UiTweens::ColorTo(*image, engine::Color::White(), 0.1f).SetUnscaled().SetId(tweenColorID);
-    engine::Tweens::LocalMoveY(picture, pressedY, 0.1f).SetUnscaled();
-    engine::Tweens::Scale(picture, 1.0f, 0.1f).SetUnscaled();
+    CancelLook(image, tweenColorID);
+    TweenLook(*image, tweenColorID, engine::Color::White(), pressedY, engine::Vector3(1.0f));
 }

@@ -34,5 +34,4 @@ protected:
 private:
     void OnFingerDown();
     void OnFingerUp();
-    void CancelTweens();
 };
