@@ -42,6 +42,20 @@ struct Builder {
 };
 
 constexpr float kTau = 6.28318530718f;
+constexpr float kPi = 3.14159265359f;
+
+// The fewest segments around a round shape's coarsest level of detail.
+constexpr int kCoarsestSegments = 6;
+
+// Hangs `coarse` below `fine` in the level-of-detail chain. A curve of `coarseSegments` per
+// turn whose radius is `roundFraction` of the object's size strays from the true curve by
+// radius * (1 - cos(pi / segments)); the coarse mesh is used while that stays under half a
+// pixel.
+void LinkCoarser(Mesh& fine, std::shared_ptr<Mesh> coarse, int coarseSegments, float roundFraction) {
+    const float error = roundFraction * (1.0f - std::cos(kPi / static_cast<float>(coarseSegments)));
+    fine.coarserBelow = 0.5f / std::max(error, 1e-6f);
+    fine.coarser = std::move(coarse);
+}
 
 // Rings of a surface of revolution around Y: each ring is (height offset, radius, normal y, normal radial).
 struct Ring {
@@ -111,7 +125,13 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     }
     Builder builder;
     Revolve(builder, list, segments);
-    return builder.Finish();
+    auto mesh = builder.Finish();
+    if (segments / 2 >= kCoarsestSegments) {
+        const int coarseRings = std::max(3, rings / 2);  // a half turn each
+        LinkCoarser(*mesh, Sphere(radius, segments / 2, coarseRings), std::min(segments / 2, 2 * coarseRings),
+                    0.5f);
+    }
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, int capRings) {
@@ -134,7 +154,14 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
     }
     Builder builder;
     Revolve(builder, list, segments);
-    return builder.Finish();
+    auto mesh = builder.Finish();
+    // The size measured is about the capsule's width (the middle of its three sizes).
+    if (segments / 2 >= kCoarsestSegments) {
+        const int coarseRings = std::max(1, capRings / 2);  // a quarter turn each
+        LinkCoarser(*mesh, Capsule(radius, height, segments / 2, coarseRings),
+                    std::min(segments / 2, 4 * coarseRings), 0.5f);
+    }
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
@@ -144,7 +171,10 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     Revolve(builder, {{h, radius, 0, 1, 1}, {-h, radius, 0, 1, 0}}, segments);
     Disc(builder, h, radius, 1.0f, segments);
     Disc(builder, -h, radius, -1.0f, segments);
-    return builder.Finish();
+    auto mesh = builder.Finish();
+    if (segments / 2 >= kCoarsestSegments)
+        LinkCoarser(*mesh, Cylinder(radius, height, segments / 2), segments / 2, 0.5f);
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
@@ -155,7 +185,10 @@ std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
     float ny = radius, nr = height;
     Revolve(builder, {{h, 0.0f, ny, nr, 1}, {-h, radius, ny, nr, 0}}, segments);
     Disc(builder, -h, radius, -1.0f, segments);
-    return builder.Finish();
+    auto mesh = builder.Finish();
+    if (segments / 2 >= kCoarsestSegments)
+        LinkCoarser(*mesh, Cone(radius, height, segments / 2), segments / 2, 0.5f);
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int divisions) {
@@ -226,7 +259,16 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(const Vector3& size, float radius, int co
             }
         }
     }
-    return builder.Finish();
+    auto mesh = builder.Finish();
+    // A rounded edge turns 45 degrees on each of its two faces in cornerSegments steps each
+    // (8 per turn); its radius against the box's middle size sets how far a coarser edge strays.
+    const float middle = std::max(
+        size.x + size.y + size.z - std::max({size.x, size.y, size.z}) - std::min({size.x, size.y, size.z}),
+        1e-6f);
+    if (cornerSegments > 1 && radius > 0.0f)
+        LinkCoarser(*mesh, RoundedBox(size, radius, cornerSegments / 2), 8 * (cornerSegments / 2),
+                    radius / middle);
+    return mesh;
 }
 
 }  // namespace engine
