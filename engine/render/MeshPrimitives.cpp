@@ -47,13 +47,14 @@ constexpr float kPi = 3.14159265359f;
 // The fewest segments around a round shape's coarsest level of detail.
 constexpr int kCoarsestSegments = 6;
 
-// Hangs `coarse` below `fine` in the level-of-detail chain. A curve of `coarseSegments` per
-// turn whose radius is `roundFraction` of the object's size strays from the true curve by
-// radius * (1 - cos(pi / segments)); the coarse mesh is used while that stays under half a
-// pixel.
-void LinkCoarser(Mesh& fine, std::shared_ptr<Mesh> coarse, int coarseSegments, float roundFraction) {
-    const float error = roundFraction * (1.0f - std::cos(kPi / static_cast<float>(coarseSegments)));
-    fine.coarserBelow = 0.5f / std::max(error, 1e-6f);
+// Hangs `coarse` below `fine` in the level-of-detail chain. The coarse surface is made of
+// facets that each span `around` turns of the shape's circle and `along` turns of its profile
+// (zero where the profile is straight); the middle of a facet sags below the true surface by
+// radius * (1 - cos(pi * around) * cos(pi * along)). With the radius `roundFraction` of the
+// object's size, the threshold is the size at which that sag is one pixel.
+void LinkCoarser(Mesh& fine, std::shared_ptr<Mesh> coarse, float around, float along, float roundFraction) {
+    const float error = roundFraction * (1.0f - std::cos(kPi * around) * std::cos(kPi * along));
+    fine.coarserBelow = 1.0f / std::max(error, 1e-6f);
     fine.coarser = std::move(coarse);
 }
 
@@ -128,8 +129,8 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     auto mesh = builder.Finish();
     if (segments / 2 >= kCoarsestSegments) {
         const int coarseRings = std::max(3, rings / 2);  // a half turn each
-        LinkCoarser(*mesh, Sphere(radius, segments / 2, coarseRings), std::min(segments / 2, 2 * coarseRings),
-                    0.5f);
+        LinkCoarser(*mesh, Sphere(radius, segments / 2, coarseRings), 1.0f / (segments / 2),
+                    0.5f / coarseRings, 0.5f);
     }
     return mesh;
 }
@@ -158,8 +159,8 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
     // The size measured is about the capsule's width (the middle of its three sizes).
     if (segments / 2 >= kCoarsestSegments) {
         const int coarseRings = std::max(1, capRings / 2);  // a quarter turn each
-        LinkCoarser(*mesh, Capsule(radius, height, segments / 2, coarseRings),
-                    std::min(segments / 2, 4 * coarseRings), 0.5f);
+        LinkCoarser(*mesh, Capsule(radius, height, segments / 2, coarseRings), 1.0f / (segments / 2),
+                    0.25f / coarseRings, 0.5f);
     }
     return mesh;
 }
@@ -173,7 +174,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     Disc(builder, -h, radius, -1.0f, segments);
     auto mesh = builder.Finish();
     if (segments / 2 >= kCoarsestSegments)
-        LinkCoarser(*mesh, Cylinder(radius, height, segments / 2), segments / 2, 0.5f);
+        LinkCoarser(*mesh, Cylinder(radius, height, segments / 2), 1.0f / (segments / 2), 0.0f, 0.5f);
     return mesh;
 }
 
@@ -187,7 +188,7 @@ std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
     Disc(builder, -h, radius, -1.0f, segments);
     auto mesh = builder.Finish();
     if (segments / 2 >= kCoarsestSegments)
-        LinkCoarser(*mesh, Cone(radius, height, segments / 2), segments / 2, 0.5f);
+        LinkCoarser(*mesh, Cone(radius, height, segments / 2), 1.0f / (segments / 2), 0.0f, 0.5f);
     return mesh;
 }
 
@@ -260,14 +261,14 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(const Vector3& size, float radius, int co
         }
     }
     auto mesh = builder.Finish();
-    // A rounded edge turns 45 degrees on each of its two faces in cornerSegments steps each
-    // (8 per turn); its radius against the box's middle size sets how far a coarser edge strays.
+    // Each face bends a rounded edge by 45 degrees in cornerSegments steps, and a corner both
+    // ways; the rounding radius against the box's middle size sets how far a coarser one strays.
     const float middle = std::max(
         size.x + size.y + size.z - std::max({size.x, size.y, size.z}) - std::min({size.x, size.y, size.z}),
         1e-6f);
     if (cornerSegments > 1 && radius > 0.0f)
-        LinkCoarser(*mesh, RoundedBox(size, radius, cornerSegments / 2), 8 * (cornerSegments / 2),
-                    radius / middle);
+        LinkCoarser(*mesh, RoundedBox(size, radius, cornerSegments / 2), 0.125f / (cornerSegments / 2),
+                    0.125f / (cornerSegments / 2), radius / middle);
     return mesh;
 }
 

@@ -55,9 +55,10 @@ float PixelsPerMetre(const Matrix4& projection, int pixelsHigh) {
 }
 
 // The level of detail of `mesh` for an object with these world bounds under viewProjection
-// (`pixelsPerMetre` at clip w = 1): the middle of the three sizes, as seen at its centre's depth.
+// (`pixelsPerMetre` at clip w = 1): the middle of the three sizes, as seen at its centre's depth,
+// with outlines allowed to stray by `tolerance` pixels.
 const Mesh* PickDetail(const Mesh* mesh, const Bounds& bounds, const Matrix4& viewProjection,
-                       float pixelsPerMetre) {
+                       float pixelsPerMetre, float tolerance) {
     if (!mesh->coarser) return mesh;
     const Vector3& c = bounds.center;
     float w = viewProjection[0][3] * c.x + viewProjection[1][3] * c.y + viewProjection[2][3] * c.z +
@@ -65,7 +66,7 @@ const Mesh* PickDetail(const Mesh* mesh, const Bounds& bounds, const Matrix4& vi
     if (w <= 1e-3f) return mesh;  // at or behind the eye: the finest
     const Vector3& e = bounds.extents;
     float middle = e.x + e.y + e.z - std::max({e.x, e.y, e.z}) - std::min({e.x, e.y, e.z});
-    return &mesh->DetailFor(2.0f * middle * pixelsPerMetre / w);
+    return &mesh->DetailFor(2.0f * middle * pixelsPerMetre / w, tolerance);
 }
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -275,7 +276,7 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
             if (!(camera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
             Bounds bounds = r->WorldBounds();
             if (!frustum.Visible(bounds)) continue;
-            mesh = PickDetail(mesh, bounds, viewProjection, pixelsPerMetre);
+            mesh = PickDetail(mesh, bounds, viewProjection, pixelsPerMetre, settings.detailTolerance);
             uint32_t flags = 0;
             if (material->lit && light) flags |= kDrawLit;
             if (material->receiveShadows && frame.shadows) flags |= kDrawReceiveShadows;
@@ -365,8 +366,7 @@ void RenderSystem::BuildShadows(const Light& light, const Camera* mainCamera) {
     // Casters up to 60 m toward the light are included (tall walls beside the view).
     float zNear = -hi.z - 60.0f, zFar = -lo.z + 5.0f;
     Matrix4 projection = glm::ortho(center.x - half, center.x + half, center.y - half, center.y + half, zNear, zFar);
-    // The filter blurs two texels: an outline off by one texel does not show.
-    const float texelsPerMetre = PixelsPerMetre(projection, frame.shadowMapSize) * 0.5f;
+    const float texelsPerMetre = PixelsPerMetre(projection, frame.shadowMapSize);
     frame.shadowViewProjection = projection * lightView;
     frame.shadows = true;
     frame.shadowStrength = Mathf::Clamp01(light.shadowStrength);
@@ -382,9 +382,10 @@ void RenderSystem::BuildShadows(const Light& light, const Camera* mainCamera) {
         if (!r->castShadows || !material->castShadows || material->IsTransparent()) continue;
         Bounds bounds = r->WorldBounds();
         if (!frustum.Visible(bounds)) continue;
-        mesh = PickDetail(mesh, bounds, frame.shadowViewProjection, texelsPerMetre);
+        mesh = PickDetail(mesh, bounds, frame.shadowViewProjection, texelsPerMetre, 1.0f);
         uint32_t flags = material->doubleSided ? kDrawDoubleSided : 0u;
         items.push_back({mesh, nullptr, flags, 0, 0.0f, {r->transform().LocalToWorldMatrix(), Color::White()}});
+        stats.shadowTriangles += mesh->TriangleCount();
     }
     AddBatches(items, false);
     frame.shadowBatchCount = static_cast<uint32_t>(frame.batches.size()) - frame.firstShadowBatch;
