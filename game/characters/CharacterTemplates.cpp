@@ -87,6 +87,38 @@ void FillCommon(HyperCharacter& c, const CharacterTuning& t, float speed) {
 }
 
 // Body, agent, model, animation driver, hit box, shield, marker, boost trail, blood.
+// The torch the killer mode switches on in first person: a faint beam from just under the eyes
+// and a soft pool of warm light on the floor ahead, both turning with the body. Both add light
+// (additive, no fog, no shadows), so they brighten whatever they fall on. Hidden until a mode
+// shows it.
+void BuildTorch(GameObject& root, const GameObject& eyes, HyperCharacter& c) {
+    GameObject* torch = Child(root, "TorchLight", eyes.transform.LocalPosition());
+    auto glow = [](const Color& color) {
+        auto material = engine::Material::CreateTransparent(color);
+        material->blend = engine::BlendMode::Additive;
+        material->doubleSided = true;
+        material->castShadows = false;
+        material->receiveShadows = false;
+        material->depthWrite = false;
+        material->fog = false;
+        return material;
+    };
+    // A cone from just under the eyes, opening forward.
+    GameObject* beam = Child(*torch, "Beam", {0.18f, -0.2f, 3.2f});
+    beam->transform.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    static const auto beamMesh = engine::Mesh::Cone(1.5f, 6.0f, 24);
+    Draw(*beam, beamMesh, glow(Color::Hex(0xFFE3A8, 0.06f)))->castShadows = false;
+    // The pool lies on the floor in front of the feet.
+    const float eyeHeight = eyes.transform.LocalPosition().y;
+    GameObject* pool = Child(*torch, "Pool", {0.0f, 0.04f - eyeHeight, 3.0f});
+    auto poolMaterial = glow(Color::Hex(0xFFD98A, 0.5f));
+    poolMaterial->texture = engine::Texture::SoftDot(64);
+    static const auto poolMesh = engine::Mesh::Plane(4.5f, 6.5f, 1);
+    Draw(*pool, poolMesh, poolMaterial)->castShadows = false;
+    torch->SetActive(false);
+    c.TorchLight = torch;
+}
+
 void BuildBody(GameObject& root, HyperCharacter& c, const CharacterTuning& t, bool human) {
     auto* body = root.AddComponent<engine::CapsuleCollider>();
     body->SetRadius(t.BodyRadius);
@@ -171,6 +203,7 @@ void BuildBody(GameObject& root, HyperCharacter& c, const CharacterTuning& t, bo
     c.ePunchHit = Effect(root, "PunchFlash", {0, top * 0.6f, 0}, Color::Hex(0xFFF2B0), 10, 2.0f, 0.25f, 0.25f, true);
     GameObject* vision = Child(root, "Vision", {0, top - 0.15f, 0.1f});
     c.Vision = vision;
+    BuildTorch(root, *vision, c);
 
     // Map and mini-map markers: flat discs high above the body on the "MiniMap" layer, hidden
     // until a mode shows them (the main camera leaves that layer out).
