@@ -87,10 +87,9 @@ void FillCommon(HyperCharacter& c, const CharacterTuning& t, float speed) {
 }
 
 // Body, agent, model, animation driver, hit box, shield, marker, boost trail, blood.
-// The torch the killer mode switches on in first person: a faint beam from just under the eyes
-// and a soft pool of warm light on the floor ahead, both turning with the body. Both add light
-// (additive, no fog, no shadows), so they brighten whatever they fall on. Hidden until a mode
-// shows it.
+// The torch the killer mode switches on in first person: a soft pool of warm light on the floor
+// ahead, turning with the body. It adds light (additive, no fog, no shadows), so it brightens
+// whatever floor it falls on; walls in front hide it. Hidden until a mode shows it.
 void BuildTorch(GameObject& root, const GameObject& eyes, HyperCharacter& c) {
     GameObject* torch = Child(root, "TorchLight", eyes.transform.LocalPosition());
     auto glow = [](const Color& color) {
@@ -103,17 +102,12 @@ void BuildTorch(GameObject& root, const GameObject& eyes, HyperCharacter& c) {
         material->fog = false;
         return material;
     };
-    // A cone from just under the eyes, opening forward.
-    GameObject* beam = Child(*torch, "Beam", {0.18f, -0.2f, 3.2f});
-    beam->transform.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-    static const auto beamMesh = engine::Mesh::Cone(1.5f, 6.0f, 24);
-    Draw(*beam, beamMesh, glow(Color::Hex(0xFFE3A8, 0.06f)))->castShadows = false;
     // The pool lies on the floor in front of the feet.
     const float eyeHeight = eyes.transform.LocalPosition().y;
-    GameObject* pool = Child(*torch, "Pool", {0.0f, 0.04f - eyeHeight, 3.0f});
+    GameObject* pool = Child(*torch, "Pool", {0.0f, 0.04f - eyeHeight, 4.6f});
     auto poolMaterial = glow(Color::Hex(0xFFD98A, 0.5f));
     poolMaterial->texture = engine::Texture::SoftDot(64);
-    static const auto poolMesh = engine::Mesh::Plane(4.5f, 6.5f, 1);
+    static const auto poolMesh = engine::Mesh::Plane(5.0f, 7.5f, 1);
     Draw(*pool, poolMesh, poolMaterial)->castShadows = false;
     torch->SetActive(false);
     c.TorchLight = torch;
@@ -340,7 +334,11 @@ Brute* BuildMonster(GameObject& object, float speed, float visionRange, float vi
     brute->fov = cone;
 
     // First-person arms under the eyes, hidden until the killer mode gives this monster to the player.
-    GameObject* arms = Child(*brute->Vision.Get(), "Arms");
+    GameObject* arms = Child(*brute->Vision.Get(), "Arms", {0.0f, -0.2f, -0.02f});
+    // Tilted down and a little smaller, so that on a narrow portrait view the claws reach into
+    // the lower corners and leave the middle of the view free.
+    arms->transform.SetLocalEulerAngles({6.0f, 0.0f, 0.0f});
+    arms->transform.SetLocalScale({0.85f, 0.85f, 0.85f});
     KillerArmModel* right = KillerArmModel::Create(arms, false);
     KillerArmModel* left = KillerArmModel::Create(arms, true);
     brute->armR = right->GetAnimator();

@@ -1,6 +1,7 @@
 #include "game/levels/BloodyFactory.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/camera/CameraController.h"
@@ -18,6 +19,11 @@
 namespace {
 
 CameraController* Rig() { return CameraController::Instance(); }
+
+// The factory's night: the haze and the empty space above the halls.
+constexpr engine::Color kNight = engine::Color::Hex(0x14151B);
+// Degrees the first-person camera looks down from the eyes' own pitch.
+constexpr float kLookDown = 8.0f;
 
 void PlaySfx(const std::string& clip) {
     if (SoundController* sound = SoundController::Instance.Get()) sound->PlaySingle(clip, 1.0f, false, 1.0f);
@@ -52,12 +58,16 @@ void BloodyFactory::DarkenScene() {
     s.ambientSky = engine::Color::Hex(0x4A5064);
     s.ambientGround = engine::Color::Hex(0x2E2A28);
     s.fog = true;
-    s.fogColor = engine::Color::Hex(0x15161C);
+    s.fogColor = kNight;
     s.fogStart = 9.0f;
     s.fogEnd = 30.0f;
+    // The halls have no sky: the game camera clears to the haze's colour.
+    if (CameraController* rig = Rig())
+        if (engine::Camera* camera = rig->GameCamera.Get()) camera->backgroundColor = kNight;
 }
 
 void BloodyFactory::OnDestroy() {
+    // The render settings are the engine's (the camera goes with the scene).
     if (sceneDarkened) engine::RenderSystem::Get().settings = savedSettings;
     sceneDarkened = false;
     // The music source outlives the level: the factory's music must not run on into the next.
@@ -197,6 +207,15 @@ void BloodyFactory::OnCameraInEyes() {
     if (engine::GameObject* torch = player->TorchLight.Get()) torch->SetActive(true);
     player->SetVisibility(false);
     player->SetArmsActive(true);
+    // Its own vision drawn on the floor would cover the view from inside; it still sees.
+    if (FOV* cone = player->fov.Get())
+        if (engine::MeshRenderer* drawn = cone->_meshRenderer.Get()) drawn->SetEnabled(false);
+    if (CircleFOV* circle = player->circleFOV.Get())
+        if (engine::MeshRenderer* drawn = circle->_meshRenderer.Get()) drawn->SetEnabled(false);
+    // The eyes look a little down, so that the floor ahead (and the torch's light on it) is in
+    // the picture.
+    if (CameraController* rig = Rig())
+        if (engine::Camera* camera = rig->GameCamera.Get()) camera->transform().SetLocalEulerAngles({kLookDown, 0, 0});
 }
 
 void BloodyFactory::StartGame() {

@@ -206,8 +206,9 @@ UIBloodyFactory* BuildBloodyFactory(SingleLevel& level, int humans, float speedU
     walk.AnchorMax = {0.5f, 0.6f};
     BuildJoystick(*ui, walk);
 
-    // The mini-map, a round picture with a white rim in the top-left corner.
-    RectTransform& frame = At(root, "MiniMap", {0, 1}, {200, -210}, {330, 330});
+    // The mini-map, a round picture with a white rim on the right, under the coins and the
+    // level bar.
+    RectTransform& frame = At(root, "MiniMap", {1, 1}, {-200, -590}, {330, 330});
     AddShadow(frame, 165, 8, 8, 0.35f);
     AddImage(Full(frame, "Rim"), Color::White(), engine::ImageShape::Circle).RaycastTarget = false;
     RectTransform& picture = engine::CreateUiObject("Picture", frame);
