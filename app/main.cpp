@@ -186,20 +186,23 @@ int Run(const Options& options) {
     }
 
     engine::Window window;
-    if (!window.Open({})) return 1;
-    firstInput.Mark("window open");
     auto& render = engine.System<engine::RenderSystem>();
-    render.SetRenderer(engine::CreateGlRenderer());
-    render.SetScreenSize(window.PixelWidth(), window.PixelHeight());
     auto& input = engine.System<engine::InputSystem>();
-    input.UseSdlEvents(true);
-    input.SetScreenHeight(window.PixelHeight());
     engine::UiSystem& ui = *engine::UiSystem::Get();
-    ui.SetBackend(std::make_unique<engine::RenderUiBackend>(render));
-    ui.SetScreenSize({static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});
-    input.onResize = [&render, &ui](int w, int h) {
-        render.SetScreenSize(w, h);
-        ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    auto openWindow = [&]() -> bool {
+        if (!window.Open({})) return false;
+        firstInput.Mark("window open");
+        render.SetRenderer(engine::CreateGlRenderer());
+        render.SetScreenSize(window.PixelWidth(), window.PixelHeight());
+        input.UseSdlEvents(true);
+        input.SetScreenHeight(window.PixelHeight());
+        ui.SetBackend(std::make_unique<engine::RenderUiBackend>(render));
+        ui.SetScreenSize({static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});
+        input.onResize = [&render, &ui](int w, int h) {
+            render.SetScreenSize(w, h);
+            ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        };
+        return true;
     };
     const bool screenshot = !options.screenshot.empty();
     const bool directed = screenshot && !options.shot.empty();
@@ -208,12 +211,17 @@ int Run(const Options& options) {
         ScreenshotDirector::ParseShot(options.shot, shot);
         ScreenshotDirector::Begin({shot, options.roleGiven ? options.role : std::string()});
     }
+    // The splash frame and the play scene's first frame run before the window opens: the
+    // window and its GL context then start while the flow's opening waits (game time, with the
+    // cover still opaque) are running, instead of before them. Screenshot runs open it first.
+    const int framesBeforeWindow = screenshot ? 0 : 2;
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     const auto frameBudget = std::chrono::microseconds(16667);  // 60 frames per second
     int frames = 0;
     int result = 0;
     while (!engine.QuitRequested()) {
+        if (!window.IsOpen() && frames >= framesBeforeWindow && !openWindow()) return 1;
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -228,10 +236,12 @@ int Run(const Options& options) {
         if (directed && !moment && frames >= lastFrame)
             engine::Log::Error("screenshot: still waiting for the {} moment after {} frames", ScreenshotDirector::Waiting(), frames);
         if ((directed && moment) || (lastFrame > 0 && frames >= lastFrame) || firstInput.Stop()) {
+            if (!window.IsOpen() && !openWindow()) return 1;
             if (screenshot && !render.SaveScreenshot(options.screenshot)) result = 1;
             window.Present();
             break;
         }
+        if (!window.IsOpen()) continue;
         window.Present();
         if (frames % 30 == 0) window.SetTitle("HideHunt - frame " + std::to_string(engine::Time::FrameCount()));
         if (screenshot) continue;
