@@ -1,5 +1,8 @@
 #include "app/ScreenshotDirector.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/bots/BotFinger.h"
@@ -65,6 +68,29 @@ void Tap(engine::GameObject& element) {
 
 Shot Moment() { return state.plan.shot; }
 
+// The first-person killer turns its view toward the nearest living human, as a drag on the view
+// pad would (a little each frame).
+void FaceNearestHuman(SingleLevel& level) {
+    HyperCharacter* player = level.Player.Get();
+    if (!player) return;
+    const engine::Vector3 at = player->transform().Position();
+    const Human* nearest = nullptr;
+    float best = 1e9f;
+    for (auto& ref : level.ListHumans)
+        if (const Human* human = ref.Get(); human && !human->IsDead()) {
+            const float d = engine::Vec3::Distance(human->transform().Position(), at);
+            if (d < best) {
+                best = d;
+                nearest = human;
+            }
+        }
+    if (!nearest) return;
+    const engine::Vector3 to = nearest->transform().Position() - at;
+    const float wanted = std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg;
+    const float error = std::remainder(wanted - player->viewAngle.x, 360.0f);
+    player->HandleViewControl({std::clamp(error, -20.0f, 20.0f), 0.0f});
+}
+
 bool Reached(Shot shot) { return Moment() == shot; }
 
 }  // namespace
@@ -99,6 +125,7 @@ bool Ready() {
     if (!stage || !screens || !level) return false;
     UISingleLevel* ui = InterfaceOf(*level);
     const bool seek = state.plan.role == "seek";
+    const bool killer = state.plan.role == "killer";
     switch (state.step) {
     case Step::Home:
         // The level is loaded and the home screen is up (the role offer replaces the tap hint).
@@ -121,17 +148,19 @@ bool Ready() {
         return false;
     case Step::Role:
         // What the offer's buttons do: the level's own ChooseRole.
-        level->ChooseRole(static_cast<int32_t>(seek ? CharacterRole::Seek : CharacterRole::Hide));
+        level->ChooseRole(static_cast<int32_t>(seek ? CharacterRole::Seek : killer ? CharacterRole::Killer : CharacterRole::Hide));
         Enter(Step::Countdown);
         return false;
     case Step::Countdown:
         if (Reached(Shot::Countdown)) return InStep() > 1.6f;
         if (level->ListBruteMaulers.empty() || !level->ListBruteMaulers[0] ||
-            level->ListBruteMaulers[0]->Role != CharacterRole::Seek)
+            (level->ListBruteMaulers[0]->Role != CharacterRole::Seek &&
+             level->ListBruteMaulers[0]->Role != CharacterRole::Killer))
             return false;
         Enter(Step::Hunt);
         return false;
     case Step::Hunt:
+        if (killer) FaceNearestHuman(*level);
         if (InStep() < 2.5f) return false;
         if (Reached(Shot::Hunt)) return true;
         if (Reached(Shot::Result) || Reached(Shot::Reward)) {

@@ -110,8 +110,9 @@ private:
 int RunAutoplay(engine::Engine& engine, const Options& options, FirstInput& firstInput) {
     AutoPlayOptions play;
     play.Levels = options.autoplay;
-    play.Role = options.role == "seek" ? CharacterRole::Seek : CharacterRole::Hide;
-    play.TakeAds = options.takeAds;
+    play.Role = options.role == "seek" ? CharacterRole::Seek : options.role == "killer" ? CharacterRole::Killer : CharacterRole::Hide;
+    // Playing the killer is paid for with a rewarded ad: asking for it means watching one.
+    play.TakeAds = options.takeAds || options.role == "killer";
     AutoPlay* bot = AutoPlay::Start(play, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -270,8 +271,10 @@ int main(int argc, char** argv) {
     app.add_option("--level", options.level, "play this level number first (from 1)")->check(CLI::PositiveNumber);
     app.add_option("--autoplay", options.autoplay, "bots play this many levels headless, one line per level")
         ->check(CLI::PositiveNumber);
-    app.add_option("--role", options.role, "the bots' role: hide or seek (also the role a --shot picks)")
-        ->check(CLI::IsMember({"hide", "seek"}));
+    app.add_option("--role", options.role,
+                   "the bots' role: hide, seek, or killer in the factory levels (implies watching its ad); also the "
+                   "role a --shot picks")
+        ->check(CLI::IsMember({"hide", "seek", "killer"}));
     app.add_option("--shot", options.shot, "with --screenshot: the moment to show")
         ->check(CLI::IsMember({"home", "offer", "countdown", "hunt", "catch", "revive", "result", "reward"}));
     app.add_flag("--take-ads", options.takeAds, "the bots take the rewarded-ad offers (revive, speed-up, x5)");
