@@ -18,6 +18,7 @@
 #include "allocation_counter.h"
 #include "engine/time/Time.h"
 #include "game/bots/HiderBot.h"
+#include "game/characters/Human.h"  // SeekerBot.h holds handles to humans
 #include "game/bots/PlayerBot.h"
 #include "game/bots/SeekerBot.h"
 #include "game/characters/CharacterTypes.h"
