@@ -244,7 +244,6 @@ int Run(const Options& options) {
         }
         if (!window.IsOpen()) continue;
         window.Present();
-        if (frames % 30 == 0) window.SetTitle("HideHunt - frame " + std::to_string(engine::Time::FrameCount()));
         if (screenshot) continue;
         auto spent = clock::now() - now;
         if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);

@@ -37,14 +37,18 @@ inline void Counted() {
 }
 }  // namespace bench
 
-// C allocations count too (the libraries' own: Bullet, Recast, SQLite, FreeType): the program's
-// malloc family replaces the C library's for every library in the process.
 extern "C" {
 void* __libc_malloc(std::size_t size);
+void* __libc_memalign(std::size_t align, std::size_t size);
+}
+
+// With HIDEHUNT_COUNT_C_ALLOCATIONS defined before the include, C allocations count too (the
+// libraries' own: Bullet, Recast, SQLite, FreeType, and a GL driver's): the program's malloc
+// family then replaces the C library's for every library in the process.
+#if defined(HIDEHUNT_COUNT_C_ALLOCATIONS)
+extern "C" {
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
-void* __libc_memalign(std::size_t align, std::size_t size);
-void __libc_free(void* p);
 void* malloc(std::size_t size) {
     bench::Counted();
     return __libc_malloc(size);
@@ -71,6 +75,7 @@ int posix_memalign(void** out, std::size_t align, std::size_t size) {
     return *out ? 0 : 12;
 }
 }
+#endif
 
 // The replacements pair malloc with free on purpose.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#define HIDEHUNT_COUNT_C_ALLOCATIONS  // Bullet's and Recast's allocations count too
 #include "allocation_counter.h"
 #include "engine/time/Time.h"
 #include "game/bots/HiderBot.h"
