@@ -137,6 +137,10 @@ void RenderSystem::OnUpdate(Engine&) {
 }
 
 void RenderSystem::OnRender(Engine&) {
+    if (!drawing) {
+        interface.Clear();
+        return;
+    }
     BuildFrame();
     renderer->ReleaseUnused();
     renderer->Render(frame);
