@@ -157,6 +157,10 @@ void RenderSystem::OnUpdate(Engine&) {
 }
 
 void RenderSystem::OnRender(Engine&) {
+    if (!drawing) {
+        interface.Clear();
+        return;
+    }
     BuildFrame();
     renderer->ReleaseUnused();
     renderer->Render(frame);

@@ -108,8 +108,12 @@ public:
 
     // Builds the frame without drawing it (tests, benchmarks).
     void BuildFrame();
+    // Off: the render phase neither builds nor draws a frame (headless runs that look at no
+    // frame, such as whole-level tests); BuildFrame still works when called. On by default.
+    void SetDrawing(bool on) { drawing = on; }
 
 private:
+    bool drawing = true;
     struct Painter {
         int id;
         int order;

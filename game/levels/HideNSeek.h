@@ -55,9 +55,6 @@ private:
     void OnHumanCaught(Human* human);
     void OnHumanRescued();
     void Revive();
-    void RestoreTime();
-    engine::Routine CoStartHiding();
     engine::Routine CoOnEnd(bool win);
     void FindPlacements();
-    int HumanCount() const { return static_cast<int>(ListHumans.size()); }
 };

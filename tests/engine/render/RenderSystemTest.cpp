@@ -207,3 +207,28 @@ TEST_F(RenderFixture, TheNullRendererHasNoScreenToSave) {
 }
 
 }  // namespace
+
+TEST_F(RenderFixture, WithDrawingOffTheRenderPhaseBuildsNothingButBuildFrameStillWorks) {
+    Add(Mesh::Box(), Material::Create(Color::White()), {0, 0, 0});
+    int painted = 0;
+    render.AddInterfacePainter(0, [&](DrawList2D& list) {
+        ++painted;
+        list.AddRect(Rect(0, 0, 10, 10), Color::White());
+    });
+    world.Frames(1);
+    EXPECT_EQ(render.Stats().renderersDrawn, 1);
+    EXPECT_EQ(painted, 1);
+
+    render.SetDrawing(false);
+    render.Interface().AddRect(Rect(0, 0, 5, 5), Color::Red());  // added by a system this frame
+    world.Frames(3);
+    EXPECT_EQ(painted, 1) << "no frame was built";
+    EXPECT_TRUE(render.Interface().Empty()) << "the interface pass is still cleared every frame";
+    render.BuildFrame();
+    EXPECT_EQ(render.Stats().renderersDrawn, 1) << "a frame asked for is built";
+    EXPECT_EQ(painted, 2);
+
+    render.SetDrawing(true);
+    world.Frames(1);
+    EXPECT_EQ(painted, 3);
+}
