@@ -1,11 +1,15 @@
 #include "app/ScreenshotDirector.h"
 
-#include <algorithm>
-#include <cmath>
+#include <memory>
 
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/render/Camera.h"
 #include "game/bots/BotFinger.h"
+#include "game/bots/BotSenses.h"
+#include "game/bots/KillerBot.h"
+#include "game/bots/PlayerBot.h"
+#include "game/camera/CameraController.h"
 #include "game/characters/Brute.h"
 #include "game/characters/Human.h"
 #include "game/flow/LevelController.h"
@@ -68,27 +72,28 @@ void Tap(engine::GameObject& element) {
 
 Shot Moment() { return state.plan.shot; }
 
-// The first-person killer turns its view toward the nearest living human, as a drag on the view
-// pad would (a little each frame).
-void FaceNearestHuman(SingleLevel& level) {
+// The first-person killer hunts with the bot's own fingers (stick and view pad) until a living
+// human is close in front of it.
+bool KillerSeesPrey(SingleLevel& level) {
+    if (!level.GetComponent<PlayerBot>()) {
+        PlayerBot* bot = level.gameObject().AddComponent<PlayerBot>();
+        bot->level = &level;
+        bot->SetBrain(std::make_unique<KillerBot>());
+    }
     HyperCharacter* player = level.Player.Get();
-    if (!player) return;
-    const engine::Vector3 at = player->transform().Position();
-    const Human* nearest = nullptr;
-    float best = 1e9f;
-    for (auto& ref : level.ListHumans)
-        if (const Human* human = ref.Get(); human && !human->IsDead()) {
-            const float d = engine::Vec3::Distance(human->transform().Position(), at);
-            if (d < best) {
-                best = d;
-                nearest = human;
-            }
-        }
-    if (!nearest) return;
-    const engine::Vector3 to = nearest->transform().Position() - at;
-    const float wanted = std::atan2(to.x, to.z) * engine::Mathf::Rad2Deg;
-    const float error = std::remainder(wanted - player->viewAngle.x, 360.0f);
-    player->HandleViewControl({std::clamp(error, -20.0f, 20.0f), 0.0f});
+    CameraController* rig = CameraController::Instance();
+    engine::Camera* camera = rig ? rig->GameCamera.Get() : nullptr;
+    if (!player || !camera) return false;
+    for (auto& ref : level.ListHumans) {
+        const Human* human = ref.Get();
+        if (!human || human->IsDead()) continue;
+        const engine::Vector3 p = human->transform().Position();
+        const engine::Vector3 v = camera->WorldToViewportPoint(p + engine::Vector3(0, 0.8f, 0));
+        if (v.z > 2.5f && v.z < 7.0f && v.x > 0.25f && v.x < 0.75f &&
+            BotSenses::ClearLine(player->transform().Position(), p))
+            return true;
+    }
+    return false;
 }
 
 bool Reached(Shot shot) { return Moment() == shot; }
@@ -143,6 +148,11 @@ bool Ready() {
             if (Active(screens->tapToStart) && screens->touchPad) Tap(screens->touchPad->gameObject());
             return false;
         }
+        // A level's title card over the offer lets it through only once it has faded.
+        if (ui->gameCover && ui->gameCover->BlocksRaycasts) {
+            state.since = Now();
+            return false;
+        }
         if (Reached(Shot::Offer)) return InStep() > 0.8f;
         Enter(Step::Role);
         return false;
@@ -160,7 +170,7 @@ bool Ready() {
         Enter(Step::Hunt);
         return false;
     case Step::Hunt:
-        if (killer) FaceNearestHuman(*level);
+        if (killer && Reached(Shot::Hunt)) return (KillerSeesPrey(*level) && InStep() > 1.0f) || InStep() > 20.0f;
         if (InStep() < 2.5f) return false;
         if (Reached(Shot::Hunt)) return true;
         if (Reached(Shot::Result) || Reached(Shot::Reward)) {

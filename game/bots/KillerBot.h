@@ -13,7 +13,13 @@ public:
     // Within this the killer turns its view to the chased human instead of where it walks.
     float faceDistance = 7.0f;
 
-    KillerBot() { sightDistance = 16.0f; }
+    // A phone's speaker tells a step sound's direction only when it is near: the killer walks to
+    // the near ones alone.
+    KillerBot() {
+        sightDistance = 16.0f;
+        hearDistance = 7.0f;
+        soundMemory = 3.0f;
+    }
     bool LookAt(PlayerBot& bot, engine::Vector3& point) override;
 
 protected:

@@ -133,7 +133,9 @@ TEST_P(FactoryOutcomes, ReachTheStageFlowASecondLaterWithTheMusicStoppedAndNoRev
     bool win = false;
     ASSERT_TRUE(factory.game.StepUntil([&] { return factory.ResultShown(win); }, 3));
     EXPECT_EQ(win, c.win);
-    if (c.win) EXPECT_EQ(level->Player->CurrentState, CharacterState::Win) << "the player celebrates";
+    if (c.win) {
+        EXPECT_EQ(level->Player->CurrentState, CharacterState::Win) << "the player celebrates";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,9 +187,13 @@ TEST_P(FactoryMarkers, ThePlayerIsGreenItsEnemiesRedItsAlliesWhite) {
     HyperCharacter* player = level->Player.Get();
     EXPECT_EQ(player->miniMapIndicator->tint, BloodyFactory::PlayerMarker);
     for (auto& h : level->ListHumans)
-        if (h.Get() != player) EXPECT_EQ(h->miniMapIndicator->tint, c.humans);
+        if (h.Get() != player) {
+            EXPECT_EQ(h->miniMapIndicator->tint, c.humans);
+        }
     for (auto& m : level->ListBruteMaulers)
-        if (m.Get() != player) EXPECT_EQ(m->miniMapIndicator->tint, c.monsters);
+        if (m.Get() != player) {
+            EXPECT_EQ(m->miniMapIndicator->tint, c.monsters);
+        }
     // The mini-map camera slides over the player and follows it; its picture is on screen.
     CameraController* rig = CameraController::Instance();
     ASSERT_NE(rig->miniMapCamFollow.Get(), nullptr);
