@@ -1,8 +1,15 @@
 #include "app/ScreenshotDirector.h"
 
+#include <memory>
+
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/render/Camera.h"
 #include "game/bots/BotFinger.h"
+#include "game/bots/BotSenses.h"
+#include "game/bots/KillerBot.h"
+#include "game/bots/PlayerBot.h"
+#include "game/camera/CameraController.h"
 #include "game/characters/Brute.h"
 #include "game/characters/Human.h"
 #include "game/flow/LevelController.h"
@@ -65,6 +72,30 @@ void Tap(engine::GameObject& element) {
 
 Shot Moment() { return state.plan.shot; }
 
+// The first-person killer hunts with the bot's own fingers (stick and view pad) until a living
+// human is close in front of it.
+bool KillerSeesPrey(SingleLevel& level) {
+    if (!level.GetComponent<PlayerBot>()) {
+        PlayerBot* bot = level.gameObject().AddComponent<PlayerBot>();
+        bot->level = &level;
+        bot->SetBrain(std::make_unique<KillerBot>());
+    }
+    HyperCharacter* player = level.Player.Get();
+    CameraController* rig = CameraController::Instance();
+    engine::Camera* camera = rig ? rig->GameCamera.Get() : nullptr;
+    if (!player || !camera) return false;
+    for (auto& ref : level.ListHumans) {
+        const Human* human = ref.Get();
+        if (!human || human->IsDead()) continue;
+        const engine::Vector3 p = human->transform().Position();
+        const engine::Vector3 v = camera->WorldToViewportPoint(p + engine::Vector3(0, 0.8f, 0));
+        if (v.z > 2.5f && v.z < 7.0f && v.x > 0.25f && v.x < 0.75f &&
+            BotSenses::ClearLine(player->transform().Position(), p))
+            return true;
+    }
+    return false;
+}
+
 bool Reached(Shot shot) { return Moment() == shot; }
 
 }  // namespace
@@ -99,6 +130,7 @@ bool Ready() {
     if (!stage || !screens || !level) return false;
     UISingleLevel* ui = InterfaceOf(*level);
     const bool seek = state.plan.role == "seek";
+    const bool killer = state.plan.role == "killer";
     switch (state.step) {
     case Step::Home:
         // The level is loaded and the home screen is up (the role offer replaces the tap hint).
@@ -116,22 +148,29 @@ bool Ready() {
             if (Active(screens->tapToStart) && screens->touchPad) Tap(screens->touchPad->gameObject());
             return false;
         }
+        // A level's title card over the offer lets it through only once it has faded.
+        if (ui->gameCover && ui->gameCover->BlocksRaycasts) {
+            state.since = Now();
+            return false;
+        }
         if (Reached(Shot::Offer)) return InStep() > 0.8f;
         Enter(Step::Role);
         return false;
     case Step::Role:
         // What the offer's buttons do: the level's own ChooseRole.
-        level->ChooseRole(static_cast<int32_t>(seek ? CharacterRole::Seek : CharacterRole::Hide));
+        level->ChooseRole(static_cast<int32_t>(seek ? CharacterRole::Seek : killer ? CharacterRole::Killer : CharacterRole::Hide));
         Enter(Step::Countdown);
         return false;
     case Step::Countdown:
         if (Reached(Shot::Countdown)) return InStep() > 1.6f;
         if (level->ListBruteMaulers.empty() || !level->ListBruteMaulers[0] ||
-            level->ListBruteMaulers[0]->Role != CharacterRole::Seek)
+            (level->ListBruteMaulers[0]->Role != CharacterRole::Seek &&
+             level->ListBruteMaulers[0]->Role != CharacterRole::Killer))
             return false;
         Enter(Step::Hunt);
         return false;
     case Step::Hunt:
+        if (killer && Reached(Shot::Hunt)) return (KillerSeesPrey(*level) && InStep() > 1.0f) || InStep() > 20.0f;
         if (InStep() < 2.5f) return false;
         if (Reached(Shot::Hunt)) return true;
         if (Reached(Shot::Result) || Reached(Shot::Reward)) {

@@ -3,7 +3,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -45,30 +51,68 @@ struct Options {
     std::string role = "hide";
     bool takeAds = false;    // the bots take the rewarded offers
     bool timings = false;    // print the time to the first frame that takes input
+    bool untilInput = false; // stop after the first frame that takes input
     std::string shot;        // with --screenshot: the moment of the flow to show (ScreenshotDirector)
     bool roleGiven = false;
 };
 
-using SteadyClock = std::chrono::steady_clock;
-const SteadyClock::time_point programStart = SteadyClock::now();
-
-// Prints, once, how long the program took to the first frame whose screen takes a tap.
-void ReportFirstInput(const Options& options) {
-    static bool reported = false;
-    if (!options.timings || reported || !AutoPlay::TakesInput()) return;
-    reported = true;
-    const double seconds = std::chrono::duration<double>(SteadyClock::now() - programStart).count();
-    std::printf("timings: first frame taking input after %.3f s (frame %llu)\n", seconds,
-                static_cast<unsigned long long>(engine::Time::FrameCount()));
-    std::fflush(stdout);
+// Seconds since the kernel started this process (its start time in /proc, in clock ticks of
+// 10 ms, rounded down: the figure errs on the long side), or since main when that is unreadable.
+double SecondsSinceProcessStart() {
+    using SteadyClock = std::chrono::steady_clock;
+    static const SteadyClock::time_point mainStart = SteadyClock::now();
+    static const double startBootSeconds = [] {
+        std::ifstream file("/proc/self/stat");
+        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const size_t name = stat.rfind(')');  // the command name may hold spaces
+        if (name == std::string::npos) return -1.0;
+        std::istringstream fields(stat.substr(name + 2));
+        std::string field;
+        for (int i = 3; i < 22 && fields >> field; ++i) {}  // fields 3..21
+        unsigned long long ticks = 0;
+        if (!(fields >> ticks)) return -1.0;
+        return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }();
+    timespec boot{};
+    if (startBootSeconds >= 0 && clock_gettime(CLOCK_BOOTTIME, &boot) == 0)
+        return static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9 - startBootSeconds;
+    return std::chrono::duration<double>(SteadyClock::now() - mainStart).count();
 }
 
+// Watches for the first frame that takes input: the frame whose input is read while the home
+// screen takes a tap. Call Before() ahead of each frame's step; true once that frame has come.
+class FirstInput {
+public:
+    explicit FirstInput(const Options& options) : options(options) {}
+    // Notes a start-up step for the --timings breakdown.
+    void Mark(const char* what) {
+        if (options.timings) std::printf("timings: %s after %.3f s\n", what, SecondsSinceProcessStart());
+    }
+    bool Before() {
+        if (seen || !AutoPlay::TakesInput()) return seen;
+        seen = true;
+        if (options.timings) {
+            std::printf("timings: first frame taking input after %.3f s (frame %llu)\n", SecondsSinceProcessStart(),
+                        static_cast<unsigned long long>(engine::Time::FrameCount() + 1));
+            std::fflush(stdout);
+        }
+        return true;
+    }
+    // True after the frame that took input, when the run was asked to stop there.
+    bool Stop() const { return seen && options.untilInput; }
+
+private:
+    const Options& options;
+    bool seen = false;
+};
+
 // Bots play options.autoplay levels through the game's flow; prints a line per level.
-int RunAutoplay(engine::Engine& engine, const Options& options) {
+int RunAutoplay(engine::Engine& engine, const Options& options, FirstInput& firstInput) {
     AutoPlayOptions play;
     play.Levels = options.autoplay;
-    play.Role = options.role == "seek" ? CharacterRole::Seek : CharacterRole::Hide;
-    play.TakeAds = options.takeAds;
+    play.Role = options.role == "seek" ? CharacterRole::Seek : options.role == "killer" ? CharacterRole::Killer : CharacterRole::Hide;
+    // Playing the killer is paid for with a rewarded ad: asking for it means watching one.
+    play.TakeAds = options.takeAds || options.role == "killer";
     AutoPlay* bot = AutoPlay::Start(play, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -78,8 +122,8 @@ int RunAutoplay(engine::Engine& engine, const Options& options) {
     const long long maxFrames = static_cast<long long>(options.autoplay) *
                                 static_cast<long long>(play.LevelTimeLimit / interval + 60);
     for (long long frame = 0; frame < maxFrames && ref && !ref->Done(); ++frame) {
+        firstInput.Before();
         engine.Step(interval);
-        ReportFirstInput(options);
     }
     if (!ref || !ref->Done() || ref->Failed()) {
         std::fprintf(stderr, "autoplay stopped before every level ended\n");
@@ -97,6 +141,9 @@ int CheckLevels() {
 }
 
 int Run(const Options& options) {
+    SecondsSinceProcessStart();
+    FirstInput firstInput(options);
+    firstInput.Mark("main");
     if (!options.dataDir.empty()) {
         if (!engine::Paths::SetDataDir(options.dataDir)) return 2;
     }
@@ -124,28 +171,39 @@ int Run(const Options& options) {
     engine.Scenes().Register("UiDemo", [](engine::Scene&) { BuildUiDemo(); });
     engine.LoadSceneNow(options.demoAi ? "DemoAi" : options.demoRigs ? "DemoRigs" : (options.demoUi ? "UiDemo" : "Splash"));
 
-    if (options.headless && options.autoplay > 0) return RunAutoplay(engine, options);
+    firstInput.Mark("scene built");
+    if (options.headless && options.autoplay > 0) return RunAutoplay(engine, options, firstInput);
     if (options.headless) {
-        int frames = options.frames > 0 ? options.frames : 120;
-        engine.RunFrames(frames);
+        const int limit = options.frames > 0 ? options.frames : 120;
+        int frames = 0;
+        while (frames < limit && !engine.QuitRequested()) {
+            firstInput.Before();
+            engine.Step(engine.Settings().frameInterval);
+            ++frames;
+            if (firstInput.Stop()) break;
+        }
         std::printf("ran %d frames headless (game time %.2f s)\n", frames, engine::Time::GameTime());
         return 0;
     }
 
     engine::Window window;
-    if (!window.Open({})) return 1;
     auto& render = engine.System<engine::RenderSystem>();
-    render.SetRenderer(engine::CreateGlRenderer());
-    render.SetScreenSize(window.PixelWidth(), window.PixelHeight());
     auto& input = engine.System<engine::InputSystem>();
-    input.UseSdlEvents(true);
-    input.SetScreenHeight(window.PixelHeight());
     engine::UiSystem& ui = *engine::UiSystem::Get();
-    ui.SetBackend(std::make_unique<engine::RenderUiBackend>(render));
-    ui.SetScreenSize({static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});
-    input.onResize = [&render, &ui](int w, int h) {
-        render.SetScreenSize(w, h);
-        ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    auto openWindow = [&]() -> bool {
+        if (!window.Open({})) return false;
+        firstInput.Mark("window open");
+        render.SetRenderer(engine::CreateGlRenderer());
+        render.SetScreenSize(window.PixelWidth(), window.PixelHeight());
+        input.UseSdlEvents(true);
+        input.SetScreenHeight(window.PixelHeight());
+        ui.SetBackend(std::make_unique<engine::RenderUiBackend>(render));
+        ui.SetScreenSize({static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});
+        input.onResize = [&render, &ui](int w, int h) {
+            render.SetScreenSize(w, h);
+            ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        };
+        return true;
     };
     const bool screenshot = !options.screenshot.empty();
     const bool directed = screenshot && !options.shot.empty();
@@ -154,31 +212,38 @@ int Run(const Options& options) {
         ScreenshotDirector::ParseShot(options.shot, shot);
         ScreenshotDirector::Begin({shot, options.roleGiven ? options.role : std::string()});
     }
+    // The splash frame and the play scene's first frame run before the window opens: the
+    // window and its GL context then start while the flow's opening waits (game time, with the
+    // cover still opaque) are running, instead of before them. Screenshot runs open it first.
+    const int framesBeforeWindow = screenshot ? 0 : 2;
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     const auto frameBudget = std::chrono::microseconds(16667);  // 60 frames per second
     int frames = 0;
     int result = 0;
     while (!engine.QuitRequested()) {
+        if (!window.IsOpen() && frames >= framesBeforeWindow && !openWindow()) return 1;
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         // A screenshot run steps the fixed interval, so that the picture is repeatable.
+        firstInput.Before();
         engine.Step(screenshot ? engine.Settings().frameInterval : dt);
         ++frames;
-        ReportFirstInput(options);
+        if (frames == 1) firstInput.Mark("first frame stepped");
         // A directed screenshot waits for its moment; --frames is then the limit.
         const int lastFrame = screenshot ? std::max(options.frames, 1) : options.frames;
         const bool moment = directed && ScreenshotDirector::Ready();
         if (directed && !moment && frames >= lastFrame)
             engine::Log::Error("screenshot: still waiting for the {} moment after {} frames", ScreenshotDirector::Waiting(), frames);
-        if ((directed && moment) || (lastFrame > 0 && frames >= lastFrame)) {
+        if ((directed && moment) || (lastFrame > 0 && frames >= lastFrame) || firstInput.Stop()) {
+            if (!window.IsOpen() && !openWindow()) return 1;
             if (screenshot && !render.SaveScreenshot(options.screenshot)) result = 1;
             window.Present();
             break;
         }
+        if (!window.IsOpen()) continue;
         window.Present();
-        if (frames % 30 == 0) window.SetTitle("HideHunt - frame " + std::to_string(engine::Time::FrameCount()));
         if (screenshot) continue;
         auto spent = clock::now() - now;
         if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
@@ -205,12 +270,16 @@ int main(int argc, char** argv) {
     app.add_option("--level", options.level, "play this level number first (from 1)")->check(CLI::PositiveNumber);
     app.add_option("--autoplay", options.autoplay, "bots play this many levels headless, one line per level")
         ->check(CLI::PositiveNumber);
-    app.add_option("--role", options.role, "the bots' role: hide or seek (also the role a --shot picks)")
-        ->check(CLI::IsMember({"hide", "seek"}));
+    app.add_option("--role", options.role,
+                   "the bots' role: hide, seek, or killer in the factory levels (implies watching its ad); also the "
+                   "role a --shot picks")
+        ->check(CLI::IsMember({"hide", "seek", "killer"}));
     app.add_option("--shot", options.shot, "with --screenshot: the moment to show")
         ->check(CLI::IsMember({"home", "offer", "countdown", "hunt", "catch", "revive", "result", "reward"}));
     app.add_flag("--take-ads", options.takeAds, "the bots take the rewarded-ad offers (revive, speed-up, x5)");
-    app.add_flag("--timings", options.timings, "print the time from start to the first frame that takes input");
+    app.add_flag("--timings", options.timings,
+                 "print the time from the process start to the first frame that takes input (and the steps before)");
+    app.add_flag("--until-input", options.untilInput, "stop after the first frame that takes input");
     CLI11_PARSE(app, argc, argv);
     options.roleGiven = app.count("--role") > 0;
     if (options.autoplay > 0 && !options.headless) {

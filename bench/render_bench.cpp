@@ -270,6 +270,8 @@ void Report(benchmark::State& state, const std::vector<double>& frameMs, long lo
     state.counters["shadow_calls"] = stats.shadowDrawCalls;
     state.counters["scene_calls"] = stats.sceneDrawCalls;
     state.counters["renderers"] = stats.renderersDrawn;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["shadow_triangles"] = stats.shadowTriangles;
     state.counters["particles"] = stats.particles;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frameMs.size());
 }

@@ -47,7 +47,8 @@ bool Open(bool silent) {
     if (Mix_OpenAudioDevice(AudioClip::kFrequency, AUDIO_S16SYS, AudioClip::kChannels, 1024, nullptr, 0) !=
         0) {
         Log::Warning("no sound device ({}); sounds play silently", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio subsystem stays initialised: quitting it now waits for SDL's device-watch
+        // thread to wake (up to 0.1 s with ALSA), which start-up would pay for nothing.
         return false;
     }
     Mix_AllocateChannels(kChannels);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -17,6 +18,73 @@
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
+
+namespace {
+
+// Bullet's heap memory, recycled: the broadphase tree frees and takes a node whenever a collider
+// moves across its bounds, and contacts and pairs come and go, which would reach the heap every
+// few frames of play. Blocks up to 2 KiB come from free lists in 16-byte classes, filled in
+// chunks of 16 KiB and never given back (as large as the most Bullet memory alive at once);
+// larger blocks go to the heap. Installed before main, ahead of any Bullet allocation; main
+// thread only, as the physics world is.
+namespace bullet_memory {
+constexpr std::size_t kHeader = 16;  // keeps Bullet's own 16-byte alignment of what follows
+constexpr std::size_t kStep = 16;
+constexpr std::size_t kClasses = 128;
+constexpr std::size_t kChunkBytes = 16384;
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock* freeBlocks[kClasses + 1] = {};
+
+void* Allocate(std::size_t size) {
+    const std::size_t index = (size + kStep - 1) / kStep;
+    if (index == 0 || index > kClasses) {
+        auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+        if (!block) return nullptr;
+        *reinterpret_cast<std::size_t*>(block) = 0;
+        return block + kHeader;
+    }
+    if (!freeBlocks[index]) {
+        const std::size_t bytes = kHeader + index * kStep;
+        const std::size_t count = std::max<std::size_t>(1, kChunkBytes / bytes);
+        auto* chunk = static_cast<unsigned char*>(std::malloc(bytes * count));
+        if (!chunk) return nullptr;
+        for (std::size_t i = count; i-- > 0;) {
+            auto* block = reinterpret_cast<FreeBlock*>(chunk + i * bytes);
+            block->next = freeBlocks[index];
+            freeBlocks[index] = block;
+        }
+    }
+    FreeBlock* block = freeBlocks[index];
+    freeBlocks[index] = block->next;
+    auto* bytes = reinterpret_cast<unsigned char*>(block);
+    *reinterpret_cast<std::size_t*>(bytes) = index;
+    return bytes + kHeader;
+}
+
+void Free(void* memory) {
+    if (!memory) return;
+    unsigned char* block = static_cast<unsigned char*>(memory) - kHeader;
+    const std::size_t index = *reinterpret_cast<std::size_t*>(block);
+    if (index == 0) {
+        std::free(block);
+        return;
+    }
+    auto* freed = reinterpret_cast<FreeBlock*>(block);
+    freed->next = freeBlocks[index];
+    freeBlocks[index] = freed;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer watches Bullet's blocks itself
+const bool installed = [] {
+    btAlignedAllocSetCustom(Allocate, Free);
+    return true;
+}();
+#endif
+}  // namespace bullet_memory
+
+}  // namespace
 
 struct BodyProxy;
 
@@ -389,6 +457,9 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    // Records of removed colliders, reused by the next ones (a collider disabled and enabled
+    // again during play, as a caught human's, costs no allocation).
+    std::vector<std::unique_ptr<ColliderProxy>> spareColliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     // Transforms gone stale since the last sync, and the colliders on each transform, so that a
     // sync looks only at what moved.
@@ -425,6 +496,7 @@ struct PhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(false);  // moved colliders update their own bounds
         world.setGravity(btVector3(0, -9.81f, 0));
         pairs.reserve(256);
+        spareColliders.reserve(64);
         touching.reserve(256);
         nextPairs.reserve(256);
         events.reserve(64);
@@ -635,8 +707,11 @@ struct PhysicsWorld::Impl {
         ColliderProxy** link = &found->second;
         while (*link && *link != &proxy) link = &(*link)->nextOnTransform;
         if (*link) *link = proxy.nextOnTransform;
-        if (!found->second) byTransform.erase(found);
         proxy.nextOnTransform = nullptr;
+        // An emptied entry stays (the collider may come back); the empty ones go together once
+        // they outnumber the colliders, so that the index stays small.
+        if (byTransform.size() > 2 * colliders.size() + 64)
+            std::erase_if(byTransform, [](const auto& entry) { return entry.second == nullptr; });
     }
 
     void Rebuild(ColliderProxy& proxy) {
@@ -830,7 +905,13 @@ void PhysicsWorld::OnSceneUnload(Engine&, Scene& scene) {
 void PhysicsWorld::AddCollider(Collider& collider) {
     Impl& w = *impl;
     if (collider.proxy) return;
-    auto owned = std::make_unique<ColliderProxy>();
+    std::unique_ptr<ColliderProxy> owned;
+    if (w.spareColliders.empty()) {
+        owned = std::make_unique<ColliderProxy>();
+    } else {
+        owned = std::move(w.spareColliders.back());
+        w.spareColliders.pop_back();
+    }
     ColliderProxy& proxy = *owned;
     proxy.collider = &collider;
     proxy.controller = dynamic_cast<CharacterController*>(&collider) != nullptr;
@@ -866,7 +947,15 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     }
     collider.proxy = nullptr;
     w.Unindex(*proxy);
+    std::unique_ptr<ColliderProxy> spare = std::move(w.colliders[proxy->slot]);
     Impl::SwapRemove(w.colliders, proxy);
+    // Its Bullet objects go now (in the order the record's destructor took), the rest is reset.
+    spare->plain.reset();
+    spare->meshShape.reset();
+    spare->meshData.reset();
+    spare->shape.reset();
+    *spare = ColliderProxy{};
+    w.spareColliders.push_back(std::move(spare));
     if (body) w.FindShape(*body);
     w.Drain();
 }

@@ -27,24 +27,30 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProjection;
-uniform mat4 uShadowViewProjection;
+uniform mat4 uShadowTexture;
 uniform float uNormalOffset;
-out vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
-out vec4 vShadow;
+out vec3 vShadow;
+out float vFog;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // Inverse-transpose of a rotation times a scale, without a matrix inverse.
     vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
     vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-12)));
-    vWorld = world.xyz;
     vUV = aUV;
     vColor = aColor * iColor;
 #ifdef SHADOWS
-    vShadow = uShadowViewProjection * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
+    // Straight into the shadow map's texture coordinates and depth (an orthographic light).
+    vShadow = (uShadowTexture * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0)).xyz;
+#endif
+#ifdef FOG
+    // Per vertex: across a triangle the distance is close to linear (no square root per pixel).
+    vFog = (length(world.xyz - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -56,28 +62,21 @@ precision highp sampler2DShadow;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uAlphaTexture;
-uniform float uLit;
-uniform float uShadows;
-uniform float uFog;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform vec3 uCameraPosition;
 uniform float uShadowStrength;
-uniform float uShadowBias;
 uniform vec2 uShadowTexel;
-in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
-in vec4 vShadow;
+in vec3 vShadow;
+in float vFog;
 out vec4 oColor;
 float Shadow() {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    p.z -= uShadowBias;
+    vec3 p = vShadow;
 #ifdef SOFT_SHADOWS
     // Four bilinear comparisons: a 4 x 4 texel filter for soft edges.
     vec2 t = uShadowTexel;
@@ -114,9 +113,7 @@ void main() {
     color = base.rgb * (ambient + uLightColor * diffuse);
 #endif
 #ifdef FOG
-    float d = length(vWorld - uCameraPosition);
-    float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
+    color = mix(color, uFogColor, clamp(vFog, 0.0, 1.0));
 #endif
     oColor = vec4(color, base.a);
 }
@@ -270,12 +267,12 @@ void FloatAttribute(GLuint index, GLint count, GLsizei stride, size_t offset) {
 struct MeshProgram {
     GLuint id = 0;
     uint64_t pass = 0;  // the camera pass whose uniforms it holds
-    GLint viewProjection, shadowViewProjection, normalOffset, texture, shadowMap, alphaTexture, lightDirection, lightColor, ambientSky, ambientGround, fogColor, fogRange, cameraPosition, shadowStrength,
-        shadowBias, shadowTexel;
+    GLint viewProjection, shadowTexture, normalOffset, texture, shadowMap, alphaTexture, lightDirection, lightColor,
+        ambientSky, ambientGround, fogColor, fogRange, cameraPosition, shadowStrength, shadowTexel;
     void Locate() {
         auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
         viewProjection = at("uViewProjection");
-        shadowViewProjection = at("uShadowViewProjection");
+        shadowTexture = at("uShadowTexture");
         normalOffset = at("uNormalOffset");
         texture = at("uTexture");
         shadowMap = at("uShadowMap");
@@ -288,7 +285,6 @@ struct MeshProgram {
         fogRange = at("uFogRange");
         cameraPosition = at("uCameraPosition");
         shadowStrength = at("uShadowStrength");
-        shadowBias = at("uShadowBias");
         shadowTexel = at("uShadowTexel");
     }
 };
@@ -629,12 +625,25 @@ private:
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(depthProgram);
         glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, &frame.shadowViewProjection[0][0]);
-        for (uint32_t i = 0; i < frame.shadowBatchCount; ++i) DrawBatchGeometry(frame.batches[frame.firstShadowBatch + i]);
+        // Closed shapes cast through their faces toward the light alone (half the triangles to
+        // fill); double-sided ones through both. The light's view keeps the meshes' winding.
+        glFrontFace(GL_CCW);
+        glCullFace(GL_BACK);
+        uint32_t lastFlags = ~0u;
+        for (uint32_t i = 0; i < frame.shadowBatchCount; ++i) {
+            const DrawBatch& batch = frame.batches[frame.firstShadowBatch + i];
+            if (batch.flags != lastFlags) {
+                if (batch.flags & kDrawDoubleSided) glDisable(GL_CULL_FACE);
+                else glEnable(GL_CULL_FACE);
+                lastFlags = batch.flags;
+            }
+            DrawBatchGeometry(batch);
+        }
+        glDisable(GL_CULL_FACE);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -652,9 +661,10 @@ private:
         glDepthMask(GL_TRUE);
         if (pass.clear == static_cast<uint8_t>(CameraClear::SolidColor)) {
             glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // The stencil too: clearing depth alone would have to keep the stencil bits packed beside it.
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         } else if (pass.clear == static_cast<uint8_t>(CameraClear::DepthOnly)) {
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -739,7 +749,11 @@ private:
         const RenderFrame& frame = *passFrame;
         const CameraPass& pass = *passCamera;
         glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &passViewProjection[0][0]);
-        glUniformMatrix4fv(p.shadowViewProjection, 1, GL_FALSE, &frame.shadowViewProjection[0][0]);
+        // Clip space to texture space ([-1, 1] to [0, 1]), the depth pulled toward the light by the bias.
+        Matrix4 toTexture(0.5f);
+        toTexture[3] = Vector4(0.5f, 0.5f, 0.5f - frame.shadowBias, 1.0f);
+        const Matrix4 shadowTexture = toTexture * frame.shadowViewProjection;
+        glUniformMatrix4fv(p.shadowTexture, 1, GL_FALSE, &shadowTexture[0][0]);
         glUniform1i(p.texture, 0);
         glUniform1i(p.shadowMap, 1);
         glUniform3f(p.lightDirection, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
@@ -750,7 +764,6 @@ private:
         glUniform2f(p.fogRange, frame.fogStart, std::max(frame.fogEnd, frame.fogStart + 1e-3f));
         glUniform3f(p.cameraPosition, pass.position.x, pass.position.y, pass.position.z);
         glUniform1f(p.shadowStrength, frame.shadowStrength);
-        glUniform1f(p.shadowBias, frame.shadowBias);
         const float texel = frame.shadows && shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
         glUniform2f(p.shadowTexel, texel, texel);
         // A small push along the normal keeps lit faces out of their own shadow.

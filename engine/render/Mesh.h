@@ -71,6 +71,20 @@ public:
     // A hint that the mesh changes often (the renderer keeps a streaming buffer for it).
     bool dynamic = false;
 
+    // Level of detail: a coarser version drawn instead of this mesh where the drawn object is
+    // smaller than `coarserBelow` pixels (its size being the middle one of its three world-space
+    // bounds sizes); at that size the coarser outline strays one pixel from this one. The coarser
+    // mesh may have its own. The procedural round shapes fill the chain; null: always this mesh.
+    std::shared_ptr<Mesh> coarser;
+    float coarserBelow = 0.0f;
+    // The mesh of the chain to draw at a size of `pixels` when outlines may stray by
+    // `tolerance` pixels.
+    const Mesh& DetailFor(float pixels, float tolerance = 1.0f) const {
+        const Mesh* mesh = this;
+        while (mesh->coarser && pixels < mesh->coarserBelow * tolerance) mesh = mesh->coarser.get();
+        return *mesh;
+    }
+
     uint64_t Id() const { return id; }
     uint32_t Version() const { return version; }
 

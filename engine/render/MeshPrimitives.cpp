@@ -42,6 +42,21 @@ struct Builder {
 };
 
 constexpr float kTau = 6.28318530718f;
+constexpr float kPi = 3.14159265359f;
+
+// The fewest segments around a round shape's coarsest level of detail.
+constexpr int kCoarsestSegments = 6;
+
+// Hangs `coarse` below `fine` in the level-of-detail chain. The coarse surface is made of
+// facets that each span `around` turns of the shape's circle and `along` turns of its profile
+// (zero where the profile is straight); the middle of a facet sags below the true surface by
+// radius * (1 - cos(pi * around) * cos(pi * along)). With the radius `roundFraction` of the
+// object's size, the threshold is the size at which that sag is one pixel.
+void LinkCoarser(Mesh& fine, std::shared_ptr<Mesh> coarse, float around, float along, float roundFraction) {
+    const float error = roundFraction * (1.0f - std::cos(kPi * around) * std::cos(kPi * along));
+    fine.coarserBelow = 1.0f / std::max(error, 1e-6f);
+    fine.coarser = std::move(coarse);
+}
 
 // Rings of a surface of revolution around Y: each ring is (height offset, radius, normal y, normal radial).
 struct Ring {
@@ -111,7 +126,13 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     }
     Builder builder;
     Revolve(builder, list, segments);
-    return builder.Finish();
+    auto mesh = builder.Finish();
+    if (segments / 2 >= kCoarsestSegments) {
+        const int coarseRings = std::max(3, rings / 2);  // a half turn each
+        LinkCoarser(*mesh, Sphere(radius, segments / 2, coarseRings), 1.0f / (segments / 2),
+                    0.5f / coarseRings, 0.5f);
+    }
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, int capRings) {
@@ -134,7 +155,14 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
     }
     Builder builder;
     Revolve(builder, list, segments);
-    return builder.Finish();
+    auto mesh = builder.Finish();
+    // The size measured is about the capsule's width (the middle of its three sizes).
+    if (segments / 2 >= kCoarsestSegments) {
+        const int coarseRings = std::max(1, capRings / 2);  // a quarter turn each
+        LinkCoarser(*mesh, Capsule(radius, height, segments / 2, coarseRings), 1.0f / (segments / 2),
+                    0.25f / coarseRings, 0.5f);
+    }
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
@@ -144,7 +172,10 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     Revolve(builder, {{h, radius, 0, 1, 1}, {-h, radius, 0, 1, 0}}, segments);
     Disc(builder, h, radius, 1.0f, segments);
     Disc(builder, -h, radius, -1.0f, segments);
-    return builder.Finish();
+    auto mesh = builder.Finish();
+    if (segments / 2 >= kCoarsestSegments)
+        LinkCoarser(*mesh, Cylinder(radius, height, segments / 2), 1.0f / (segments / 2), 0.0f, 0.5f);
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
@@ -155,7 +186,10 @@ std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
     float ny = radius, nr = height;
     Revolve(builder, {{h, 0.0f, ny, nr, 1}, {-h, radius, ny, nr, 0}}, segments);
     Disc(builder, -h, radius, -1.0f, segments);
-    return builder.Finish();
+    auto mesh = builder.Finish();
+    if (segments / 2 >= kCoarsestSegments)
+        LinkCoarser(*mesh, Cone(radius, height, segments / 2), 1.0f / (segments / 2), 0.0f, 0.5f);
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int divisions) {
@@ -226,7 +260,16 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(const Vector3& size, float radius, int co
             }
         }
     }
-    return builder.Finish();
+    auto mesh = builder.Finish();
+    // Each face bends a rounded edge by 45 degrees in cornerSegments steps, and a corner both
+    // ways; the rounding radius against the box's middle size sets how far a coarser one strays.
+    const float middle = std::max(
+        size.x + size.y + size.z - std::max({size.x, size.y, size.z}) - std::min({size.x, size.y, size.z}),
+        1e-6f);
+    if (cornerSegments > 1 && radius > 0.0f)
+        LinkCoarser(*mesh, RoundedBox(size, radius, cornerSegments / 2), 0.125f / (cornerSegments / 2),
+                    0.125f / (cornerSegments / 2), radius / middle);
+    return mesh;
 }
 
 }  // namespace engine

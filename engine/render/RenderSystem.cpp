@@ -49,6 +49,26 @@ struct Frustum {
     }
 };
 
+// Pixels per metre at clip w = 1 under a projection, for a target `pixelsHigh` tall.
+float PixelsPerMetre(const Matrix4& projection, int pixelsHigh) {
+    return std::fabs(projection[1][1]) * 0.5f * static_cast<float>(pixelsHigh);
+}
+
+// The level of detail of `mesh` for an object with these world bounds under viewProjection
+// (`pixelsPerMetre` at clip w = 1): the middle of the three sizes, as seen at its centre's depth,
+// with outlines allowed to stray by `tolerance` pixels.
+const Mesh* PickDetail(const Mesh* mesh, const Bounds& bounds, const Matrix4& viewProjection,
+                       float pixelsPerMetre, float tolerance) {
+    if (!mesh->coarser) return mesh;
+    const Vector3& c = bounds.center;
+    float w = viewProjection[0][3] * c.x + viewProjection[1][3] * c.y + viewProjection[2][3] * c.z +
+              viewProjection[3][3];
+    if (w <= 1e-3f) return mesh;  // at or behind the eye: the finest
+    const Vector3& e = bounds.extents;
+    float middle = e.x + e.y + e.z - std::max({e.x, e.y, e.z}) - std::min({e.x, e.y, e.z});
+    return &mesh->DetailFor(2.0f * middle * pixelsPerMetre / w, tolerance);
+}
+
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 template <typename T>
@@ -137,6 +157,10 @@ void RenderSystem::OnUpdate(Engine&) {
 }
 
 void RenderSystem::OnRender(Engine&) {
+    if (!drawing) {
+        interface.Clear();
+        return;
+    }
     BuildFrame();
     renderer->ReleaseUnused();
     renderer->Render(frame);
@@ -241,7 +265,9 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
     pass.shadows = frame.shadows;
     pass.firstBatch = static_cast<uint32_t>(frame.batches.size());
 
-    const Frustum frustum(pass.projection * pass.view);
+    const Matrix4 viewProjection = pass.projection * pass.view;
+    const Frustum frustum(viewProjection);
+    const float pixelsPerMetre = PixelsPerMetre(pass.projection, pass.viewportHeight);
     const Vector3 forward = camera.transform().Forward();
     // Opaque items first, sorted into batches; then transparent ones, back to front.
     for (int transparentPass = 0; transparentPass < 2; ++transparentPass) {
@@ -254,6 +280,7 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
             if (!(camera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
             Bounds bounds = r->WorldBounds();
             if (!frustum.Visible(bounds)) continue;
+            mesh = PickDetail(mesh, bounds, viewProjection, pixelsPerMetre, settings.detailTolerance);
             uint32_t flags = 0;
             if (material->lit && light) flags |= kDrawLit;
             if (material->receiveShadows && frame.shadows) flags |= kDrawReceiveShadows;
@@ -343,6 +370,7 @@ void RenderSystem::BuildShadows(const Light& light, const Camera* mainCamera) {
     // Casters up to 60 m toward the light are included (tall walls beside the view).
     float zNear = -hi.z - 60.0f, zFar = -lo.z + 5.0f;
     Matrix4 projection = glm::ortho(center.x - half, center.x + half, center.y - half, center.y + half, zNear, zFar);
+    const float texelsPerMetre = PixelsPerMetre(projection, frame.shadowMapSize);
     frame.shadowViewProjection = projection * lightView;
     frame.shadows = true;
     frame.shadowStrength = Mathf::Clamp01(light.shadowStrength);
@@ -358,8 +386,10 @@ void RenderSystem::BuildShadows(const Light& light, const Camera* mainCamera) {
         if (!r->castShadows || !material->castShadows || material->IsTransparent()) continue;
         Bounds bounds = r->WorldBounds();
         if (!frustum.Visible(bounds)) continue;
+        mesh = PickDetail(mesh, bounds, frame.shadowViewProjection, texelsPerMetre, 1.0f);
         uint32_t flags = material->doubleSided ? kDrawDoubleSided : 0u;
         items.push_back({mesh, nullptr, flags, 0, 0.0f, {r->transform().LocalToWorldMatrix(), Color::White()}});
+        stats.shadowTriangles += mesh->TriangleCount();
     }
     AddBatches(items, false);
     frame.shadowBatchCount = static_cast<uint32_t>(frame.batches.size()) - frame.firstShadowBatch;

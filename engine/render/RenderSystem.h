@@ -35,6 +35,9 @@ struct RenderSettings {
     // shadow samples per pixel. Off by default: on a phone-sized screen a shadow-map texel is
     // already smaller than a pixel, so the 2 x 2 filter looks soft and costs a quarter.
     bool softShadows = false;
+    // How far (in pixels) a coarser level of detail may move an object's outline on screen. In
+    // the shadow map one texel is allowed: the filter blurs two.
+    float detailTolerance = 1.0f;
 };
 
 struct RenderStats {
@@ -45,6 +48,7 @@ struct RenderStats {
     int interfaceDrawCalls = 0;
     int renderersDrawn = 0;      // mesh renderers that passed culling (summed over cameras)
     int triangles = 0;           // scene triangles drawn (instances included, shadows excluded)
+    int shadowTriangles = 0;     // triangles drawn into the shadow map
     int particles = 0;
     int cameras = 0;
 };
@@ -104,8 +108,12 @@ public:
 
     // Builds the frame without drawing it (tests, benchmarks).
     void BuildFrame();
+    // Off: the render phase neither builds nor draws a frame (headless runs that look at no
+    // frame, such as whole-level tests); BuildFrame still works when called. On by default.
+    void SetDrawing(bool on) { drawing = on; }
 
 private:
+    bool drawing = true;
     struct Painter {
         int id;
         int order;

@@ -31,6 +31,8 @@ int Combine(GameObject& root) {
         if (!r->isStatic || !r->Enabled() || !r->gameObject().ActiveInHierarchy() || !r->visible || r->mergedIntoBatch)
             continue;
         if (!r->mesh || !r->material || r->material->IsTransparent() || r->mesh->TriangleCount() == 0) continue;
+        // A mesh with coarser levels of detail stays on its own, drawn at the detail its size needs.
+        if (r->mesh->coarser) continue;
         groups[KeyOf(*r)].push_back(r);
     }
     const Matrix4 toRoot = root.transform.WorldToLocalMatrix();

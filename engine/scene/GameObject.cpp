@@ -8,6 +8,17 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
+namespace {
+// Children waiting for their activation update (see UpdateActiveInHierarchy).
+std::vector<Transform*>& ActivationStack() {
+    static std::vector<Transform*> stack = [] {
+        std::vector<Transform*> s;
+        s.reserve(256);
+        return s;
+    }();
+    return stack;
+}
+}  // namespace
 
 GameObject::GameObject(std::string objectName, Scene& ownerScene) : transform(*this), scene(&ownerScene) {
     name = std::move(objectName);
@@ -69,10 +80,18 @@ void GameObject::UpdateActiveInHierarchy() {
         }
     }
     if (activeInHierarchy != now) return;
-    std::vector<Transform*> children = transform.Children();
-    for (Transform* child : children) {
+    // The children as they are now (a hook may reparent or add some), kept on one shared stack
+    // that nested calls extend and trim back, so that activating an object allocates nothing
+    // once the stack has grown to the deepest hierarchy.
+    std::vector<Transform*>& pending = ActivationStack();
+    const size_t base = pending.size();
+    pending.insert(pending.end(), transform.Children().begin(), transform.Children().end());
+    const size_t end = pending.size();
+    for (size_t i = base; i < end; ++i) {
+        Transform* child = pending[i];
         if (!child->gameObject().IsDestroyed()) child->gameObject().UpdateActiveInHierarchy();
     }
+    pending.resize(base);
 }
 
 void GameObject::OnParentChanged() {

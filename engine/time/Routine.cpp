@@ -8,11 +8,13 @@ namespace engine {
 
 namespace {
 
-// Recycled coroutine frames in size classes of 64 bytes up to 4 KiB; larger frames go to the
-// heap. Blocks are never given back (the pool is as large as the most frames alive at once).
+// Recycled coroutine frames in size classes of 64 bytes up to 4 KiB, taken from the heap in
+// chunks of about 4 KiB; larger frames go to the heap. Blocks are never given back (the pool is
+// as large as the most frames alive at once, rounded up to a chunk).
 // Under the address sanitizer frames are not pooled, so that it still sees stale frames.
 constexpr std::size_t kFrameClass = 64;
 constexpr std::size_t kFrameClasses = 64;
+constexpr std::size_t kChunkBytes = 4096;
 struct FreeFrame {
     FreeFrame* next;
 };
@@ -31,11 +33,20 @@ std::size_t FrameClass(std::size_t size) { return (size + kFrameClass - 1) / kFr
 void* Routine::promise_type::operator new(std::size_t size) {
     std::size_t index = FrameClass(size);
     if (!kPoolFrames || index >= kFrameClasses) return ::operator new(size);
-    if (FreeFrame* frame = freeFrames[index]) {
-        freeFrames[index] = frame->next;
-        return frame;
+    if (!freeFrames[index]) {
+        // A chunk of frames at once (about 4 KiB), so that the pool seldom grows during play.
+        const std::size_t bytes = index * kFrameClass;
+        const std::size_t count = std::max<std::size_t>(1, kChunkBytes / bytes);
+        auto* chunk = static_cast<unsigned char*>(::operator new(bytes * count));
+        for (std::size_t i = count; i-- > 0;) {
+            auto* block = reinterpret_cast<FreeFrame*>(chunk + i * bytes);
+            block->next = freeFrames[index];
+            freeFrames[index] = block;
+        }
     }
-    return ::operator new(index * kFrameClass);
+    FreeFrame* frame = freeFrames[index];
+    freeFrames[index] = frame->next;
+    return frame;
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
@@ -141,6 +152,8 @@ RoutineId RoutineScheduler::Start(Routine routine, RoutineOwner* owner) {
     } else {
         index = static_cast<int>(entries.size());
         entries.emplace_back();
+        // Every slot may come free at once: the free list never grows while routines finish.
+        freeEntries.reserve(entries.capacity());
     }
     Entry& entry = entries[index];
     entry.root = root;

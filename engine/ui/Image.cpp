@@ -189,7 +189,27 @@ bool Image::HitTest(const Vector2& local) const {
 
 void RawImage::Paint(UiPaint& paint) {
     if (!Texture) return;
-    PaintQuad(paint, Texture.get(), rectTransform->LocalRect(), Uv, color);
+    const engine::Rect local = rectTransform->LocalRect();
+    if (!Round) {
+        PaintQuad(paint, Texture.get(), local, Uv, color);
+        return;
+    }
+    const uint32_t rgba = PackColor(color.WithAlpha(color.a * paint.Alpha));
+    if ((rgba >> 24) == 0) return;
+    // A fan of triangles from the centre to a 64-step rim.
+    constexpr int kSteps = 64;
+    auto vertex = [&](float u, float v) {
+        // u, v in [0, 1] across the rectangle, v up; texture v runs down.
+        const Vector2 p{local.x + local.width * u, local.y + local.height * v};
+        return UiVertex{paint.ToPixels.Apply(p), {Uv.x + Uv.width * u, Uv.y + Uv.height * (1.0f - v)}, rgba};
+    };
+    for (int i = 0; i < kSteps; ++i) {
+        const float a0 = 2.0f * Mathf::PI * static_cast<float>(i) / kSteps;
+        const float a1 = 2.0f * Mathf::PI * static_cast<float>(i + 1) / kSteps;
+        UiVertex slice[3] = {vertex(0.5f, 0.5f), vertex(0.5f + 0.5f * std::cos(a0), 0.5f + 0.5f * std::sin(a0)),
+                             vertex(0.5f + 0.5f * std::cos(a1), 0.5f + 0.5f * std::sin(a1))};
+        paint.List.AddPolygon(Texture.get(), slice, 3);
+    }
 }
 
 }  // namespace engine

@@ -35,6 +35,8 @@ class RawImage final : public Graphic {
 public:
     std::shared_ptr<engine::Texture> Texture;  // for example a camera's render target
     engine::Rect Uv{0, 0, 1, 1};  // v down
+    // Drawn as the ellipse inscribed in its rectangle (a round mini-map) instead of the rectangle.
+    bool Round = false;
 
     void Paint(UiPaint& paint) override;
 };

@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "game/bots/BotFinger.h"
 #include "game/bots/HiderBot.h"
+#include "game/bots/KillerBot.h"
 #include "game/bots/PlayerBot.h"
 #include "game/bots/SeekerBot.h"
 #include "game/characters/Brute.h"
@@ -17,6 +18,7 @@
 #include "game/data/DataController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/StageController.h"
+#include "game/levels/BloodyFactory.h"
 #include "game/levels/HideNSeek.h"
 #include "game/levels/LevelModes.h"
 #include "game/ui/GameUIController.h"
@@ -93,6 +95,7 @@ std::string AutoPlay::Summary() const {
 
 int AutoPlay::CountCaught(const SingleLevel& l) {
     if (const auto* mode = dynamic_cast<const HideNSeek*>(&l)) return mode->numHumansCaught;
+    if (const auto* mode = dynamic_cast<const BloodyFactory*>(&l)) return mode->numHumansCaught;
     int caught = 0;
     for (const auto& h : l.ListHumans)
         if (const Human* human = h.Get(); human && human->IsCaged()) ++caught;
@@ -126,7 +129,7 @@ void AutoPlay::BeginLevel(StageController& s) {
     level.Reset();
     bot.Reset();
     current = {};
-    current.Role = Options.Role;
+    current.Role = Options.Role == CharacterRole::Killer ? CharacterRole::Seek : Options.Role;
     roleTappedAt = -1;
     recorded = false;
     answered = false;
@@ -152,12 +155,22 @@ void AutoPlay::Fail() {
     if (engine::Engine* e = engine::Engine::Active()) e->RequestQuit();
 }
 
+CharacterRole AutoPlay::RoleIn(const SingleLevel& l) const {
+    const bool monster = Options.Role == CharacterRole::Seek || Options.Role == CharacterRole::Killer;
+    if (l.Mode == GameMode::BloodyFactory)
+        // The killer is paid for with a rewarded ad: a bot that takes ads, or is asked for the
+        // killer, plays it.
+        return Options.TakeAds || Options.Role == CharacterRole::Killer ? CharacterRole::Killer : CharacterRole::Hide;
+    return monster ? CharacterRole::Seek : CharacterRole::Hide;
+}
+
 void AutoPlay::ChooseRole(SingleLevel& l) {
     if (l.Player) return;
     const float now = engine::Time::UnscaledTime();
     // One tap; again only when the offer is still up long after it (an ad that never paid).
     if (roleTappedAt >= 0 && now - roleTappedAt < 20.0f) return;
-    const CharacterRole role = Options.Role;
+    const CharacterRole role = RoleIn(l);
+    current.Role = role;
     UISingleLevel* ui = InterfaceOf(l);
     if (!ui) {
         // A level without its interface: choose as the offer's button would.
@@ -168,8 +181,19 @@ void AutoPlay::ChooseRole(SingleLevel& l) {
     }
     if (!Shown(ui->canvasRoleOption)) return;
     engine::GameObject* offer = &ui->canvasRoleOption->gameObject();
-    const char* button = role == CharacterRole::Seek ? "Seek" : (Options.TakeAds ? "SpeedUp" : "Hide");
+    const char* button = role == CharacterRole::Seek     ? "Seek"
+                         : role == CharacterRole::Killer ? "PlayAsBrute"
+                         : Options.TakeAds               ? "SpeedUp"
+                                                         : "Hide";
     if (TapNamed(offer, button)) roleTappedAt = now;
+}
+
+void AutoPlay::DismissTutorial(SingleLevel& l) {
+    UISingleLevel* ui = InterfaceOf(l);
+    if (!ui || ui->isTutsHidden || !ui->tutCanvas || !ui->tutCanvas->gameObject().ActiveInHierarchy()) return;
+    if (ui->tutCanvas->Alpha < 0.99f) return;
+    // The overlay lets touches through: a tap on the touch area dismisses it.
+    if (engine::Image* pad = ui->touchPad.Get()) TapNamed(&pad->gameObject(), pad->gameObject().name.c_str());
 }
 
 void AutoPlay::AnswerRevive(SingleLevel& l) {
@@ -242,7 +266,7 @@ void AutoPlay::Update() {
     SingleLevel* l = loader ? loader->Level.Get() : nullptr;
     if (!l) return;
     level = l;
-    if (!dynamic_cast<HideNSeek*>(l) && !InterfaceOf(*l) && engine::Time::UnscaledTime() - levelStartedAt > 3.0f) {
+    if (!dynamic_cast<HideNSeek*>(l) && !dynamic_cast<BloodyFactory*>(l) && !InterfaceOf(*l) && engine::Time::UnscaledTime() - levelStartedAt > 3.0f) {
         // A plain level: its mode has no rules in this build, so nothing would ever end it.
         engine::Log::Error("autoplay: level {} (mode {}) has no playable rules in this build", s->currentLevel,
                            LevelModes::ToString(l->Mode));
@@ -258,13 +282,14 @@ void AutoPlay::Update() {
         if (ui->touchPad) TapNamed(&ui->touchPad->gameObject(), ui->touchPad->gameObject().name.c_str());
 
     ChooseRole(*l);
+    DismissTutorial(*l);
     if (l->Player && !bot) {
         PlayerBot* b = l->gameObject().AddComponent<PlayerBot>();
         b->level = l;
-        if (Options.Role == CharacterRole::Seek) b->SetBrain(std::make_unique<SeekerBot>());
+        if (current.Role == CharacterRole::Seek) b->SetBrain(std::make_unique<SeekerBot>());
+        else if (current.Role == CharacterRole::Killer) b->SetBrain(std::make_unique<KillerBot>());
         else b->SetBrain(std::make_unique<HiderBot>());
         bot = b;
-        if (current.Role == CharacterRole::Hide && l->Player->Role == CharacterRole::None) current.Role = Options.Role;
     }
     if (!s->IsOver) AnswerRevive(*l);
     if (s->IsOver && !recorded) Record(*s, *l);

@@ -19,7 +19,10 @@ class PlayerBot;
 
 struct AutoPlayOptions {
     int Levels = 1;                          // levels to play (each attempt counts)
-    CharacterRole Role = CharacterRole::Hide;  // Hide or Seek
+    // Hide, Seek or Killer: the monster's side is Seek in hide-and-seek and Killer in the killer
+    // mode. The killer needs a rewarded ad: a bot plays it when it takes ads or is asked for
+    // Killer (which implies watching it).
+    CharacterRole Role = CharacterRole::Hide;
     bool TakeAds = false;                    // take the rewarded offers instead of declining them
     // Real seconds a level may take before the run gives up on it.
     float LevelTimeLimit = 600.0f;
@@ -72,7 +75,11 @@ private:
     void Fail();
     void CloseAdCard();
     bool TapNamed(engine::GameObject* root, const char* name);
+    // The role the bot plays on this level.
+    CharacterRole RoleIn(const SingleLevel& level) const;
     void ChooseRole(SingleLevel& level);
+    // Touches the level's tutorial overlay away once it is up.
+    void DismissTutorial(SingleLevel& level);
     void AnswerRevive(SingleLevel& level);
     void AnswerResult();
     void Record(StageController& stage, SingleLevel& level);

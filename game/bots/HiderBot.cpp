@@ -178,3 +178,18 @@ void HiderBot::OnStuck(PlayerBot& bot) {
     rescuing = false;
     if (HyperCharacter* player = bot.Player()) ChooseSpot(player->transform().Position());
 }
+
+bool HiderBot::LookAt(PlayerBot& bot, engine::Vector3& point) {
+    HyperCharacter* player = bot.Player();
+    if (!player || monsters.empty() || (bot.IsWalking() && player->CurrentState == CharacterState::Move)) return false;
+    const engine::Vector3 at = player->transform().Position();
+    float best = 1e9f;
+    for (const Brute* m : monsters) {
+        const float d = BotSenses::FlatDistance(m->transform().Position(), at);
+        if (d < best) {
+            best = d;
+            point = m->transform().Position();
+        }
+    }
+    return best < 1e9f;
+}

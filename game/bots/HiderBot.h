@@ -23,6 +23,9 @@ public:
     int candidates = 28;
 
     bool Think(PlayerBot& bot, engine::Vector3& destination) override;
+    // In first person, standing at its spot it watches the nearest monster's way (the mini-map
+    // shows where the monsters are).
+    bool LookAt(PlayerBot& bot, engine::Vector3& point) override;
     void OnStuck(PlayerBot& bot) override;
 
     // How good a spot is against the monsters (higher is safer); walking further costs a little.

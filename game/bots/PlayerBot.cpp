@@ -1,5 +1,6 @@
 #include "game/bots/PlayerBot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Scene.h"
@@ -8,10 +9,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/bots/BotSenses.h"
+#include "game/camera/CameraController.h"
 #include "game/characters/HyperCharacter.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/StageController.h"
 #include "game/levels/SingleLevel.h"
+#include "game/ui/TouchPad.h"
+#include "game/ui/UIBloodyFactory.h"
 #include "game/ui/UISingleLevel.h"
 
 namespace {
@@ -32,6 +36,10 @@ constexpr float kNearerMetres = 0.3f;
 // A new drag only when the wanted direction turned by more than this (radians), or to refresh.
 constexpr float kTurnToResend = 0.06f;
 constexpr float kResendSeconds = 0.5f;
+// First person: the view counts as facing a heading within this (degrees); at most this much
+// turn is asked per frame (degrees).
+constexpr float kLookTolerance = 6.0f;
+constexpr float kLookStepDegrees = 9.0f;
 }  // namespace
 
 SingleLevel* PlayerBot::Level() const {
@@ -65,21 +73,91 @@ bool PlayerBot::CanMove(const SingleLevel& l, const HyperCharacter& player) cons
     return s != CharacterState::Stunned && s != CharacterState::Die && s != CharacterState::Win;
 }
 
-void PlayerBot::OnDisable() { Release(); }
+void PlayerBot::OnDisable() {
+    Release();
+    ReleaseLook();
+}
+
+bool PlayerBot::FirstPerson() const {
+    const HyperCharacter* player = Player();
+    const CameraController* rig = CameraController::Instance();
+    if (!player || !rig || !player->Vision) return false;
+    return rig->transform().Parent() == &player->Vision->transform;
+}
+
+float PlayerBot::ViewYaw() const {
+    const CameraController* rig = CameraController::Instance();
+    const engine::Camera* camera = rig ? rig->GameCamera.Get() : nullptr;
+    if (!camera) return 0.0f;
+    const engine::Vector3 forward = camera->transform().Forward();
+    return std::atan2(forward.x, forward.z);
+}
+
+void PlayerBot::Look(const engine::Vector3& heading) {
+    UISingleLevel* face = Interface();
+    auto* factory = dynamic_cast<UIBloodyFactory*>(face);
+    TouchPad* pad = factory ? factory->viewPad.Get() : nullptr;
+    if (!pad || glm::length(engine::Vector2(heading.x, heading.z)) < 1e-4f) {
+        ReleaseLook();
+        return;
+    }
+    const float wanted = std::atan2(heading.x, heading.z);
+    const float error = std::remainder(wanted - ViewYaw(), 2.0f * engine::Mathf::PI) * engine::Mathf::Rad2Deg;
+    if (std::fabs(error) < kLookTolerance) {
+        ReleaseLook();
+        return;
+    }
+    const engine::Vector2 screen = engine::UiSystem::Get()->ScreenSize();
+    // A part of the view pad away from the stick, the mini-map and the clock.
+    const engine::Vector2 home{screen.x * 0.75f, screen.y * 0.45f};
+    if (!lookFinger.IsDown()) {
+        engine::GameObject* hit = engine::UiSystem::Get()->Raycast(home);
+        if (!hit || hit != &pad->gameObject()) return;  // the pad takes no touches yet
+        lookFinger.Press(home);
+        lookPress = home;
+        return;
+    }
+    // The body follows the view within a few physics steps: turn a part of the way each frame.
+    const float ratio = StageController::Instance ? StageController::Instance->ViewRotateRatio : 0.2f;
+    float pixels = std::clamp(error * 0.35f, -kLookStepDegrees, kLookStepDegrees) / std::max(ratio, 1e-3f);
+    // The first move of a press must pass the drag threshold to become a drag.
+    if (lookFinger.Position() == lookPress && std::fabs(pixels) < 12.0f) pixels = pixels < 0 ? -12.0f : 12.0f;
+    engine::Vector2 to = lookFinger.Position() + engine::Vector2(pixels, 0.0f);
+    if (to.x < screen.x * 0.55f || to.x > screen.x - 8.0f) {
+        // Out of room on the pad: lift and press again in its middle.
+        ReleaseLook();
+        return;
+    }
+    lookFinger.MoveTo(to);
+    ++lookDrags;
+}
+
+void PlayerBot::ReleaseLook() {
+    if (lookFinger.IsDown()) lookFinger.Lift();
+}
 
 void PlayerBot::Update() {
     SingleLevel* l = Level();
     HyperCharacter* player = Player();
     if (!l || !player || !brain || !CanMove(*l, *player)) {
         Release();
+        ReleaseLook();
         walking = false;
         return;
     }
+    const bool firstPerson = FirstPerson();
+    // What the screen shows: the stick's up is the view's forward.
+    if (firstPerson) turn = ViewYaw();
     const float now = engine::Time::GameTime();
     const engine::Vector3 at = player->transform().Position();
-    LearnTurn(at);
+    if (!firstPerson) LearnTurn(at);
     engine::Vector3 wanted;
-    if (!brain->Think(*this, wanted)) {
+    const bool moving = brain->Think(*this, wanted);
+    engine::Vector3 lookPoint;
+    const bool looksAt = firstPerson && brain->LookAt(*this, lookPoint);
+    if (looksAt) Look(lookPoint - at);
+    else if (firstPerson && !moving) ReleaseLook();
+    if (!moving) {
         walking = false;
         Release();
         return;
@@ -129,6 +207,7 @@ void PlayerBot::Update() {
         Release();
         return;
     }
+    if (firstPerson && !looksAt) Look(direction);
     Steer(glm::normalize(direction));
 }
 

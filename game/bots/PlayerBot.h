@@ -5,6 +5,9 @@
 // system, so the floating joystick and the level's HandleJoystickControl run as for a finger).
 // Without a touch area (a level built without its interface) it calls the level's joystick
 // handlers itself. It never moves the character directly.
+// In first person (the killer mode) the stick is turned by the view, as the screen shows it:
+// the bot turns its command by the view's yaw, and with a second finger it drags on the view
+// pad to look where it walks (or where its brain wants to look).
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -26,6 +29,8 @@ public:
     virtual bool Think(PlayerBot& bot, engine::Vector3& destination) = 0;
     // The walk to the destination is blocked (no progress for a while).
     virtual void OnStuck(PlayerBot& /*bot*/) {}
+    // In first person: a point to turn the view to (true), or false to look where it walks.
+    virtual bool LookAt(PlayerBot& /*bot*/, engine::Vector3& /*point*/) { return false; }
 };
 
 class PlayerBot : public engine::Behaviour {
@@ -50,6 +55,10 @@ public:
     // The turn between a joystick direction and the way the character then walks, as the bot
     // has learnt it by watching (radians; 0 when the stick's up is the level's +z).
     float LearntTurn() const { return turn; }
+    // True when the level is seen through the player's eyes (the camera sits in them).
+    bool FirstPerson() const;
+    // View-pad drags sent (tests, reports).
+    int LookDrags() const { return lookDrags; }
 
 protected:
     void Update() override;
@@ -59,11 +68,19 @@ private:
     UISingleLevel* Interface();
     void Steer(const engine::Vector3& worldDirection);
     void Release();
+    // First person: drags the view pad toward `heading` (a floor direction); lifts when it faces it.
+    void Look(const engine::Vector3& heading);
+    void ReleaseLook();
+    // The yaw the screen shows (radians, clockwise from +z seen from above).
+    float ViewYaw() const;
     engine::Vector3 NextCorner(const engine::Vector3& from);
     bool CanMove(const SingleLevel& level, const HyperCharacter& player) const;
 
     std::unique_ptr<BotBrain> brain;
     BotFinger finger{1};
+    BotFinger lookFinger{4};
+    engine::Vector2 lookPress{0.0f};
+    int lookDrags = 0;
     engine::Ref<UISingleLevel> ui;
     bool uiLooked = false;
     bool walking = false;

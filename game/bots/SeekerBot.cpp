@@ -23,7 +23,7 @@ void SeekerBot::Listen(SingleLevel& level) {
 }
 
 void SeekerBot::OnSoundPlay(HyperCharacter* character) {
-    if (!character || character->Role != CharacterRole::Hide || character == self.Get()) return;
+    if (!character || character->Role != CharacterRole::Hide || character == self.Get() || character->IsDead()) return;
     HyperCharacter* me = self.Get();
     const engine::Vector3 p = character->transform().Position();
     if (me && BotSenses::FlatDistance(me->transform().Position(), p) > hearDistance) return;
@@ -32,20 +32,24 @@ void SeekerBot::OnSoundPlay(HyperCharacter* character) {
     ++soundsHeard;
 }
 
+bool SeekerBot::Sees(const engine::Vector3& /*at*/, const Human& human) const {
+    return human.CurrentState != CharacterState::Stunned && !human.ShieldOn && BotSenses::IsShown(human);
+}
+
 bool SeekerBot::ChaseShown(const engine::Vector3& at, engine::Vector3& destination) {
     float best = sightDistance;
-    bool found = false;
+    chased.Reset();
     for (Human* h : humans) {
-        if (h->CurrentState == CharacterState::Stunned || h->ShieldOn || !BotSenses::IsShown(*h)) continue;
+        if (!Sees(at, *h)) continue;
         const engine::Vector3 hp = h->transform().Position();
         const float d = BotSenses::FlatDistance(at, hp);
         if (d < best) {
             best = d;
             destination = hp;
-            found = true;
+            chased = h;
         }
     }
-    return found;
+    return static_cast<bool>(chased);
 }
 
 bool SeekerBot::FollowSound(const engine::Vector3& at, engine::Vector3& destination) {

@@ -33,6 +33,13 @@ public:
     int SoundsHeard() const { return soundsHeard; }
     int RoomsVisited() const { return roomsVisited; }
 
+protected:
+    // Whether the bot sees this human from `at` (the seeker: shown on screen, not caged or
+    // shielded).
+    virtual bool Sees(const engine::Vector3& at, const Human& human) const;
+    // The human chased now (null when none is seen).
+    const Human* Chased() const { return chased.Get(); }
+
 private:
     struct Sound {
         engine::Vector3 position;
@@ -43,6 +50,7 @@ private:
     bool FollowSound(const engine::Vector3& at, engine::Vector3& destination);
     bool Patrol(const engine::Vector3& at, engine::Vector3& destination);
 
+    engine::Ref<Human> chased;
     engine::Ref<SingleLevel> listening;
     engine::Ref<HyperCharacter> self;
     std::vector<Human*> humans;

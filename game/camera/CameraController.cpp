@@ -7,6 +7,7 @@
 #include "engine/anim/ClipLibrary.h"
 #include "engine/anim/Rig.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TransformTweens.h"
@@ -169,6 +170,9 @@ CameraController* Build(const Settings& settings, engine::GameObject* parent) {
     camera->fieldOfView = settings.fieldOfView;
     camera->backgroundColor = settings.background;
     camera->isMain = true;
+    // The map markers above the characters are for the mini-map camera only.
+    if (const int mapLayer = engine::LayerMask::NameToLayer("MiniMap"); mapLayer >= 0)
+        camera->cullingMask &= ~engine::LayerMask::Of(mapLayer);
 
     engine::GameObject* uiObject = engine::CreateObject("UICamera", rigObject);
     auto* uiCamera = uiObject->AddComponent<engine::Camera>();
@@ -190,6 +194,29 @@ CameraController* Build(const Settings& settings, engine::GameObject* parent) {
     controller->anim = animator;
     controller->followScript = follow;
     return controller;
+}
+
+engine::Camera* BuildMiniMap(CameraController& rig, int pixels, float halfSize, float height) {
+    if (TransformFollow* existing = rig.miniMapCamFollow.Get())
+        if (engine::Camera* camera = existing->GetComponent<engine::Camera>()) return camera;
+    // Beside the rig, never under it: the rig may sit in a character's eyes.
+    engine::GameObject* object = engine::CreateObject("MiniMapCamera");
+    Vector3 at = rig.transform().Position();
+    object->transform.SetPosition({at.x, height, at.z});
+    object->transform.SetEulerAngles({90.0f, 0.0f, 0.0f});
+    auto* camera = object->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = halfSize;
+    camera->nearClip = 0.3f;
+    camera->farClip = height + 2.0f;
+    camera->depth = -10.0f;
+    camera->backgroundColor = engine::Color::Hex(0x1B1C22);
+    camera->targetTexture = engine::Texture::CreateRenderTarget(pixels, pixels);
+    auto* follow = object->AddComponent<TransformFollow>();
+    follow->FollowAxis = Vector3Axis::XZ;
+    follow->Offset = Vector3(0.0f);
+    rig.miniMapCamFollow = follow;
+    return camera;
 }
 
 }  // namespace CameraRig

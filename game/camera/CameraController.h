@@ -81,4 +81,11 @@ struct Settings {
 // nothing of the scene. Returns the controller.
 CameraController* Build(const Settings& settings = {}, engine::GameObject* parent = nullptr);
 
+// The mini-map camera of a rig: "MiniMapCamera", a top-down orthographic camera (north, +z, up)
+// `height` metres over the floor that shows `halfSize` metres around its target and draws into
+// its own square render target of `pixels`; it carries the rig's miniMapCamFollow (following x
+// and z). Made on the first call (in the rig's scene, beside the rig), then the same camera is
+// returned.
+engine::Camera* BuildMiniMap(CameraController& rig, int pixels = 256, float halfSize = 10.0f, float height = 10.0f);
+
 }  // namespace CameraRig

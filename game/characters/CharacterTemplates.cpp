@@ -87,6 +87,32 @@ void FillCommon(HyperCharacter& c, const CharacterTuning& t, float speed) {
 }
 
 // Body, agent, model, animation driver, hit box, shield, marker, boost trail, blood.
+// The torch the killer mode switches on in first person: a soft pool of warm light on the floor
+// ahead, turning with the body. It adds light (additive, no fog, no shadows), so it brightens
+// whatever floor it falls on; walls in front hide it. Hidden until a mode shows it.
+void BuildTorch(GameObject& root, const GameObject& eyes, HyperCharacter& c) {
+    GameObject* torch = Child(root, "TorchLight", eyes.transform.LocalPosition());
+    auto glow = [](const Color& color) {
+        auto material = engine::Material::CreateTransparent(color);
+        material->blend = engine::BlendMode::Additive;
+        material->doubleSided = true;
+        material->castShadows = false;
+        material->receiveShadows = false;
+        material->depthWrite = false;
+        material->fog = false;
+        return material;
+    };
+    // The pool lies on the floor in front of the feet.
+    const float eyeHeight = eyes.transform.LocalPosition().y;
+    GameObject* pool = Child(*torch, "Pool", {0.0f, 0.04f - eyeHeight, 4.6f});
+    auto poolMaterial = glow(Color::Hex(0xFFD98A, 0.5f));
+    poolMaterial->texture = engine::Texture::SoftDot(64);
+    static const auto poolMesh = engine::Mesh::Plane(5.0f, 7.5f, 1);
+    Draw(*pool, poolMesh, poolMaterial)->castShadows = false;
+    torch->SetActive(false);
+    c.TorchLight = torch;
+}
+
 void BuildBody(GameObject& root, HyperCharacter& c, const CharacterTuning& t, bool human) {
     auto* body = root.AddComponent<engine::CapsuleCollider>();
     body->SetRadius(t.BodyRadius);
@@ -171,6 +197,7 @@ void BuildBody(GameObject& root, HyperCharacter& c, const CharacterTuning& t, bo
     c.ePunchHit = Effect(root, "PunchFlash", {0, top * 0.6f, 0}, Color::Hex(0xFFF2B0), 10, 2.0f, 0.25f, 0.25f, true);
     GameObject* vision = Child(root, "Vision", {0, top - 0.15f, 0.1f});
     c.Vision = vision;
+    BuildTorch(root, *vision, c);
 
     // Map and mini-map markers: flat discs high above the body on the "MiniMap" layer, hidden
     // until a mode shows them (the main camera leaves that layer out).
@@ -307,7 +334,11 @@ Brute* BuildMonster(GameObject& object, float speed, float visionRange, float vi
     brute->fov = cone;
 
     // First-person arms under the eyes, hidden until the killer mode gives this monster to the player.
-    GameObject* arms = Child(*brute->Vision.Get(), "Arms");
+    GameObject* arms = Child(*brute->Vision.Get(), "Arms", {0.0f, -0.2f, -0.02f});
+    // Tilted down and a little smaller, so that on a narrow portrait view the claws reach into
+    // the lower corners and leave the middle of the view free.
+    arms->transform.SetLocalEulerAngles({6.0f, 0.0f, 0.0f});
+    arms->transform.SetLocalScale({0.85f, 0.85f, 0.85f});
     KillerArmModel* right = KillerArmModel::Create(arms, false);
     KillerArmModel* left = KillerArmModel::Create(arms, true);
     brute->armR = right->GetAnimator();

@@ -3,7 +3,7 @@
 // same function, same target), and the list stays consistent while callbacks add or remove
 // callbacks during Invoke:
 // - Remove empties a slot in place, so indexes stay valid during a pass; empty slots are
-//   compacted after the next pass that runs.
+//   compacted after the next outermost pass that runs, or by the next Add outside a pass.
 // - Re-adding a held callback moves it to the end (unless it is the only live one).
 // - Callbacks appended during a pass are first called by the next pass; a callback removed
 //   before the pass reaches it is not called.
@@ -21,6 +21,10 @@ public:
     // Registers the callback (an empty one is ignored); a held one moves to the end.
     void Add(const C& action) {
         if (!action) return;
+        // Outside a pass, slots emptied by Remove are dropped first, so that a list whose
+        // callbacks come and go keeps its memory instead of growing.
+        if (_passes == 0 && static_cast<std::size_t>(_count) != _list.size())
+            std::erase_if(_list, [](const C& held) { return !held; });
         auto found = std::find(_list.begin(), _list.end(), action);
         if (found == _list.end()) {
             _list.push_back(action);
@@ -67,20 +71,29 @@ protected:
     template <typename Call>
     void RunPass(Call&& call) {
         if (_count == 0) return;
-        const std::size_t slots = _list.size();
-        for (std::size_t i = 0; i < slots && i < _list.size(); ++i) {
-            if (!_list[i]) continue;
-            // A local copy (a few words, no allocation): the callback may add to the list, which
-            // can move the slots, or remove itself, while it runs.
-            const C action = _list[i];
-            call(action);
+        struct Pass {
+            int32_t& depth;
+            explicit Pass(int32_t& d) : depth(d) { ++depth; }
+            ~Pass() { --depth; }
+        };
+        {
+            const Pass pass(_passes);
+            const std::size_t slots = _list.size();
+            for (std::size_t i = 0; i < slots && i < _list.size(); ++i) {
+                if (!_list[i]) continue;
+                // A local copy (a few words, no allocation): the callback may add to the list,
+                // which can move the slots, or remove itself, while it runs.
+                const C action = _list[i];
+                call(action);
+            }
         }
-        if (static_cast<std::size_t>(_count) != _list.size())
+        if (_passes == 0 && static_cast<std::size_t>(_count) != _list.size())
             std::erase_if(_list, [](const C& action) { return !action; });
     }
 
     std::vector<C> _list;
     int32_t _count = 0;
+    int32_t _passes = 0;  // passes running (a callback may invoke the list again)
 };
 
 // OneListener<> takes argument-less callbacks, OneListener<T> one argument, up to four.

@@ -32,14 +32,9 @@ void HideNSeek::RegisterMode() {
 }
 
 void HideNSeek::FindPlacements() {
-    engine::Transform* cameras = transform().Find("Cameras");
-    auto find = [cameras](engine::Ref<engine::GameObject>& slot, const char* name) {
-        if (slot || !cameras) return;
-        if (engine::Transform* placement = cameras->Find(name)) slot = &placement->gameObject();
-    };
-    find(camReady, "camReady");
-    find(camStart, "camStart");
-    find(camStartSeek, "camStartSeek");
+    if (!camReady) camReady = FindPlacement("camReady");
+    if (!camStart) camStart = FindPlacement("camStart");
+    if (!camStartSeek) camStartSeek = FindPlacement("camStartSeek");
     if (Definition) {
         stageDuration = Definition->StageDuration;
         startCountdown = Definition->StartCountdown;
@@ -55,17 +50,10 @@ void HideNSeek::SetUp() {
     }
     if (!osiCanvas && ui) osiCanvas = &ui->gameObject();
 
-    engine::Vector3 firstMonster = ListBruteMaulers.empty() || !ListBruteMaulers[0]
-                                       ? transform().Position()
-                                       : ListBruteMaulers[0]->transform().Position();
     for (auto& ref : ListHumans) {
         Human* human = ref.Get();
         if (!human) continue;
-        human->SetUp(true);
-        human->Role = CharacterRole::None;
-        engine::Vector3 look = firstMonster;
-        look.y = human->transform().Position().y;
-        if (glm::length(look - human->transform().Position()) > 1e-3f) human->transform().LookAt(look);
+        SetUpHuman(*human);
         // Registered once per human even if the set-up runs again.
         human->OnGetCaught.Remove(Action<Human*>(this, &HideNSeek::OnHumanCaught));
         human->OnGetCaught.Add(Action<Human*>(this, &HideNSeek::OnHumanCaught));
@@ -97,21 +85,11 @@ void HideNSeek::OnRoleOption() {
 }
 
 void HideNSeek::WatchAdsChooseRole(int32_t role) {
-    GlobalController* global = GlobalController::Instance.Get();
-    if (!global) return;
-    engine::Ref<HideNSeek> self = this;
-    global->ShowRewardedVideo([self, role] {
-        if (self) self->ChooseRole(role);
-    });
+    WatchAdThen([role](SingleLevel& level) { level.ChooseRole(role); });
 }
 
 void HideNSeek::WatchAdsSpeedUp(float speed) {
-    GlobalController* global = GlobalController::Instance.Get();
-    if (!global) return;
-    engine::Ref<HideNSeek> self = this;
-    global->ShowRewardedVideo([self, speed] {
-        if (self) self->SpeedUp(speed);
-    });
+    WatchAdThen([speed](SingleLevel& level) { static_cast<HideNSeek&>(level).SpeedUp(speed); });
 }
 
 void HideNSeek::SpeedUp(float speed) {
@@ -173,18 +151,6 @@ void HideNSeek::CamFollowPlayer() {
     if (player->Role == CharacterRole::Hide && hasHideView) rig->SetFollowOffset(hideViewOffset, 0.6f);
 }
 
-engine::Routine HideNSeek::CoStartHiding() {
-    co_await engine::WaitForSeconds(0.5f);
-    for (auto& ref : ListHumans) {
-        Human* human = ref.Get();
-        if (!human) continue;
-        human->Role = CharacterRole::Hide;
-        if (human->Type == CharacterType::AI) human->StartMoving();
-    }
-    if (HyperCharacter* player = Player.Get())
-        if (player->Role == CharacterRole::Hide) IsLevelReady = true;
-}
-
 void HideNSeek::StartGame() {
     for (auto& ref : ListBruteMaulers) {
         Brute* brute = ref.Get();
@@ -204,17 +170,13 @@ void HideNSeek::StartGame() {
 }
 
 void HideNSeek::HandleJoystickControl(const engine::Vector2& delta) {
-    HyperCharacter* player = Player.Get();
-    if (!player) return;
-    CharacterState state = player->CurrentState;
-    if (state == CharacterState::Win || state == CharacterState::Stunned || state == CharacterState::Die) return;
     SingleLevel::HandleJoystickControl(delta);
-    player->HandleControl(delta);
+    SteerPlayer(delta);
 }
 
 void HideNSeek::HandleJoystickRelease() {
     SingleLevel::HandleJoystickRelease();
-    if (HyperCharacter* player = Player.Get()) player->OnRelease();
+    ReleasePlayer();
 }
 
 void HideNSeek::OnHumanCaught(Human* human) {
@@ -270,24 +232,12 @@ engine::Routine HideNSeek::CoOnEnd(bool win) {
 }
 
 void HideNSeek::WatchAdsRevive() {
-    GlobalController* global = GlobalController::Instance.Get();
-    if (!global) return;
-    engine::Ref<HideNSeek> self = this;
-    global->ShowRewardedVideo([self] {
-        if (self) self->Revive();
-    });
-}
-
-void HideNSeek::RestoreTime() {
-    engine::Tween::Value(0.0f, 1.0f, 0.4f, [](float scale) { engine::Time::SetTimeScale(scale); })
-        .SetDelay(0.2f)
-        .SetUnscaled()
-        .SetTarget(this);
+    WatchAdThen([](SingleLevel& level) { static_cast<HideNSeek&>(level).Revive(); });
 }
 
 void HideNSeek::Revive() {
     if (UIHideNSeek* hud = ui.Get()) hud->HideRevivalOption();
-    RestoreTime();
+    RampTimeBack();
     HyperCharacter* player = Player.Get();
     if (!player) return;
     if (player->Role == CharacterRole::Hide) {
@@ -300,6 +250,6 @@ void HideNSeek::Revive() {
 
 void HideNSeek::SkipRevive() {
     if (UIHideNSeek* hud = ui.Get()) hud->HideRevivalOption();
-    RestoreTime();
+    RampTimeBack();
     StartCoroutine(CoOnEnd(false));
 }

@@ -52,6 +52,8 @@ struct Art {
     std::shared_ptr<engine::Mesh> box = engine::Mesh::Box();
     std::shared_ptr<engine::Mesh> ball = engine::Mesh::Sphere(0.5f, 16, 10);
     std::map<std::string, std::shared_ptr<engine::Material>> materials;
+    std::shared_ptr<engine::Material> lampGlow;
+    std::shared_ptr<engine::Mesh> lampPlane;
     std::shared_ptr<engine::Material> Material(const std::string& color, const engine::Color& fallback) {
         auto& material = materials[color];
         if (!material) material = engine::Material::Create(ParseColor(color, fallback));
@@ -82,6 +84,29 @@ void BuildPieces(engine::GameObject& root, Art& art, const char* group, const st
         Draw(*object, art.box, art.Material(piece.Color, fallback), !trigger);
         auto* collider = object->AddComponent<engine::BoxCollider>();
         collider->SetTrigger(trigger);
+    }
+}
+
+// Every "lamp" prop casts a soft pool of warm light on the floor around it (an additive glow,
+// no collider), the factory's lamps.
+void BuildLampLight(engine::GameObject& root, Art& art, const std::vector<LevelPiece>& props) {
+    engine::GameObject* group = nullptr;
+    for (const LevelPiece& piece : props) {
+        if (piece.Kind != "lamp") continue;
+        if (!group) group = Child(root, "LampLight");
+        if (!art.lampGlow) {
+            art.lampGlow = engine::Material::CreateTransparent(engine::Color::Hex(0xFFC56B, 0.55f));
+            art.lampGlow->blend = engine::BlendMode::Additive;
+            art.lampGlow->texture = engine::Texture::SoftDot(64);
+            art.lampGlow->castShadows = false;
+            art.lampGlow->receiveShadows = false;
+            art.lampGlow->depthWrite = false;
+            art.lampGlow->fog = false;
+            art.lampPlane = engine::Mesh::Plane(7.0f, 7.0f, 1);
+        }
+        engine::GameObject* pool = Child(*group, "LampPool");
+        pool->transform.SetLocalPosition({piece.Position.x, 0.03f, piece.Position.z});
+        Draw(*pool, art.lampPlane, art.lampGlow, false)->castShadows = false;
     }
 }
 
@@ -230,6 +255,7 @@ void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file) {
                 engine::NavMeshArea::NotWalkable);
     BuildPieces(root, art, "Props", file->Props, "Prop", engine::Color::Hex(0xB08A62), false, nullptr,
                 engine::NavMeshArea::NotWalkable);
+    BuildLampLight(root, art, file->Props);
     BuildPieces(root, art, "MudTraps", file->MudTraps, "Mud", engine::Color::Hex(0x7A5C3E), true, Constants::Tag::Trap,
                 engine::NavMeshArea::Ignore);
 

@@ -3,6 +3,11 @@
 #include <limits>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "game/characters/Brute.h"
+#include "game/characters/Human.h"
 #include "game/flow/GlobalController.h"
 #include "game/levels/BoostItem.h"
 #include "game/levels/Loot.h"
@@ -37,4 +42,59 @@ void SingleLevel::Refresh() {
     ListWalls.clear();
     if (Walls)
         for (engine::Transform* child : Walls->transform.Children()) ListWalls.emplace_back(&child->gameObject());
+}
+
+void SingleLevel::WatchAdThen(std::function<void(SingleLevel&)> then) {
+    GlobalController* global = GlobalController::Instance.Get();
+    if (!global) return;
+    engine::Ref<SingleLevel> self = this;
+    global->ShowRewardedVideo([self, then = std::move(then)] {
+        if (SingleLevel* level = self.Get()) then(*level);
+    });
+}
+
+void SingleLevel::RampTimeBack() {
+    engine::Tween::Value(0.0f, 1.0f, 0.4f, [](float scale) { engine::Time::SetTimeScale(scale); })
+        .SetDelay(0.2f)
+        .SetUnscaled()
+        .SetTarget(this);
+}
+
+void SingleLevel::SetUpHuman(Human& human) {
+    human.SetUp(true);
+    human.Role = CharacterRole::None;
+    engine::Vector3 look = ListBruteMaulers.empty() || !ListBruteMaulers[0] ? transform().Position()
+                                                                            : ListBruteMaulers[0]->transform().Position();
+    look.y = human.transform().Position().y;
+    if (glm::length(look - human.transform().Position()) > 1e-3f) human.transform().LookAt(look);
+}
+
+void SingleLevel::SteerPlayer(const engine::Vector2& delta) {
+    HyperCharacter* player = Player.Get();
+    if (!player) return;
+    CharacterState state = player->CurrentState;
+    if (state == CharacterState::Win || state == CharacterState::Stunned || state == CharacterState::Die) return;
+    player->HandleControl(delta);
+}
+
+void SingleLevel::ReleasePlayer() {
+    if (HyperCharacter* player = Player.Get()) player->OnRelease();
+}
+
+engine::Routine SingleLevel::CoStartHiding() {
+    co_await engine::WaitForSeconds(0.5f);
+    for (auto& ref : ListHumans) {
+        Human* human = ref.Get();
+        if (!human) continue;
+        human->Role = CharacterRole::Hide;
+        if (human->Type == CharacterType::AI) human->StartMoving();
+    }
+    if (HyperCharacter* player = Player.Get())
+        if (player->Role == CharacterRole::Hide) IsLevelReady = true;
+}
+
+engine::GameObject* SingleLevel::FindPlacement(const char* name) {
+    engine::Transform* cameras = transform().Find("Cameras");
+    engine::Transform* placement = cameras ? cameras->Find(name) : nullptr;
+    return placement ? &placement->gameObject() : nullptr;
 }

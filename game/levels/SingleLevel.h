@@ -4,12 +4,14 @@
 // to the monsters, and declares the operations through which the stage flow and the in-level
 // interface drive the game mode (HideNSeek, BloodyFactory derive from it).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/time/Routine.h"
 #include "game/core/OneListener.h"
 #include "game/levels/LevelFile.h"
 
@@ -82,4 +84,23 @@ public:
 
 protected:
     virtual void SpeedUp(float speed) { speedMultiplier = speed; }
+
+    // Steps both game modes share.
+    // Asks for a rewarded ad; its reward calls `then` with this level while the level exists.
+    void WatchAdThen(std::function<void(SingleLevel&)> then);
+    // Game time back from 0 to 1 after an offer: a linear ramp over 0.4 s of real time,
+    // starting after 0.2 s of real time.
+    void RampTimeBack();
+    // A human at the level's set-up: SetUp(true), no role yet, turned to face the first monster.
+    void SetUpHuman(Human& human);
+    // The joystick handlers of the modes: the player's HandleControl, refused while it wins,
+    // is stunned or dead; and its OnRelease.
+    void SteerPlayer(const engine::Vector2& delta);
+    void ReleasePlayer();
+    // After 0.5 s of game time every human gets the Hide role, the AI humans run off to hide,
+    // and a hiding player may move (IsLevelReady).
+    engine::Routine CoStartHiding();
+    // The camera placement of that name under the level's "Cameras" child (null when none).
+    engine::GameObject* FindPlacement(const char* name);
+    int HumanCount() const { return static_cast<int>(ListHumans.size()); }
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraController.h"
 #include "game/characters/CharacterTemplates.h"
+#include "game/levels/BloodyFactory.h"
 #include "game/levels/HideNSeek.h"
 #include "game/flow/GameScenes.h"
 #include "game/ui/GameUIController.h"
@@ -40,11 +41,12 @@ engine::ParticleSystem* Confetti(engine::GameObject& parent, const char* name, c
     return object->AddComponent<engine::ParticleSystem>(s);
 }
 
-// The win confetti: four colours, shot up from below the view, in front of the game camera.
-engine::ParticleSystem* BuildVictoryConfetti(CameraController& rig) {
+}  // namespace
+
+engine::ParticleSystem* BuildConfetti(CameraController& rig, const char* name) {
     engine::Camera* camera = rig.GameCamera.Get();
     engine::GameObject& host = camera ? camera->gameObject() : rig.gameObject();
-    engine::GameObject* root = engine::CreateObject("VictoryConfetti", &host);
+    engine::GameObject* root = engine::CreateObject(name, &host);
     root->transform.SetLocalPosition({0, -3.0f, 7.0f});
     engine::ParticleSystem* first = Confetti(*root, "ConfettiPink", engine::Color::Hex(0xFF5FA2));
     Confetti(*root, "ConfettiYellow", engine::Color::Hex(0xFFD23F));
@@ -52,8 +54,6 @@ engine::ParticleSystem* BuildVictoryConfetti(CameraController& rig) {
     Confetti(*root, "ConfettiSky", engine::Color::Hex(0x4DA6FF));
     return first;
 }
-
-}  // namespace
 
 void Build() {
     engine::GameObject* sun = engine::CreateObject("Sun");
@@ -68,12 +68,13 @@ void Build() {
     rig->transform().SetLocalEulerAngles({55, 0, 0});
 
     GameUIController* screens = GameScreens::Build();
-    if (screens) screens->eVictory = BuildVictoryConfetti(*rig);
+    if (screens) screens->eVictory = BuildConfetti(*rig, "VictoryConfetti");
 }
 
 void AddToGame() {
     CharacterTemplates::Register();
     HideNSeek::RegisterMode();
+    BloodyFactory::RegisterMode();
     GameScenes::AddToGame([](engine::Scene&) { Build(); });
 }
 

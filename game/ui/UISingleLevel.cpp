@@ -212,7 +212,13 @@ void UISingleLevel::SetActive(bool isActive) {
 }
 
 void UISingleLevel::ShowConfetti() {
-    if (engine::ParticleSystem* confetti = eConfetti.Get()) confetti->Play();
+    engine::ParticleSystem* confetti = eConfetti.Get();
+    if (!confetti) return;
+    // A confetti of several colours keeps them as sibling systems of the first.
+    std::vector<engine::ParticleSystem*> colours;
+    if (engine::Transform* group = confetti->transform().Parent()) group->gameObject().GetComponentsInChildren(colours);
+    if (colours.empty()) colours.push_back(confetti);
+    for (engine::ParticleSystem* colour : colours) colour->Play();
 }
 
 void UISingleLevel::OnTouchDown(engine::PointerEventData& event) {

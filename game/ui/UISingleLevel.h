@@ -75,7 +75,7 @@ public:
     void ShowRevivalOption();
     void HideRevivalOption();
     // Shows or hides the clock group and the touch controls together.
-    void SetActive(bool isActive);
+    virtual void SetActive(bool isActive);
     void ShowConfetti();
 
     // The touch area's events (forwarded by UITouchArea).
@@ -90,12 +90,13 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    // Lets the touch area take touches (after the role choice) or not.
+    virtual void SetTouchPadReceives(bool receives);
 
 private:
     engine::Routine CoCountDown();
     engine::Routine CoShowSkip();
     void OnTimeUp();
-    void SetTouchPadReceives(bool receives);
 };
 
 // The hide-and-seek mode's interface: the same as every level's.

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/time/Time.h"
 #include "game/characters/Brute.h"
 #include "game/characters/Human.h"
@@ -35,6 +36,9 @@ public:
         engine::Random::Seed(7);
         GameSettings::Current().ForTesting = true;
         GameSettings::Current().StartLevel = level;
+        // Nothing here looks at a drawn frame: the render phase builds none (the renderer is
+        // the null one anyway), which is most of a headless frame's cost.
+        world.Engine().System<engine::RenderSystem>().SetDrawing(false);
         GameScenes::Register(world.Engine());
         AddServicesToSplash();
         PlayScene::AddToGame();

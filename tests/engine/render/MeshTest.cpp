@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -39,6 +42,30 @@ TEST_P(PrimitiveTest, IsClosedOutwardAndOfTheRequestedSize) {
     for (const Vector3& n : mesh->Normals()) ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
 }
 
+TEST_P(PrimitiveTest, CoarserLevelsKeepTheSizeAndShedTriangles) {
+    const ShapeCase& shape = GetParam();
+    auto mesh = shape.make();
+    int levels = 0;
+    for (const Mesh* fine = mesh.get(); fine->coarser; fine = fine->coarser.get(), ++levels) {
+        const Mesh& coarse = *fine->coarser;
+        EXPECT_LT(coarse.TriangleCount(), fine->TriangleCount()) << shape.name << " level " << levels + 1;
+        EXPECT_GT(coarse.TriangleCount(), 0);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(coarse.GetBounds().extents[axis], shape.extents[axis], 1e-3f) << shape.name;
+        // Each step down is taken at a smaller size than the one before.
+        if (coarse.coarser) {
+            EXPECT_LT(coarse.coarserBelow, fine->coarserBelow) << shape.name;
+        }
+        EXPECT_GT(fine->coarserBelow, 1.0f);
+    }
+    // The round shapes at their default tessellation have at least one coarser level; boxes none.
+    const std::string name = shape.name;
+    if (name == "box" || name == "sharp rounded box")
+        EXPECT_EQ(levels, 0);
+    else
+        EXPECT_GE(levels, 1) << shape.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PrimitiveTest,
     ::testing::Values(ShapeCase{"box", [] { return Mesh::Box({2, 1, 4}); }, {1, 0.5f, 2}},
@@ -55,6 +82,49 @@ INSTANTIATE_TEST_SUITE_P(
             if (c == ' ') c = '_';
         return name;
     });
+
+// A coarser level is chosen only below the size at which its surface is off the true one by
+// one pixel: measured at the middles of its edges (the diagonals cross the facets' middles,
+// which sag the most), for a sphere and a capsule of radius 0.5 (1 m wide).
+TEST(MeshTest, CoarserRoundShapesStrayAtMostOnePixelWhereTheyAreChosen) {
+    const float radius = 0.5f;
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        float halfCore;  // half the length of the segment the surface is round about (0: a point)
+    };
+    const Case cases[] = {{"sphere", Mesh::Sphere(radius, 20, 14), 0.0f},
+                          {"capsule", Mesh::Capsule(radius, 2.0f, 16, 5), 0.5f}};
+    for (const Case& shape : cases) {
+        ASSERT_TRUE(shape.mesh->coarser) << shape.name;
+        for (const Mesh* level = shape.mesh.get(); level->coarser; level = level->coarser.get()) {
+            const Mesh& coarse = *level->coarser;
+            const float pixelsPerMetre = level->coarserBelow / (2.0f * radius);
+            float sag = 0.0f;
+            const auto& p = coarse.Vertices();
+            const auto& t = coarse.Triangles();
+            for (size_t i = 0; i < t.size(); i += 3)
+                for (int k = 0; k < 3; ++k) {
+                    Vector3 middle = (p[t[i + k]] + p[t[i + (k + 1) % 3]]) * 0.5f;
+                    Vector3 core(0.0f, std::clamp(middle.y, -shape.halfCore, shape.halfCore), 0.0f);
+                    sag = std::max(sag, radius - glm::length(middle - core));
+                }
+            EXPECT_LE(sag * pixelsPerMetre, 1.0f + 1e-3f) << shape.name;
+            EXPECT_GT(sag * pixelsPerMetre, 0.5f)
+                << shape.name;  // and not much sooner: the saving is the point
+        }
+    }
+    auto sphere = cases[0].mesh;
+    // The chain walk: above the threshold the fine mesh, below it the coarse one, and a wider
+    // tolerance steps down sooner.
+    const float threshold = sphere->coarserBelow;
+    EXPECT_EQ(&sphere->DetailFor(threshold * 1.01f), sphere.get());
+    EXPECT_EQ(&sphere->DetailFor(threshold * 0.99f), sphere->coarser.get());
+    EXPECT_EQ(&sphere->DetailFor(threshold * 1.5f, 2.0f), sphere->coarser.get());
+    const Mesh* coarsest = sphere.get();
+    while (coarsest->coarser) coarsest = coarsest->coarser.get();
+    EXPECT_EQ(&sphere->DetailFor(0.0f), coarsest);
+}
 
 TEST(MeshTest, PlaneFacesUp) {
     auto plane = Mesh::Plane(4, 6, 3);

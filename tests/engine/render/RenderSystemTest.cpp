@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -133,6 +136,48 @@ TEST_F(RenderFixture, CamerasDrawInDepthOrderAndShadowCastersAreBatched) {
     EXPECT_LT(std::fabs(p.y / p.w), 1.0f);
 }
 
+TEST_F(RenderFixture, SmallRoundShapesDrawCoarserOnScreenAndInTheShadowMap) {
+    GameObject* sun = CreateObject("Sun");
+    sun->transform.SetEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>();
+    auto sphere = Mesh::Sphere(0.5f, 20, 14);
+    auto material = Material::Create();
+    // One ball right under the camera, one far down the view: the same mesh, two sizes on screen.
+    Add(sphere, material, {0, 9, -9});
+    Add(sphere, material, {0, -10, 25});
+    auto drawnMeshes = [&](uint32_t first, uint32_t count) {
+        std::vector<const Mesh*> meshes;
+        const RenderFrame& frame = render.LastFrame();
+        for (uint32_t i = first; i < first + count; ++i) meshes.push_back(frame.batches[i].mesh);
+        return meshes;
+    };
+    world.Frames(1);
+    const RenderFrame& frame = render.LastFrame();
+    const CameraPass& pass = frame.cameras[0];
+    std::vector<const Mesh*> seen = drawnMeshes(pass.firstBatch, pass.batchCount);
+    ASSERT_EQ(seen.size(), 2u);  // two levels: two calls
+    EXPECT_NE(std::find(seen.begin(), seen.end(), sphere.get()), seen.end());
+    const Mesh* farMesh = seen[0] == sphere.get() ? seen[1] : seen[0];
+    bool inChain = false;
+    for (const Mesh* m = sphere->coarser.get(); m; m = m->coarser.get()) inChain |= m == farMesh;
+    EXPECT_TRUE(inChain);
+    EXPECT_LT(render.Stats().triangles, 2 * sphere->TriangleCount());
+
+    // A tighter tolerance keeps detail further away; with none the far ball is fine as well.
+    render.settings.detailTolerance = 0.0f;
+    world.Frames(1);
+    EXPECT_EQ(render.Stats().triangles, 2 * sphere->TriangleCount());
+    render.settings.detailTolerance = 1.0f;
+    // The shadow pass picks by shadow-map texels: on a small map both casters are coarse.
+    render.settings.shadowMapSize = 256;
+    world.Frames(1);
+    EXPECT_GT(render.Stats().shadowTriangles, 0);
+    EXPECT_LE(render.Stats().shadowTriangles, 2 * sphere->coarser->TriangleCount());
+    render.settings.shadowMapSize = 4096;
+    world.Frames(1);
+    EXPECT_GT(render.Stats().shadowTriangles, 2 * sphere->coarser->TriangleCount());
+}
+
 TEST_F(RenderFixture, InterfacePaintersRunInOrderEveryFrameAndTheListIsClearedAfter) {
     std::vector<int> calls;
     int late = render.AddInterfacePainter(10, [&](DrawList2D& list) {
@@ -162,3 +207,28 @@ TEST_F(RenderFixture, TheNullRendererHasNoScreenToSave) {
 }
 
 }  // namespace
+
+TEST_F(RenderFixture, WithDrawingOffTheRenderPhaseBuildsNothingButBuildFrameStillWorks) {
+    Add(Mesh::Box(), Material::Create(Color::White()), {0, 0, 0});
+    int painted = 0;
+    render.AddInterfacePainter(0, [&](DrawList2D& list) {
+        ++painted;
+        list.AddRect(Rect(0, 0, 10, 10), Color::White());
+    });
+    world.Frames(1);
+    EXPECT_EQ(render.Stats().renderersDrawn, 1);
+    EXPECT_EQ(painted, 1);
+
+    render.SetDrawing(false);
+    render.Interface().AddRect(Rect(0, 0, 5, 5), Color::Red());  // added by a system this frame
+    world.Frames(3);
+    EXPECT_EQ(painted, 1) << "no frame was built";
+    EXPECT_TRUE(render.Interface().Empty()) << "the interface pass is still cleared every frame";
+    render.BuildFrame();
+    EXPECT_EQ(render.Stats().renderersDrawn, 1) << "a frame asked for is built";
+    EXPECT_EQ(painted, 2);
+
+    render.SetDrawing(true);
+    world.Frames(1);
+    EXPECT_EQ(painted, 3);
+}

@@ -28,16 +28,20 @@ TEST(StaticBatchingTest, WallsOfManyMeshesBecomeOneCallPerLook) {
         auto* r = wall->AddComponent<MeshRenderer>(Mesh::Box({1.0f + 0.01f * i, 2, 0.3f}), i % 3 ? cream : mint);
         r->isStatic = true;
     }
+    // A round prop has coarser levels of detail: it stays out of the batch, drawn at its size.
+    GameObject* pot = CreateObject("Pot", level);
+    pot->AddComponent<MeshRenderer>(Mesh::Cylinder(0.3f, 0.6f), cream)->isStatic = true;
     GameObject* mover = CreateObject("Door", level);
     mover->AddComponent<MeshRenderer>(Mesh::Box(), cream);  // not static: stays on its own
     world.Frames(1);
     RenderSystem& render = RenderSystem::Get();
-    EXPECT_EQ(render.Stats().sceneDrawCalls, 41);
+    EXPECT_EQ(render.Stats().sceneDrawCalls, 42);
 
     EXPECT_EQ(StaticBatching::Combine(*level), 40);
     world.Frames(1);
-    // Colours go into the vertex colours, so both wall colours share one batch; the door stays.
-    EXPECT_EQ(render.Stats().sceneDrawCalls, 2);
+    // Colours go into the vertex colours, so both wall colours share one batch; the pot and the
+    // door stay.
+    EXPECT_EQ(render.Stats().sceneDrawCalls, 3);
     // The batch sits where the walls were: the world bounds of the merged mesh match.
     std::vector<MeshRenderer*> renderers;
     level->GetComponentsInChildren(renderers);

@@ -92,6 +92,35 @@ TEST_F(OneListenerTest, RemovingEmptiesTheSlotUntilTheNextPass) {
     EXPECT_EQ(Slots(), 2u);
 }
 
+TEST_F(OneListenerTest, AddingOutsideAPassDropsEmptiedSlotsFirst) {
+    // A callback that comes and goes (added, removed, added again) keeps the list's size.
+    list.Add(Callback("a"));
+    list.Add(Callback("b"));
+    for (int round = 0; round < 3; ++round) {
+        list.Remove(Same("a"));
+        list.Add(Same("a"));
+        EXPECT_EQ(Slots(), 2u);
+    }
+    list.Remove(Same("b"));
+    list.Add(Callback("c"));
+    EXPECT_EQ(Slots(), 2u);
+    EXPECT_EQ(Pass(), (Names{"a", "c"}));
+}
+
+TEST_F(OneListenerTest, AddingDuringAPassKeepsTheEmptiedSlotsInPlace) {
+    list.Add(Callback("a"));
+    list.Add(Callback("b"));
+    list.Add(Callback("c"));
+    When("a", [&] {
+        list.Remove(Same("b"));
+        list.Add(Callback("d"));  // appended: the pass still reaches c
+    });
+    EXPECT_EQ(Pass(), (Names{"a", "c"}));
+    EXPECT_EQ(Slots(), 3u);
+    When("a", nullptr);
+    EXPECT_EQ(Pass(), (Names{"a", "c", "d"}));
+}
+
 TEST_F(OneListenerTest, RemovingAnUnknownOrEmptyCallbackChangesNothing) {
     list.Add(Callback("a"));
     list.Remove(Callback("stranger"));

@@ -1,0 +1,318 @@
+#include "game/levels/BloodyFactory.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "game/camera/CameraController.h"
+#include "game/characters/Brute.h"
+#include "game/characters/Human.h"
+#include "game/characters/HyperCharacter.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/StageController.h"
+#include "game/levels/LevelModes.h"
+#include "game/services/SoundController.h"
+#include "game/ui/PlayScene.h"
+#include "game/ui/TouchPad.h"
+#include "game/ui/UIBloodyFactory.h"
+
+namespace {
+
+CameraController* Rig() { return CameraController::Instance(); }
+
+// The factory's night: the haze and the empty space above the halls.
+constexpr engine::Color kNight = engine::Color::Hex(0x14151B);
+// Degrees the first-person camera looks down from the eyes' own pitch.
+constexpr float kLookDown = 8.0f;
+
+void PlaySfx(const std::string& clip) {
+    if (SoundController* sound = SoundController::Instance.Get()) sound->PlaySingle(clip, 1.0f, false, 1.0f);
+}
+
+}  // namespace
+
+void BloodyFactory::RegisterMode() {
+    LevelModes::Register(GameMode::BloodyFactory, [](engine::GameObject& root) -> SingleLevel* {
+        return root.AddComponent<BloodyFactory>();
+    });
+}
+
+void BloodyFactory::FindPlacements() {
+    if (!camReady) camReady = FindPlacement("camReady");
+    if (!camStart) camStart = FindPlacement("camStart");
+    if (!camStartSeek) camStartSeek = FindPlacement("camStartSeek");
+    if (Definition) {
+        stageDuration = Definition->StageDuration;
+        startCountdown = Definition->StartCountdown;
+    }
+}
+
+void BloodyFactory::DarkenScene() {
+    if (sceneDarkened) return;
+    engine::RenderSystem& render = engine::RenderSystem::Get();
+    savedSettings = render.settings;
+    sceneDarkened = true;
+    // Concrete dusk: a dim cool fill, and a dark haze that swallows the far end of the halls,
+    // so that the lamps and the torch's pool of light carry the picture.
+    engine::RenderSettings& s = render.settings;
+    s.ambientSky = engine::Color::Hex(0x4A5064);
+    s.ambientGround = engine::Color::Hex(0x2E2A28);
+    s.fog = true;
+    s.fogColor = kNight;
+    s.fogStart = 9.0f;
+    s.fogEnd = 30.0f;
+    // The halls have no sky: the game camera clears to the haze's colour.
+    if (CameraController* rig = Rig())
+        if (engine::Camera* camera = rig->GameCamera.Get()) camera->backgroundColor = kNight;
+}
+
+void BloodyFactory::OnDestroy() {
+    // The render settings are the engine's (the camera goes with the scene).
+    if (sceneDarkened) engine::RenderSystem::Get().settings = savedSettings;
+    sceneDarkened = false;
+    // The music source outlives the level: the factory's music must not run on into the next.
+    if (engine::AudioSource* music = asBgm.Get(); music && music->IsPlaying()) music->Stop();
+}
+
+void BloodyFactory::SetUp() {
+    SingleLevel::SetUp();
+    isRevived = true;
+    FindPlacements();
+    if (!ui) {
+        float speedUp = Definition ? Definition->SpeedUpOffer : 1.5f;
+        ui = LevelScreens::BuildBloodyFactory(*this, HumanCount(), speedUp, &gameObject());
+    }
+    if (!viewPad && ui) viewPad = ui->viewPad;
+    if (UIBloodyFactory* hud = ui.Get(); hud && !hud->eConfetti)
+        if (CameraController* rig = Rig()) hud->eConfetti = PlayScene::BuildConfetti(*rig, "KillerConfetti");
+    DarkenScene();
+
+    for (auto& ref : ListHumans) {
+        Human* human = ref.Get();
+        if (!human) continue;
+        SetUpHuman(*human);
+        // Registered once per human even if the set-up runs again.
+        human->OnDeath.Remove(Action<HyperCharacter*>(this, &BloodyFactory::OnHumanDeath));
+        human->OnDeath.Add(Action<HyperCharacter*>(this, &BloodyFactory::OnHumanDeath));
+        human->OnGetRescued.Remove(Action<>(this, &BloodyFactory::OnHumanRescued));
+        human->OnGetRescued.Add(Action<>(this, &BloodyFactory::OnHumanRescued));
+        human->SetMiniMapIndicatorActive(true);
+    }
+    // The monsters keep their solid bodies and hit boxes, and get no off-screen indicator.
+    for (auto& ref : ListBruteMaulers) {
+        Brute* brute = ref.Get();
+        if (!brute) continue;
+        brute->SetUp(true);
+        brute->Role = CharacterRole::None;
+        brute->SetMiniMapIndicatorActive(true);
+    }
+    CameraController* rig = Rig();
+    if (rig && camReady)
+        rig->MoveAndRotateTo(camReady->transform, 0.5f, 0.0f, Action<>(this, &BloodyFactory::OnRoleOption), false);
+    else
+        OnRoleOption();
+    if (UIBloodyFactory* hud = ui.Get()) {
+        hud->UpdateHumanCaught(0);
+        hud->Intro(engine::Sprite{}, GameTitle);
+    }
+    if (SoundController* sound = SoundController::Instance.Get()) {
+        asBgm = sound->PlayMusic(sound->ClipNamed(bgm), true);
+        sound->FadeMusic(0.5f, 0.5f, false, 0.0f);
+    }
+    if (TouchPad* pad = viewPad.Get()) {
+        pad->OnMouseDrag.Remove(Action<engine::Vector2>(this, &BloodyFactory::OnPlayerViewControl));
+        pad->OnMouseDrag.Add(Action<engine::Vector2>(this, &BloodyFactory::OnPlayerViewControl));
+    }
+}
+
+void BloodyFactory::OnRoleOption() {
+    if (UIBloodyFactory* hud = ui.Get()) hud->ShowRoleOption();
+}
+
+void BloodyFactory::OnPlayerViewControl(const engine::Vector2& delta) {
+    if (HyperCharacter* player = Player.Get()) player->HandleViewControl(delta);
+}
+
+void BloodyFactory::WatchAdsChooseRole(int32_t role) {
+    WatchAdThen([role](SingleLevel& level) { level.ChooseRole(role); });
+}
+
+void BloodyFactory::WatchAdsSpeedUp(float speed) {
+    WatchAdThen([speed](SingleLevel& level) { static_cast<BloodyFactory&>(level).SpeedUp(speed); });
+}
+
+void BloodyFactory::SpeedUp(float speed) {
+    speedMultiplier = speed;
+    ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
+}
+
+void BloodyFactory::ChooseRole(int32_t role) {
+    SingleLevel::ChooseRole(role);
+    const bool killer = role == static_cast<int32_t>(CharacterRole::Killer);
+    const bool hide = role == static_cast<int32_t>(CharacterRole::Hide);
+    if (Player) return;  // a role is chosen once
+    if (killer && !ListBruteMaulers.empty()) Player = ListBruteMaulers[0].Get();
+    if (hide && !ListHumans.empty()) Player = ListHumans[0].Get();
+    HyperCharacter* player = Player.Get();
+    if (!player) {
+        // Nothing to play: the level stays on its offer rather than starting without a player.
+        engine::Log::Warning("BloodyFactory: role {} has no character to play", role);
+        return;
+    }
+    if (hide) player->Role = CharacterRole::Hide;
+    for (auto& ref : ListHumans)
+        if (Human* human = ref.Get()) human->SetMiniMapIndicatorColor(killer ? EnemyMarker : AllyMarker);
+    for (auto& ref : ListBruteMaulers)
+        if (Brute* brute = ref.Get()) brute->SetMiniMapIndicatorColor(killer ? AllyMarker : EnemyMarker);
+    if (StageController* stage = StageController::Instance.Get()) stage->StartLevel();
+    player->SetMiniMapIndicatorColor(PlayerMarker);
+    player->Type = CharacterType::Player;
+    player->MoveMode = ::MoveMode::None;
+    player->SetUp(true);
+    player->SetMoveSpeedScale(speedMultiplier);
+    if (CameraController* rig = Rig()) {
+        if (engine::Camera* map = CameraRig::BuildMiniMap(*rig))
+            if (UIBloodyFactory* hud = ui.Get()) hud->ShowMiniMap(map->targetTexture);
+        rig->AttachMiniMapCamTo(player->transform());
+    }
+    UIBloodyFactory* hud = ui.Get();
+    if (hud) {
+        if (LevelController* loader = LevelController::Instance(); loader && loader->CurrentLevel == 1) hud->ShowTuts();
+        hud->OnRoleSelected(startCountdown);
+    }
+    StartCoroutine(CoStartHiding());
+}
+
+void BloodyFactory::StartLevel() {
+    SingleLevel::StartLevel();
+    CamFollowPlayer();
+}
+
+void BloodyFactory::CamFollowPlayer() {
+    CameraController* rig = Rig();
+    HyperCharacter* player = Player.Get();
+    if (!rig || !player) return;
+    rig->FollowTarget(nullptr, false);
+    engine::GameObject* eyes = player->Vision.Get();
+    if (!eyes) {
+        OnCameraInEyes();
+        return;
+    }
+    rig->AttachToTarget(eyes->transform, 0.5f, 0.0f, Action<>(this, &BloodyFactory::OnCameraInEyes));
+}
+
+void BloodyFactory::OnCameraInEyes() {
+    HyperCharacter* player = Player.Get();
+    if (!player) return;
+    if (engine::GameObject* torch = player->TorchLight.Get()) torch->SetActive(true);
+    player->SetVisibility(false);
+    player->SetArmsActive(true);
+    // Its own vision drawn on the floor would cover the view from inside; it still sees.
+    if (FOV* cone = player->fov.Get())
+        if (engine::MeshRenderer* drawn = cone->_meshRenderer.Get()) drawn->SetEnabled(false);
+    if (CircleFOV* circle = player->circleFOV.Get())
+        if (engine::MeshRenderer* drawn = circle->_meshRenderer.Get()) drawn->SetEnabled(false);
+    // The eyes look a little down, so that the floor ahead (and the torch's light on it) is in
+    // the picture.
+    if (CameraController* rig = Rig())
+        if (engine::Camera* camera = rig->GameCamera.Get()) camera->transform().SetLocalEulerAngles({kLookDown, 0, 0});
+}
+
+void BloodyFactory::StartGame() {
+    PlaySfx(sfxKillerLaugh);
+    for (auto& ref : ListBruteMaulers) {
+        Brute* brute = ref.Get();
+        if (!brute) continue;
+        if (brute->Type == CharacterType::AI) brute->StartMoving();
+        brute->Role = CharacterRole::Killer;
+    }
+    if (UIBloodyFactory* hud = ui.Get()) hud->StartClock(stageDuration);
+    if (HyperCharacter* player = Player.Get(); player && player->Role == CharacterRole::Killer) IsLevelReady = true;
+}
+
+void BloodyFactory::HandleJoystickControl(const engine::Vector2& delta) {
+    SingleLevel::HandleJoystickControl(delta);
+    SteerPlayer(delta);
+}
+
+void BloodyFactory::HandleJoystickRelease() {
+    SingleLevel::HandleJoystickRelease();
+    ReleasePlayer();
+}
+
+void BloodyFactory::OnHumanDeath(HyperCharacter* human) {
+    ++numHumansCaught;
+    if (UIBloodyFactory* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
+    if (CameraController* rig = Rig()) rig->Shake();
+    if (human && human->Type == CharacterType::Player) {
+        StartCoroutine(CoOnEnd(false));
+        return;
+    }
+    if (numHumansCaught >= HumanCount() && !isRevivalPending) {
+        HyperCharacter* player = Player.Get();
+        StartCoroutine(CoOnEnd(player && player->Role == CharacterRole::Killer));
+    }
+}
+
+void BloodyFactory::OnHumanRescued() {
+    --numHumansCaught;
+    if (UIBloodyFactory* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
+}
+
+void BloodyFactory::TimeUp() {
+    HyperCharacter* player = Player.Get();
+    if (!player) return;
+    if (player->Role == CharacterRole::Killer) {
+        StartCoroutine(CoOnEnd(numHumansCaught > HumanCount() / 2));
+    } else if (player->Role == CharacterRole::Hide) {
+        StartCoroutine(CoOnEnd(numHumansCaught < HumanCount()));
+        for (auto& ref : ListBruteMaulers)
+            if (Brute* brute = ref.Get()) brute->Stop();
+    }
+}
+
+engine::Routine BloodyFactory::CoOnEnd(bool win) {
+    isRevivalPending = true;
+    if (HyperCharacter* player = Player.Get()) player->Stop();
+    co_await engine::WaitForSecondsRealtime(0.5f);
+    if (!isRevived) {
+        // Not reached in play (the set-up sets isRevived); kept as the hide-and-seek offer.
+        isRevived = true;
+        engine::Time::SetTimeScale(0.0f);
+        if (UIBloodyFactory* hud = ui.Get()) hud->ShowRevivalOption();
+        co_return;
+    }
+    IsLevelReady = false;
+    co_await engine::WaitForSecondsRealtime(0.5f);
+    if (UIBloodyFactory* hud = ui.Get()) hud->SetActive(false);
+    if (StageController* stage = StageController::Instance.Get()) stage->End(win);
+    co_await engine::WaitForSecondsRealtime(0.5f);
+    if (win) {
+        if (HyperCharacter* player = Player.Get()) player->Celebrate();
+        if (UIBloodyFactory* hud = ui.Get()) hud->ShowConfetti();
+    }
+    if (engine::AudioSource* music = asBgm.Get()) music->Stop();
+}
+
+void BloodyFactory::WatchAdsRevive() {
+    WatchAdThen([](SingleLevel& level) { static_cast<BloodyFactory&>(level).Revive(); });
+}
+
+void BloodyFactory::Revive() {
+    if (UIBloodyFactory* hud = ui.Get()) hud->HideRevivalOption();
+    RampTimeBack();
+    HyperCharacter* player = Player.Get();
+    if (!player) return;
+    if (player->Role == CharacterRole::Hide) {
+        // Freed without a shield in this mode.
+        if (auto* human = dynamic_cast<Human*>(player)) human->GetRescued();
+    } else if (player->Role == CharacterRole::Killer) {
+        if (UIBloodyFactory* hud = ui.Get()) hud->StartClock(30);
+    }
+}
+
+void BloodyFactory::SkipRevive() {
+    if (UIBloodyFactory* hud = ui.Get()) hud->HideRevivalOption();
+    RampTimeBack();
+    StartCoroutine(CoOnEnd(false));
+}

@@ -1,0 +1,40 @@
+#include "game/ui/UIBloodyFactory.h"
+
+#include "game/characters/CharacterTypes.h"
+#include "game/levels/SingleLevel.h"
+
+void UIBloodyFactory::OnButtonHide() {
+    if (SingleLevel* level = theGame.Get()) level->ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
+}
+
+void UIBloodyFactory::OnButtonPlayAsBrute() {
+    if (SingleLevel* level = theGame.Get()) level->WatchAdsChooseRole(static_cast<int32_t>(CharacterRole::Killer));
+}
+
+void UIBloodyFactory::OnButtonRevive() {
+    if (SingleLevel* level = theGame.Get()) level->WatchAdsRevive();
+}
+
+void UIBloodyFactory::OnButtonSkipRevive() {
+    if (SingleLevel* level = theGame.Get()) level->SkipRevive();
+}
+
+void UIBloodyFactory::OnButtonSpeedUp(float speed) {
+    if (SingleLevel* level = theGame.Get()) level->WatchAdsSpeedUp(speed);
+}
+
+void UIBloodyFactory::ShowMiniMap(const std::shared_ptr<engine::Texture>& picture) {
+    if (engine::RawImage* image = miniMap.Get()) image->Texture = picture;
+    if (engine::GameObject* frame = miniMapFrame.Get()) frame->SetActive(picture != nullptr);
+}
+
+void UIBloodyFactory::SetActive(bool isActive) {
+    UISingleLevel::SetActive(isActive);
+    if (engine::GameObject* frame = miniMapFrame.Get()) frame->SetActive(isActive && miniMap && miniMap->Texture);
+}
+
+void UIBloodyFactory::SetTouchPadReceives(bool receives) {
+    UISingleLevel::SetTouchPadReceives(receives);
+    if (TouchPad* pad = viewPad.Get())
+        if (auto* image = pad->GetComponent<engine::Image>()) image->RaycastTarget = receives;
+}

@@ -1,0 +1,286 @@
+// The killer mode's rules on a factory level played headless through the real flow (the level
+// is driven by direct calls, so each case needs only a few seconds of game time): the outcomes
+// on deaths and at the time-out, the end a second of real time later with the music stopped,
+// no revive, rescues, the tutorial pause on level 1, the view pad, the role choice, the first-
+// person camera and the mini-map markers.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/time/Time.h"
+#include "engine/ui/UiSystem.h"
+#include "game/bots/BotFinger.h"
+#include "game/bots/BotSenses.h"
+#include "game/camera/CameraController.h"
+#include "game/levels/BloodyFactory.h"
+#include "game/ui/GameUIController.h"
+#include "game/ui/TouchPad.h"
+#include "game/ui/UIBloodyFactory.h"
+#include "tests/scenarios/ScenarioWorld.h"
+
+using scenario_testing::ScenarioWorld;
+
+namespace {
+
+class Factory {
+public:
+    explicit Factory(int levelNumber = 7) : game(levelNumber, 30, 1) {}
+
+    BloodyFactory* Level() const {
+        LevelController* loader = LevelController::Instance();
+        return loader ? dynamic_cast<BloodyFactory*>(loader->Level.Get()) : nullptr;
+    }
+    UIBloodyFactory* Interface() const {
+        BloodyFactory* level = Level();
+        return level ? level->ui.Get() : nullptr;
+    }
+    // Waits for the role offer and shortens the countdown.
+    BloodyFactory* ReachRoleOffer() {
+        EXPECT_TRUE(game.StepUntil([this] {
+            UIBloodyFactory* ui = Interface();
+            return ui && ui->canvasRoleOption && ui->canvasRoleOption->gameObject().ActiveInHierarchy();
+        })) << "no role offer";
+        BloodyFactory* level = Level();
+        if (level) level->startCountdown = 1;
+        return level;
+    }
+    // Chooses the role and waits until the camera sits in the player's eyes.
+    BloodyFactory* Choose(CharacterRole role) {
+        BloodyFactory* level = ReachRoleOffer();
+        if (!level) return nullptr;
+        level->ChooseRole(static_cast<int32_t>(role));
+        EXPECT_TRUE(game.StepUntil([level] {
+            CameraController* rig = CameraController::Instance();
+            HyperCharacter* player = level->Player.Get();
+            return player && rig && player->TorchLight && player->TorchLight->ActiveSelf();
+        }, 3)) << "the camera did not reach the eyes";
+        return level;
+    }
+    // Waits until the title card has faded and lets touches through to the level.
+    void WaitForTitleCard() {
+        EXPECT_TRUE(game.StepUntil([this] {
+            UIBloodyFactory* ui = Interface();
+            return ui && ui->gameCover && !ui->gameCover->BlocksRaycasts;
+        }, 5)) << "the title card stays";
+    }
+    std::vector<Human*> AiHumans() const {
+        std::vector<Human*> list;
+        for (auto& ref : Level()->ListHumans)
+            if (Human* h = ref.Get(); h && h->Type == CharacterType::AI) list.push_back(h);
+        return list;
+    }
+    // A monster's strike on the human (what the killer's animation event does).
+    void Kill(Human& human) { human.GetHit({0, 0, 200}, true); }
+    bool ResultShown(bool& win) {
+        GameUIController* ui = GameUIController::Instance.Get();
+        if (!ui || !ui->resultLabel || !ui->resultLabel->ActiveInHierarchy()) return false;
+        win = ui->resultWin && ui->resultWin->gameObject().ActiveInHierarchy();
+        return true;
+    }
+    // Steps until the stage flow learns the result; returns the real seconds it took.
+    float SecondsToEnd() {
+        const float from = engine::Time::UnscaledTime();
+        EXPECT_TRUE(game.StepUntil([this] { return game.Stage()->IsOver; }, 5));
+        return engine::Time::UnscaledTime() - from;
+    }
+
+    ScenarioWorld game;
+};
+
+enum class Ending { KillAll, KillThenTimeUp, PlayerKilled };
+
+struct OutcomeCase {
+    const char* name;
+    CharacterRole role;
+    Ending ending;
+    int kills;  // AI humans struck down before the ending (KillThenTimeUp, PlayerKilled)
+    bool win;
+};
+
+class FactoryOutcomes : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(FactoryOutcomes, ReachTheStageFlowASecondLaterWithTheMusicStoppedAndNoRevive) {
+    const OutcomeCase& c = GetParam();
+    Factory factory;
+    BloodyFactory* level = factory.Choose(c.role);
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->ListHumans.size(), 6u);
+    EXPECT_TRUE(level->isRevived) << "the set-up rules out the revive offer";
+    // The monsters are out and the clock runs.
+    ASSERT_TRUE(factory.game.StepUntil([&] { return factory.Interface()->isTimeRunning; }, 4));
+    ASSERT_NE(level->asBgm.Get(), nullptr);
+    EXPECT_TRUE(level->asBgm->IsPlaying());
+
+    std::vector<Human*> humans = factory.AiHumans();
+    const int kills = c.ending == Ending::KillAll ? static_cast<int>(humans.size()) : c.kills;
+    for (int i = 0; i < kills; ++i) factory.Kill(*humans[i]);
+    if (c.ending == Ending::KillAll && c.role == CharacterRole::Killer) {
+        // Killing the last one decides at once, while the clock still runs.
+        EXPECT_EQ(level->numHumansCaught, 6);
+        EXPECT_TRUE(factory.Interface()->isTimeRunning);
+    } else if (c.ending == Ending::PlayerKilled) {
+        factory.Kill(*static_cast<Human*>(level->Player.Get()));
+    } else {
+        level->TimeUp();
+    }
+    EXPECT_EQ(level->numHumansCaught, kills + (c.ending == Ending::PlayerKilled ? 1 : 0));
+    EXPECT_NEAR(factory.SecondsToEnd(), 1.0f, 0.05f) << "one second of real time to the stage flow";
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "no revive offer stops the game";
+    EXPECT_FALSE(factory.Interface()->canvasRevive->gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(factory.Interface()->timer->ActiveSelf()) << "the clock goes with the touch controls";
+    factory.game.StepSeconds(0.6f);
+    EXPECT_FALSE(level->asBgm->IsPlaying()) << "the music stops at the end, won or lost";
+    bool win = false;
+    ASSERT_TRUE(factory.game.StepUntil([&] { return factory.ResultShown(win); }, 3));
+    EXPECT_EQ(win, c.win);
+    if (c.win) {
+        EXPECT_EQ(level->Player->CurrentState, CharacterState::Win) << "the player celebrates";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SixHumans, FactoryOutcomes,
+    ::testing::Values(OutcomeCase{"KillerKillsAll", CharacterRole::Killer, Ending::KillAll, 0, true},
+                      OutcomeCase{"KillerFourAtTimeOut", CharacterRole::Killer, Ending::KillThenTimeUp, 4, true},
+                      OutcomeCase{"KillerThreeAtTimeOut", CharacterRole::Killer, Ending::KillThenTimeUp, 3, false},
+                      OutcomeCase{"HiderKilled", CharacterRole::Hide, Ending::PlayerKilled, 2, false},
+                      OutcomeCase{"HiderAliveAtTimeOut", CharacterRole::Hide, Ending::KillThenTimeUp, 5, true}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+
+TEST(BloodyFactory, ARescueTakesADeathBackOffTheCount) {
+    Factory factory;
+    BloodyFactory* level = factory.Choose(CharacterRole::Hide);
+    ASSERT_NE(level, nullptr);
+    std::vector<Human*> humans = factory.AiHumans();
+    factory.Kill(*humans[0]);
+    factory.Kill(*humans[1]);
+    EXPECT_EQ(level->numHumansCaught, 2);
+    EXPECT_TRUE(factory.Interface()->humanCaughtDots[1]->ActiveSelf());
+    humans[1]->GetRescued();
+    EXPECT_EQ(level->numHumansCaught, 1);
+    EXPECT_FALSE(factory.Interface()->humanCaughtDots[1]->ActiveSelf());
+    EXPECT_TRUE(factory.Interface()->humanCaughtDots[0]->ActiveSelf());
+}
+
+TEST(BloodyFactory, ARoleOtherThanHideOrKillerLeavesThePlayerEmpty) {
+    Factory factory;
+    BloodyFactory* level = factory.ReachRoleOffer();
+    ASSERT_NE(level, nullptr);
+    level->ChooseRole(static_cast<int32_t>(CharacterRole::Seek));
+    EXPECT_FALSE(level->Player);
+    EXPECT_EQ(factory.game.Stage()->CurrentStage, StageScreen::Home) << "the level does not start without a player";
+    level->ChooseRole(static_cast<int32_t>(CharacterRole::Killer));
+    EXPECT_EQ(level->Player.Get(), level->ListBruteMaulers[0].Get());
+}
+
+struct MarkerCase {
+    CharacterRole role;
+    engine::Color humans, monsters;
+};
+class FactoryMarkers : public ::testing::TestWithParam<MarkerCase> {};
+
+TEST_P(FactoryMarkers, ThePlayerIsGreenItsEnemiesRedItsAlliesWhite) {
+    const MarkerCase& c = GetParam();
+    Factory factory(8);
+    BloodyFactory* level = factory.Choose(c.role);
+    ASSERT_NE(level, nullptr);
+    HyperCharacter* player = level->Player.Get();
+    EXPECT_EQ(player->miniMapIndicator->tint, BloodyFactory::PlayerMarker);
+    for (auto& h : level->ListHumans)
+        if (h.Get() != player) {
+            EXPECT_EQ(h->miniMapIndicator->tint, c.humans);
+        }
+    for (auto& m : level->ListBruteMaulers)
+        if (m.Get() != player) {
+            EXPECT_EQ(m->miniMapIndicator->tint, c.monsters);
+        }
+    // The mini-map camera slides over the player and follows it; its picture is on screen.
+    CameraController* rig = CameraController::Instance();
+    ASSERT_NE(rig->miniMapCamFollow.Get(), nullptr);
+    EXPECT_EQ(rig->miniMapCamFollow->Target(), &player->transform());
+    ASSERT_NE(factory.Interface()->miniMap->Texture, nullptr);
+    EXPECT_TRUE(factory.Interface()->miniMapFrame->ActiveInHierarchy());
+    // First person: the camera in the eyes, the body hidden, the torch on, the killer's arms.
+    EXPECT_EQ(rig->transform().Parent(), &player->Vision->transform);
+    EXPECT_FALSE(BotSenses::IsShown(*player));
+    EXPECT_EQ(player->arms && player->arms->ActiveSelf(), c.role == CharacterRole::Killer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, FactoryMarkers,
+                         ::testing::Values(MarkerCase{CharacterRole::Killer, BloodyFactory::EnemyMarker,
+                                                      BloodyFactory::AllyMarker},
+                                           MarkerCase{CharacterRole::Hide, BloodyFactory::AllyMarker,
+                                                      BloodyFactory::EnemyMarker}));
+
+TEST(BloodyFactory, OnLevelOneTheCountdownWaitsForTheTouchThatDismissesTheTutorial) {
+    Factory factory;
+    BloodyFactory* level = factory.ReachRoleOffer();
+    ASSERT_NE(level, nullptr);
+    factory.WaitForTitleCard();
+    LevelController::Instance()->CurrentLevel = 1;
+    level->ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
+    UIBloodyFactory* ui = factory.Interface();
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    const int countdown = ui->countdown;
+    factory.game.StepSeconds(2.5f);
+    EXPECT_EQ(ui->countdown, countdown) << "the countdown stands still";
+    EXPECT_FALSE(level->IsLevelReady);
+    EXPECT_NE(level->ListBruteMaulers[0]->Role, CharacterRole::Killer);
+    // A touch on the view pad dismisses the overlay; game time runs again after its fade.
+    engine::Vector2 at;
+    ASSERT_TRUE(BotFinger::ScreenCentre(ui->viewPad->gameObject(), at));
+    at.x = engine::UiSystem::Get()->ScreenSize().x * 0.75f;
+    engine::UiSystem::Get()->QueuePointer(engine::PointerPhase::Down, 3, at);
+    engine::UiSystem::Get()->QueuePointer(engine::PointerPhase::Up, 3, at);
+    ASSERT_TRUE(factory.game.StepUntil([] { return engine::Time::TimeScale() == 1.0f; }, 1));
+    EXPECT_TRUE(ui->isTutsHidden);
+    ASSERT_TRUE(factory.game.StepUntil([&] { return level->ListBruteMaulers[0]->Role == CharacterRole::Killer; }, 3));
+}
+
+TEST(BloodyFactory, ViewDragsTurnTheViewOnlyWhileThePlayerCanAct) {
+    Factory factory;
+    factory.ReachRoleOffer();
+    factory.WaitForTitleCard();
+    BloodyFactory* level = factory.Choose(CharacterRole::Hide);
+    ASSERT_NE(level, nullptr);
+    HyperCharacter* player = level->Player.Get();
+    TouchPad* pad = factory.Interface()->viewPad.Get();
+    ASSERT_NE(pad, nullptr);
+    engine::UiSystem* ui = engine::UiSystem::Get();
+    const engine::Vector2 screen = ui->ScreenSize();
+    auto drag = [&](float pixels) {
+        const engine::Vector2 from{screen.x * 0.7f, screen.y * 0.5f};
+        ui->QueuePointer(engine::PointerPhase::Down, 3, from);
+        factory.game.world.Frames(1);
+        ui->QueuePointer(engine::PointerPhase::Move, 3, from + engine::Vector2(pixels * 0.5f, 0));
+        factory.game.world.Frames(1);
+        ui->QueuePointer(engine::PointerPhase::Move, 3, from + engine::Vector2(pixels, 0));
+        factory.game.world.Frames(1);
+        ui->QueuePointer(engine::PointerPhase::Up, 3, from + engine::Vector2(pixels, 0));
+        factory.game.world.Frames(1);
+    };
+    const float ratio = factory.game.Stage()->ViewRotateRatio;
+    float yaw = player->viewAngle.x;
+    drag(100.0f);
+    EXPECT_NEAR(player->viewAngle.x - yaw, 100.0f * ratio, 0.01f) << "a drag to the right turns right";
+    // The joystick's area is not the view pad: a drag there does not turn the view.
+    yaw = player->viewAngle.x;
+    ui->QueuePointer(engine::PointerPhase::Down, 5, {screen.x * 0.2f, screen.y * 0.2f});
+    factory.game.world.Frames(1);
+    ui->QueuePointer(engine::PointerPhase::Move, 5, {screen.x * 0.2f + 60.0f, screen.y * 0.2f});
+    factory.game.world.Frames(1);
+    ui->QueuePointer(engine::PointerPhase::Up, 5, {screen.x * 0.2f + 60.0f, screen.y * 0.2f});
+    factory.game.world.Frames(1);
+    EXPECT_EQ(player->viewAngle.x, yaw);
+    // Stunned: refused.
+    player->CurrentState = CharacterState::Stunned;
+    drag(100.0f);
+    EXPECT_EQ(player->viewAngle.x, yaw);
+    player->CurrentState = CharacterState::Idle;
+    // The stage over: refused.
+    factory.game.Stage()->End(false);
+    drag(100.0f);
+    EXPECT_EQ(player->viewAngle.x, yaw);
+}
+
+}  // namespace
