@@ -152,6 +152,23 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{"HiderAliveAtTimeOut", CharacterRole::Hide, Ending::KillThenTimeUp, 5, true}),
     [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
 
+TEST(BloodyFactory, AtTheKillersTimeOutTheOtherKillersStopSoNoDeathFollowsTheDecision) {
+    Factory factory(8);  // two monsters: the player's and an AI partner
+    BloodyFactory* level = factory.Choose(CharacterRole::Killer);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(factory.game.StepUntil([&] { return factory.Interface()->isTimeRunning; }, 4));
+    Brute* partner = level->ListBruteMaulers[1].Get();
+    ASSERT_EQ(partner->Type, CharacterType::AI);
+    level->TimeUp();
+    EXPECT_EQ(partner->CurrentState, CharacterState::Stunned);
+    // A human walking into the partner's reach is not struck any more.
+    std::vector<Human*> humans = factory.AiHumans();
+    humans[0]->transform().SetPosition(partner->transform().Position() + partner->transform().Forward() * 1.5f);
+    factory.game.StepSeconds(1.2f);
+    EXPECT_EQ(level->numHumansCaught, 0);
+    EXPECT_TRUE(factory.game.Stage()->IsOver);
+}
+
 TEST(BloodyFactory, ARescueTakesADeathBackOffTheCount) {
     Factory factory;
     BloodyFactory* level = factory.Choose(CharacterRole::Hide);
