@@ -124,6 +124,8 @@ BENCHMARK(BM_PlayingLevelFrame)->UseManualTime()->ArgNames({"seek", "bot"})->Arg
 BENCHMARK(BM_PlayingLevelFrame)
     ->UseManualTime()
     ->ArgNames({"seek", "bot"})
+    ->Args({0, 0})
+    ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
     ->Iterations(3000)

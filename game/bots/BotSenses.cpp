@@ -78,6 +78,28 @@ std::vector<engine::Vector3> RoomCentres(const SingleLevel& level) {
     return rooms;
 }
 
+std::vector<engine::Vector3> PatrolPoints(const SingleLevel& level, float spacing) {
+    if (!level.Definition || spacing <= 0.0f) return RoomCentres(level);
+    std::vector<engine::Vector3> points;
+    for (const LevelPiece& floor : level.Definition->Floor) {
+        const int columns = std::max(1, static_cast<int>(std::ceil(floor.Size.x / spacing - 1e-3f)));
+        const int rows = std::max(1, static_cast<int>(std::ceil(floor.Size.z / spacing - 1e-3f)));
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r) {
+                const float x = floor.Position.x - floor.Size.x * 0.5f + (c + 0.5f) * floor.Size.x / columns;
+                const float z = floor.Position.z - floor.Size.z * 0.5f + (r + 0.5f) * floor.Size.z / rows;
+                engine::Vector3 onMesh;
+                if (!engine::Navigation::ClosestPoint({x, 0, z}, onMesh)) continue;
+                // Two cells that land on the same spot (a prop over a cell) are one point.
+                const bool known = std::any_of(points.begin(), points.end(),
+                                               [&](const engine::Vector3& p) { return FlatDistance(p, onMesh) < 1.0f; });
+                if (!known) points.push_back(onMesh);
+            }
+    }
+    if (points.empty()) return RoomCentres(level);
+    return points;
+}
+
 bool IsShown(const HyperCharacter& character) {
     if (character.skins.empty()) return true;
     for (const auto& skin : character.skins)

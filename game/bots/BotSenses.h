@@ -36,6 +36,10 @@ bool RandomWalkablePointNear(const engine::Vector3& centre, float radius, engine
 // Centres of the level's rooms (its floor pieces, moved onto the mesh); the walkable bounds'
 // centre when the level has no file.
 std::vector<engine::Vector3> RoomCentres(const SingleLevel& level);
+// Points to walk through to look over every room: each floor piece cut into cells of at most
+// `spacing` metres a side, the cells' centres moved onto the mesh (a long room gets several);
+// the room centres when the level has no file.
+std::vector<engine::Vector3> PatrolPoints(const SingleLevel& level, float spacing);
 // True when the character's body is drawn (a human hidden from the seeker is not).
 bool IsShown(const HyperCharacter& character);
 

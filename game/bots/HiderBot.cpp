@@ -29,8 +29,8 @@ float HiderBot::Score(const engine::Vector3& candidate, float walk) const {
     // Near the other humans is where the monsters look (they walk to what they see and hear).
     float crowd = 0;
     for (const Human* h : humans)
-        if (h->Type == CharacterType::AI && BotSenses::FlatDistance(h->transform().Position(), candidate) < 3.0f)
-            crowd += 1.0f;
+        if (h->Type == CharacterType::AI && BotSenses::FlatDistance(h->transform().Position(), candidate) < 6.0f)
+            crowd += 1.5f;
     // The monsters walk to where a walk was heard starting: a spot near it is found.
     const float fromSound = heard ? std::min(BotSenses::FlatDistance(heardAt, candidate), 10.0f) : 10.0f;
     return worst - 0.12f * walk - crowd + 0.5f * fromSound;

@@ -15,7 +15,7 @@ class HiderBot : public BotBrain {
 public:
     // A monster this close (metres) is fled at once; seen by it, this close is fled too.
     float panicDistance = 4.5f;
-    float dangerDistance = 6.5f;
+    float dangerDistance = 9.0f;
     // A caged human is freed when no monster is within this of it and the walk is at most rescueWalk.
     float rescueSafeDistance = 9.0f;
     float rescueWalk = 14.0f;

@@ -29,6 +29,10 @@ engine::Vector2 RotateCommand(const engine::Vector2& v, float angle) {
 constexpr float kRepathSeconds = 0.5f;
 constexpr float kStuckSeconds = 1.2f;
 constexpr float kStuckMetres = 0.35f;
+// A walk that comes no nearer its destination for this long is stuck too (a character pushing
+// back and forth against a door post moves, but gets nowhere).
+constexpr float kNoNearerSeconds = 3.0f;
+constexpr float kNearerMetres = 0.3f;
 // A new drag only when the wanted direction turned by more than this (radians), or to refresh.
 constexpr float kTurnToResend = 0.06f;
 constexpr float kResendSeconds = 0.5f;
@@ -159,6 +163,10 @@ void PlayerBot::Update() {
         return;
     }
     if (!walking || BotSenses::FlatDistance(wanted, destination) > 0.5f || now >= repathAt) {
+        if (!walking || BotSenses::FlatDistance(wanted, destination) > 0.5f) {
+            nearest = BotSenses::FlatDistance(at, wanted);
+            nearestSince = now;
+        }
         if (!walking) {
             watchFrom = at;
             watchSince = now;
@@ -182,6 +190,16 @@ void PlayerBot::Update() {
             brain->OnStuck(*this);
             repathAt = now;
         }
+    }
+    const float remaining = BotSenses::FlatDistance(at, destination);
+    if (remaining < nearest - kNearerMetres) {
+        nearest = remaining;
+        nearestSince = now;
+    } else if (now - nearestSince >= kNoNearerSeconds && dragStep == 2) {
+        nearest = remaining;
+        nearestSince = now;
+        brain->OnStuck(*this);
+        repathAt = now;
     }
     engine::Vector3 next = NextCorner(at);
     engine::Vector3 direction{next.x - at.x, 0, next.z - at.z};

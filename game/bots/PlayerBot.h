@@ -96,6 +96,9 @@ private:
     // Progress watch: where the player was when the watch started, and since when.
     engine::Vector3 watchFrom{0.0f};
     float watchSince = 0;
+    // The nearest the walk came to its destination, and since when.
+    float nearest = 0;
+    float nearestSince = 0;
     int drags = 0;
     // Learning the stick's turn: the last position seen, and frames the command stayed the same.
     float turn = 0;

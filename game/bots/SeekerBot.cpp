@@ -17,7 +17,7 @@ void SeekerBot::Listen(SingleLevel& level) {
     if (SingleLevel* old = listening.Get()) old->OnSoundPlay.Remove(Action<HyperCharacter*>(this, &SeekerBot::OnSoundPlay));
     level.OnSoundPlay.Add(Action<HyperCharacter*>(this, &SeekerBot::OnSoundPlay));
     listening = &level;
-    rooms = BotSenses::RoomCentres(level);
+    rooms = BotSenses::PatrolPoints(level, patrolSpacing);
     visited.assign(rooms.size(), false);
     sounds.reserve(32);
 }

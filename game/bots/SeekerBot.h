@@ -19,7 +19,9 @@ public:
     // How far and for how long a sound is worth walking to (metres, seconds of game time).
     float hearDistance = 20.0f;
     float soundMemory = 6.0f;
-    // A room counts as visited within this of its centre.
+    // The rooms are looked over through points at most this far apart (metres); a point counts
+    // as visited within visitDistance of it.
+    float patrolSpacing = 8.0f;
     float visitDistance = 2.5f;
 
     ~SeekerBot() override;

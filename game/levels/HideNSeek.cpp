@@ -129,6 +129,12 @@ void HideNSeek::StartLevel() {
         if (engine::GameObject* seek = camStartSeek.Get()) rig->MoveAndRotateTo(seek->transform, 1.0f, 0.0f, nullptr, false);
         return;
     }
+    hasHideView = false;
+    if (engine::GameObject* start = camStart.Get())
+        if (!ListBruteMaulers.empty() && ListBruteMaulers[0]) {
+            hideViewOffset = start->transform.Position() - ListBruteMaulers[0]->transform().Position();
+            hasHideView = true;
+        }
     rig->CenterOnTarget(player->transform(), Vector3Axis::X, engine::Vector3(0.0f), 1.0f, 0.0f, nullptr);
     if (engine::GameObject* start = camStart.Get())
         rig->MoveAndRotateTo(start->transform, 1.0f, 0.0f, Action<>(this, &HideNSeek::CamFollowPlayer), true);
@@ -137,8 +143,12 @@ void HideNSeek::StartLevel() {
 }
 
 void HideNSeek::CamFollowPlayer() {
-    if (CameraController* rig = Rig())
-        if (HyperCharacter* player = Player.Get()) rig->FollowTarget(&player->transform(), false);
+    CameraController* rig = Rig();
+    HyperCharacter* player = Player.Get();
+    if (!rig || !player) return;
+    rig->FollowTarget(&player->transform(), false);
+    // The hider's follow starts at the role offer's height and distance; it glides to the play view.
+    if (player->Role == CharacterRole::Hide && hasHideView) rig->SetFollowOffset(hideViewOffset, 0.6f);
 }
 
 void HideNSeek::StartGame() {

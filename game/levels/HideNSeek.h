@@ -55,6 +55,10 @@ private:
     void OnHumanCaught(Human* human);
     void OnHumanRescued();
     void Revive();
+    // The hider's play view: the seeker's view of the first monster (camStart less the monster's
+    // start), taken when the hiding starts, so that the role offer's placement can be anywhere.
+    engine::Vector3 hideViewOffset{0.0f};
+    bool hasHideView = false;
     engine::Routine CoOnEnd(bool win);
     void FindPlacements();
 };
