@@ -155,7 +155,7 @@ void main() {
 )";
 
 const char* kParticleFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform sampler2D uTexture;
 uniform float uAlphaTexture;
 in vec2 vUV;
@@ -168,7 +168,11 @@ void main() {
 }
 )";
 
-const char* kInterfaceVertex = R"(#version 300 es
+// The interface shaders come in two variants: with a texture and without one (most shapes are
+// plain colour: no fetch). The shape of a rounded rectangle is the same over its quad, so it is
+// not interpolated. Fragment shaders use highp: Mesa's software rasteriser runs mediump
+// through conversions that cost it about three times the time of the same shader in highp.
+const char* kInterfaceVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -179,38 +183,42 @@ uniform vec2 uScreen;
 out vec2 vUV;
 out vec4 vColor;
 out vec2 vLocal;
-out vec4 vShape;
-out float vAlphaTexture;
+flat out vec4 vShape;
+flat out float vAlphaTexture;
 void main() {
     vUV = aUV;
     vColor = aColor;
     vLocal = aLocal;
-    vShape = aShape;
+    // A plain quad (no shape) gets one so large that its edge is never reached; the softness
+    // goes as its inverse.
+    vShape = aShape.w > 0.0 ? vec4(aShape.xyz, 1.0 / aShape.w) : vec4(1e6, 1e6, 0.0, 1.0);
     vAlphaTexture = aAlphaTexture;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* kInterfaceFragment = R"(#version 300 es
-precision mediump float;
+const char* kInterfaceFragment = R"(
+precision highp float;
 uniform sampler2D uTexture;
 in vec2 vUV;
 in vec4 vColor;
 in vec2 vLocal;
-in vec4 vShape;
-in float vAlphaTexture;
+flat in vec4 vShape;
+flat in float vAlphaTexture;
 out vec4 oColor;
 void main() {
+#ifdef TEXTURED
     vec4 t = texture(uTexture, vUV);
     if (vAlphaTexture > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
-    float a = 1.0;
-    if (vShape.w > 0.0) {
-        // Signed distance to the rounded rectangle, in pixels.
-        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        a = clamp(0.5 - d / vShape.w, 0.0, 1.0);
-    }
-    oColor = t * vColor * vec4(1.0, 1.0, 1.0, a);
+    vec4 color = t * vColor;
+#else
+    vec4 color = vColor;
+#endif
+    // Signed distance to the rounded rectangle, in pixels, without a branch.
+    vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    color.a *= clamp(0.5 - d * vShape.w, 0.0, 1.0);
+    oColor = color;
 }
 )";
 
@@ -314,8 +322,10 @@ public:
         plain.id = Link(kMeshVertex, kMeshFragment);
         depthProgram = Link(kDepthVertex, kDepthFragment);
         particleProgram = Link(kParticleVertex, kParticleFragment);
-        interfaceProgram = Link(kInterfaceVertex, kInterfaceFragment);
-        if (!plain.id || !depthProgram || !particleProgram || !interfaceProgram) return false;
+        interfaceProgram = Link(kInterfaceVertex, kInterfaceFragment, "#define TEXTURED\n");
+        plainInterfaceProgram = Link(kInterfaceVertex, kInterfaceFragment);
+        if (!plain.id || !depthProgram || !particleProgram || !interfaceProgram || !plainInterfaceProgram)
+            return false;
         plain.Locate();
         // The variants a lit scene needs, compiled now rather than on the first frame that shows them.
         for (int v : {kLit | kShadows | kFog, kLit | kShadows | kSoftShadows | kFog, kLit | kFog, int(kFog)})
@@ -326,6 +336,7 @@ public:
         particleUp = glGetUniformLocation(particleProgram, "uCameraUp");
         particleAlphaTexture = glGetUniformLocation(particleProgram, "uAlphaTexture");
         interfaceScreen = glGetUniformLocation(interfaceProgram, "uScreen");
+        plainInterfaceScreen = glGetUniformLocation(plainInterfaceProgram, "uScreen");
 
         glGenBuffers(1, &instanceBuffer);
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -375,7 +386,7 @@ public:
         glDeleteTextures(1, &whiteTexture);
         for (MeshProgram& p : meshVariants)
             if (p.id) glDeleteProgram(p.id);
-        for (GLuint p : {depthProgram, particleProgram, interfaceProgram}) glDeleteProgram(p);
+        for (GLuint p : {depthProgram, particleProgram, interfaceProgram, plainInterfaceProgram}) glDeleteProgram(p);
     }
 
     const char* Name() const override { return "OpenGL ES 3.0"; }
@@ -841,9 +852,12 @@ private:
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(plainInterfaceProgram);
+        glUniform2f(plainInterfaceScreen, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
         glUseProgram(interfaceProgram);
         glUniform2f(interfaceScreen, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
         glUniform1i(glGetUniformLocation(interfaceProgram, "uTexture"), 0);
+        GLuint current = interfaceProgram;
         glBindVertexArray(interfaceVao);
         glBindBuffer(GL_ARRAY_BUFFER, interfaceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex2D)),
@@ -860,7 +874,13 @@ private:
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            BindTexture(command.texture);
+            // Plain colour needs no texture fetch (the white texture would change nothing).
+            const GLuint wanted = command.texture ? interfaceProgram : plainInterfaceProgram;
+            if (wanted != current) {
+                glUseProgram(wanted);
+                current = wanted;
+            }
+            if (command.texture) BindTexture(command.texture);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(command.firstIndex) * sizeof(uint32_t)));
         }
@@ -875,9 +895,9 @@ private:
     const RenderFrame* passFrame = nullptr;
     const CameraPass* passCamera = nullptr;
     Matrix4 passViewProjection{1.0f};
-    GLuint depthProgram = 0, particleProgram = 0, interfaceProgram = 0;
+    GLuint depthProgram = 0, particleProgram = 0, interfaceProgram = 0, plainInterfaceProgram = 0;
     GLint depthViewProjection = -1, particleViewProjection = -1, particleRight = -1, particleUp = -1,
-          particleAlphaTexture = -1, interfaceScreen = -1;
+          particleAlphaTexture = -1, interfaceScreen = -1, plainInterfaceScreen = -1;
     GLuint instanceBuffer = 0, whiteTexture = 0;
     GLuint shadowTexture = 0, shadowFramebuffer = 0;
     int shadowSize = 0;

@@ -29,8 +29,10 @@ struct RenderSettings {
     Color fogColor = Color::Hex(0xDCE6F0);
     float fogStart = 35.0f;  // metres from the camera
     float fogEnd = 120.0f;
-    // Side of the square shadow map in texels.
-    int shadowMapSize = 1024;
+    // Side of the square shadow map in texels. The map is fitted to what the main camera sees, so
+    // on a phone-sized screen 768 texels give about one texel to a pixel of floor; 1024 costs the
+    // software rasteriser some 2 ms more a frame for little that shows.
+    int shadowMapSize = 768;
     // A wider shadow filter (4 x 4 texels instead of 2 x 2): softer edges, four times the
     // shadow samples per pixel. Off by default: on a phone-sized screen a shadow-map texel is
     // already smaller than a pixel, so the 2 x 2 filter looks soft and costs a quarter.
