@@ -178,6 +178,26 @@ TEST_F(RenderFixture, SmallRoundShapesDrawCoarserOnScreenAndInTheShadowMap) {
     EXPECT_GT(render.Stats().shadowTriangles, 2 * sphere->coarser->TriangleCount());
 }
 
+TEST_F(RenderFixture, TurningAnObjectDoesNotChangeItsLevelOfDetail) {
+    auto capsule = Mesh::Capsule(0.35f, 1.1f);
+    ASSERT_TRUE(capsule->coarser);
+    MeshRenderer* body = Add(capsule, Material::Create(), {0, 0, 12});
+    // Find a distance where the upright capsule is just coarse: then turned about its axis (its
+    // world box grows by up to 1.4 times) and tipped over, it must stay coarse.
+    for (int step = 0; step < 200; ++step) {
+        world.Frames(1);
+        if (render.Stats().triangles < capsule->TriangleCount()) break;
+        body->transform().SetPosition({0, 0, 12.0f + 0.5f * static_cast<float>(step)});
+    }
+    const int upright = render.Stats().triangles;
+    ASSERT_LT(upright, capsule->TriangleCount());
+    for (const Vector3& euler : {Vector3(0, 45, 0), Vector3(0, 30, 0), Vector3(90, 45, 0)}) {
+        body->transform().SetEulerAngles(euler);
+        world.Frames(1);
+        EXPECT_EQ(render.Stats().triangles, upright) << euler.x << " " << euler.y;
+    }
+}
+
 TEST_F(RenderFixture, InterfacePaintersRunInOrderEveryFrameAndTheListIsClearedAfter) {
     std::vector<int> calls;
     int late = render.AddInterfacePainter(10, [&](DrawList2D& list) {
