@@ -83,7 +83,8 @@ void BuildHome(RectTransform& root, GameUIController& ui) {
     RectTransform& title = At(home, "Title", {0.5f, 1}, {0, -400}, {1000, 220});
     ui.txtLevel = &AddText(title, "Level 1", 150, "Display", Color::White(), 10.0f);
 
-    RectTransform& hint = At(root, "TapToStart", {0.5f, 0}, {0, 420}, {900, 200});
+    // Above the row of humans at the start, clear of the shop button.
+    RectTransform& hint = At(root, "TapToStart", {0.5f, 0}, {0, 640}, {900, 200});
     RectTransform& hand = At(hint, "Hand", {0.5f, 0.5f}, {0, 80}, {140, 140});
     AddText(hand, Icon(Icons::HandPointer), 110, "Icons", Color::White(), 0.0f);
     RectTransform& words = At(hint, "Words", {0.5f, 0.5f}, {0, -40}, {900, 90});
@@ -189,7 +190,7 @@ void BuildReward(RectTransform& root, engine::GameObject& host, engine::Text& to
     RectTransform& coin = At(card, "Coin", {0.5f, 0.5f}, {-230, 40}, {120, 120});
     AddImage(coin, Palette::Yellow, engine::ImageShape::Circle).RaycastTarget = false;
     AddText(Full(coin, "Star"), Icon(Icons::Star), 56, "Icons", Palette::YellowDark);
-    UIButton& times5 = BigButton(card, "EarnX", {0.5f, 0}, {0, 40}, {620, 160}, Palette::Yellow, Palette::YellowDark,
+    UIButton& times5 = BigButton(card, "EarnX", {0.5f, 0}, {0, 125}, {620, 160}, Palette::Yellow, Palette::YellowDark,
                                  "500", Icons::Video);
     reward->txtEarnX = times5.transform().FindDeep("Label")->gameObject().GetComponent<engine::Text>();
     OnPress(times5, [] {
