@@ -7,7 +7,8 @@
 // warm-up, draw calls per frame and heap allocations per frame in steady state.
 // To see what costs what, these variables take parts out or change settings: HIDEHUNT_EMPTY,
 // HIDEHUNT_NO_CHARACTERS, HIDEHUNT_NO_SHADOWS, HIDEHUNT_NO_PARTICLES, HIDEHUNT_NO_CONES,
-// HIDEHUNT_NO_UI, HIDEHUNT_SOFT_SHADOWS, HIDEHUNT_SHADOW_MAP=<texels>.
+// HIDEHUNT_NO_UI, HIDEHUNT_SOFT_SHADOWS, HIDEHUNT_SHADOW_MAP=<texels>, HIDEHUNT_DYNAMIC_SHADOWS
+// (every caster drawn into a view-fitted map each frame instead of the static map).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -171,6 +172,12 @@ void BuildScene() {
     auto cap = Mesh::Cylinder(0.28f, 0.15f, low ? 6 : 12);
     auto skin = Material::Create(Color::Hex(0xFFD1A8));
     auto dark = Material::Create(Color::Hex(0x202030));
+    // The soft blob shadow under each character, shared by all of them as the game does it
+    // (characters cast nothing into the static shadow map).
+    auto blob = Mesh::SoftDisc(0.5f, 20);
+    auto blobMaterial = Material::CreateTransparent(Color::Hex(0x1E1A2E, 0.5f));
+    blobMaterial->receiveShadows = false;
+    blobMaterial->renderQueue = -10;
     const int characters = std::getenv("HIDEHUNT_NO_CHARACTERS") ? 0 : 20;
     for (int i = 0; i < characters; ++i) {
         bool monster = i % 5 == 0;
@@ -186,6 +193,8 @@ void BuildScene() {
         Part(model, eye, dark, {-0.1f, 1.6f, 0.26f});
         Part(model, eye, dark, {0.1f, 1.6f, 0.26f});
         Part(model, cap, clothes, {0, 1.82f, 0});
+        Part(root, blob, blobMaterial, {0, 0.02f, 0}, Vector3(0.35f * (monster ? 3.6f : 3.2f), 1.0f, 0.35f * (monster ? 3.6f : 3.2f)))
+            ->GetComponent<MeshRenderer>()->castShadows = false;
         auto* walker = root->AddComponent<Walker>();
         const Vector3 armsAndLegs[4] = {{-0.45f, 1.0f, 0}, {0.45f, 1.0f, 0}, {-0.15f, 0.35f, 0}, {0.15f, 0.35f, 0}};
         for (int k = 0; k < 4; ++k) {
@@ -317,6 +326,7 @@ void BM_FrameWindow(benchmark::State& state) {
     window.SetSwapInterval(0);
     if (const char* size = std::getenv("HIDEHUNT_SHADOW_MAP")) render.settings.shadowMapSize = std::atoi(size);
     if (std::getenv("HIDEHUNT_SOFT_SHADOWS")) render.settings.softShadows = true;
+    if (std::getenv("HIDEHUNT_DYNAMIC_SHADOWS")) render.settings.staticShadows = false;
     engine.Scenes().Register("Bench", [](Scene&) { BuildScene(); });
     engine.LoadSceneNow("Bench");
     for (int i = 0; i < kWarmUpFrames; ++i) {

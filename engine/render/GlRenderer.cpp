@@ -437,7 +437,7 @@ public:
                      frame.instances.empty() ? nullptr : frame.instances.data(), GL_STREAM_DRAW);
         UploadParticles(frame);
 
-        if (frame.shadows) DrawShadows(frame);
+        if (frame.shadows && frame.shadowMapRedraw) DrawShadows(frame);
         for (const CameraPass& pass : frame.cameras) DrawCamera(frame, pass);
         if (frame.cameras.empty()) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -40,6 +40,9 @@ public:
     static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 16);
     // Horizontal (normal +Y), width along X, depth along Z.
     static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int divisions = 1);
+    // A flat soft-edged disc (normal +Y) for blob shadows: vertex alpha 1 at the centre, falling
+    // smoothly to 0 at `radius`; drawn with a transparent material whose colour gives its darkness.
+    static std::shared_ptr<Mesh> SoftDisc(float radius = 0.5f, int segments = 20);
     // A box whose edges are rounded with the given radius (clamped to half the smallest side).
     static std::shared_ptr<Mesh> RoundedBox(const Vector3& size = Vec3::One, float radius = 0.1f, int cornerSegments = 4);
 

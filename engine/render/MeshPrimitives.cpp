@@ -211,6 +211,45 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int divisions) {
     return builder.Finish();
 }
 
+std::shared_ptr<Mesh> Mesh::SoftDisc(float radius, int segments) {
+    segments = std::clamp(segments, 6, 128);
+    // Rings at these fractions of the radius with these alphas: a smooth-step shaped falloff
+    // (linear between rings), the middle darkest.
+    constexpr float kRings[] = {0.35f, 0.65f, 0.85f, 1.0f};
+    constexpr float kAlphas[] = {0.9f, 0.55f, 0.2f, 0.0f};
+    constexpr int kRingCount = 4;
+    std::vector<Vector3> positions{{0.0f, 0.0f, 0.0f}};
+    std::vector<Vector3> normals{Vec3::Up};
+    std::vector<Vector2> uvs{{0.5f, 0.5f}};
+    std::vector<Color> colors{{1.0f, 1.0f, 1.0f, 1.0f}};
+    std::vector<uint32_t> indices;
+    for (int ring = 0; ring < kRingCount; ++ring) {
+        for (int k = 0; k < segments; ++k) {
+            float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(segments);
+            float x = std::cos(angle) * kRings[ring], z = std::sin(angle) * kRings[ring];
+            positions.push_back({x * radius, 0.0f, z * radius});
+            normals.push_back(Vec3::Up);
+            uvs.push_back({0.5f + 0.5f * x, 0.5f + 0.5f * z});
+            colors.push_back({1.0f, 1.0f, 1.0f, kAlphas[ring]});
+        }
+    }
+    const auto at = [&](int ring, int k) { return static_cast<uint32_t>(1 + ring * segments + (k % segments)); };
+    // Counter-clockwise seen from above.
+    for (int k = 0; k < segments; ++k) {
+        indices.insert(indices.end(), {0u, at(0, k + 1), at(0, k)});
+        for (int ring = 1; ring < kRingCount; ++ring)
+            indices.insert(indices.end(), {at(ring - 1, k), at(ring - 1, k + 1), at(ring, k + 1), at(ring - 1, k),
+                                           at(ring, k + 1), at(ring, k)});
+    }
+    auto mesh = Create();
+    mesh->SetVertices(positions);
+    mesh->SetNormals(normals);
+    mesh->SetUVs(uvs);
+    mesh->SetColors(colors);
+    mesh->SetTriangles(indices);
+    return mesh;
+}
+
 std::shared_ptr<Mesh> Mesh::RoundedBox(const Vector3& size, float radius, int cornerSegments) {
     cornerSegments = std::clamp(cornerSegments, 1, 16);
     Vector3 h = size * 0.5f;

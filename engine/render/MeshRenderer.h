@@ -25,7 +25,8 @@ public:
     bool castShadows = true;
     // Visible to the renderer (like enabled, but keeps the behaviour's hooks running).
     bool visible = true;
-    // Marks geometry that never moves; StaticBatching::Combine merges such renderers.
+    // Marks geometry that never moves; StaticBatching::Combine merges such renderers, and with
+    // RenderSettings::staticShadows only these cast into the shadow map.
     bool isStatic = false;
 
     // World-space bounds of the mesh under the current transform (zero at the origin when no mesh).
@@ -33,6 +34,8 @@ public:
 
     // Set by StaticBatching when this renderer is drawn as part of a merged mesh.
     bool mergedIntoBatch = false;
+    // Set by StaticBatching on the renderer of a merged mesh it made (never merged again).
+    bool isBatch = false;
     // Index in the render system's list (-1 when not registered).
     int registryIndex = -1;
 

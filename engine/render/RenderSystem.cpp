@@ -101,6 +101,7 @@ void RenderFrame::Clear() {
     particleBatches.clear();
     hasLight = false;
     shadows = false;
+    shadowMapRedraw = true;
     firstShadowBatch = shadowBatchCount = 0;
     interface = nullptr;
 }
@@ -126,6 +127,7 @@ RenderSystem& RenderSystem::Get() { return Engine::Active()->System<RenderSystem
 void RenderSystem::SetRenderer(std::unique_ptr<Renderer> newRenderer) {
     nullRenderer = !newRenderer;
     renderer = newRenderer ? std::move(newRenderer) : CreateNullRenderer();
+    staticShadowsValid = false;  // the new backend holds no map yet
     Log::Info("render: using the {} renderer", renderer->Name());
 }
 
@@ -213,7 +215,11 @@ void RenderSystem::BuildFrame() {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->HandleIndex() < b->HandleIndex();
     });
-    if (light && light->shadows && !sortedCameras.empty()) BuildShadows(*light, Camera::Main());
+    if (light && light->shadows && !sortedCameras.empty()) {
+        if (settings.staticShadows) BuildStaticShadows(*light);
+        else BuildShadows(*light, Camera::Main());
+    }
+    stats.shadowMapDrawn = frame.shadows && frame.shadowMapRedraw;
 
     // Particle quads are the same for every camera (the backend turns them toward each one).
     BuildParticles();
@@ -394,24 +400,120 @@ void RenderSystem::BuildShadows(const Light& light, const Camera* mainCamera) {
     frame.shadowStrength = Mathf::Clamp01(light.shadowStrength);
     frame.shadowBias = light.shadowBias / std::max(zFar - zNear, 1e-3f);
 
-    const Frustum frustum(frame.shadowViewProjection);
+    AddShadowCasters(frame.shadowViewProjection, false, texelsPerMetre);
+}
+
+namespace {
+
+bool IsShadowCaster(const MeshRenderer& r) {
+    const Mesh* mesh = r.mesh.get();
+    const Material* material = r.material.get();
+    return r.visible && !r.mergedIntoBatch && mesh && material && mesh->TriangleCount() > 0 && r.castShadows &&
+           material->castShadows && !material->IsTransparent();
+}
+
+// FNV-1a over raw bytes.
+uint64_t Hash(uint64_t h, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+}
+
+}  // namespace
+
+void RenderSystem::AddShadowCasters(const Matrix4& viewProjection, bool staticOnly, float texelsPerMetre) {
+    const Frustum frustum(viewProjection);
     frame.firstShadowBatch = static_cast<uint32_t>(frame.batches.size());
     items.clear();
     for (MeshRenderer* r : renderers) {
-        const Mesh* mesh = r->mesh.get();
-        const Material* material = r->material.get();
-        if (!r->visible || r->mergedIntoBatch || !mesh || !material || mesh->TriangleCount() == 0) continue;
-        if (!r->castShadows || !material->castShadows || material->IsTransparent()) continue;
+        if (!IsShadowCaster(*r) || (staticOnly && !r->isStatic)) continue;
         Bounds bounds = r->WorldBounds();
         if (!frustum.Visible(bounds)) continue;
-        mesh = PickDetail(mesh, r->transform().LocalToWorldMatrix(), bounds.center,
-                          frame.shadowViewProjection, texelsPerMetre, 1.0f);
-        uint32_t flags = material->doubleSided ? kDrawDoubleSided : 0u;
+        // The static map is drawn once: at full detail.
+        const Mesh* mesh = staticOnly ? r->mesh.get()
+                                      : PickDetail(r->mesh.get(), r->transform().LocalToWorldMatrix(), bounds.center,
+                                                   viewProjection, texelsPerMetre, 1.0f);
+        uint32_t flags = r->material->doubleSided ? kDrawDoubleSided : 0u;
         items.push_back({mesh, nullptr, flags, 0, 0.0f, {r->transform().LocalToWorldMatrix(), Color::White()}});
         stats.shadowTriangles += mesh->TriangleCount();
     }
     AddBatches(items, false);
     frame.shadowBatchCount = static_cast<uint32_t>(frame.batches.size()) - frame.firstShadowBatch;
+}
+
+uint64_t RenderSystem::StaticCasterSignature(const Light& light) const {
+    // Each caster's hash is summed, so that the order of the registry (which changes when any
+    // renderer is removed) does not matter.
+    uint64_t sum = 0, count = 0;
+    for (const MeshRenderer* r : renderers) {
+        if (!r->isStatic || !IsShadowCaster(*r)) continue;
+        const Mesh* mesh = r->mesh.get();
+        uint64_t h = 14695981039346656037ull;
+        h = Hash(h, &mesh, sizeof(mesh));
+        const uint32_t version = mesh->Version();
+        h = Hash(h, &version, sizeof(version));
+        const bool doubleSided = r->material->doubleSided;
+        h = Hash(h, &doubleSided, sizeof(doubleSided));
+        h = Hash(h, &r->transform().LocalToWorldMatrix()[0][0], sizeof(Matrix4));
+        sum += h;
+        ++count;
+    }
+    uint64_t h = Hash(14695981039346656037ull, &sum, sizeof(sum));
+    h = Hash(h, &count, sizeof(count));
+    const Vector3 direction = light.Direction();
+    h = Hash(h, &direction, sizeof(direction));
+    h = Hash(h, &light.shadowBias, sizeof(light.shadowBias));
+    h = Hash(h, &frame.shadowMapSize, sizeof(frame.shadowMapSize));
+    return h;
+}
+
+void RenderSystem::BuildStaticShadows(const Light& light) {
+    frame.shadowMapSize = std::clamp(settings.staticShadowMapSize, 256, 4096);
+    frame.shadowStrength = Mathf::Clamp01(light.shadowStrength);
+    const uint64_t signature = StaticCasterSignature(light);
+    if (staticShadowsValid && signature == staticSignature) {
+        // Sample the map as drawn: no shadow pass this frame.
+        frame.shadows = !staticShadowsEmpty;
+        frame.shadowMapRedraw = false;
+        frame.shadowViewProjection = staticViewProjection;
+        frame.shadowBias = light.shadowBias / staticDepthRange;
+        return;
+    }
+    staticSignature = signature;
+    staticShadowsValid = true;
+
+    Vector3 dir = Vec3::Normalized(light.Direction());
+    if (glm::length(dir) < 0.5f) dir = Vec3::Down;
+    Vector3 up = std::fabs(dir.y) > 0.99f ? Vec3::Forward : Vec3::Up;
+    const Matrix4 lightView = glm::lookAt(Vector3(0.0f), dir, up);
+    // The light's box around every static caster.
+    Vector3 lo(1e30f), hi(-1e30f);
+    for (const MeshRenderer* r : renderers) {
+        if (!r->isStatic || !IsShadowCaster(*r)) continue;
+        Bounds bounds = r->WorldBounds();
+        for (int k = 0; k < 8; ++k) {
+            Vector3 corner = bounds.center + bounds.extents * Vector3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+            Vector3 p = Vector3(lightView * Vector4(corner, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    }
+    staticShadowsEmpty = lo.x > hi.x;
+    if (staticShadowsEmpty) return;  // nothing casts: no map, nothing samples one
+    // A texel of margin round the casters; receivers up to 10 m beyond them (a floor below,
+    // something thrown up toward the light) still compare against the map's depth range.
+    const float margin = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(frame.shadowMapSize) + 0.01f;
+    const float zNear = -hi.z - 10.0f, zFar = -lo.z + 10.0f;
+    const Matrix4 projection =
+        glm::ortho(lo.x - margin, hi.x + margin, lo.y - margin, hi.y + margin, zNear, zFar);
+    staticViewProjection = projection * lightView;
+    staticDepthRange = std::max(zFar - zNear, 1e-3f);
+    frame.shadows = true;
+    frame.shadowMapRedraw = true;
+    frame.shadowViewProjection = staticViewProjection;
+    frame.shadowBias = light.shadowBias / staticDepthRange;
+    AddShadowCasters(staticViewProjection, true, 0.0f);
+    ++staticShadowDraws;
 }
 
 void RenderSystem::BuildParticles() {

@@ -29,7 +29,15 @@ struct RenderSettings {
     Color fogColor = Color::Hex(0xDCE6F0);
     float fogStart = 35.0f;  // metres from the camera
     float fogEnd = 120.0f;
-    // Side of the square shadow map in texels. The map is fitted to what the main camera sees, so
+    // Static shadows (the default): only renderers marked isStatic cast, into a map fitted to
+    // all of them that is drawn again only when one of them is added, removed, moved or changed,
+    // or the light turns; a steady frame runs no shadow pass. Moving things cast nothing into it
+    // (characters carry a soft blob under them instead, Mesh::SoftDisc). Off: every caster is
+    // drawn each frame into a map of shadowMapSize texels fitted to the view.
+    bool staticShadows = true;
+    // Side of the static shadow map in texels (a 40 m level gets about 2 cm a texel).
+    int staticShadowMapSize = 2048;
+    // Side of the square per-frame shadow map in texels. The map is fitted to what the main camera sees, so
     // on a phone-sized screen 768 texels give about one texel to a pixel of floor; 1024 costs the
     // software rasteriser some 2 ms more a frame for little that shows.
     int shadowMapSize = 768;
@@ -51,6 +59,7 @@ struct RenderStats {
     int renderersDrawn = 0;      // mesh renderers that passed culling (summed over cameras)
     int triangles = 0;           // scene triangles drawn (instances included, shadows excluded)
     int shadowTriangles = 0;     // triangles drawn into the shadow map
+    bool shadowMapDrawn = false;  // the shadow map was drawn this frame (not kept from an earlier one)
     int particles = 0;
     int cameras = 0;
 };
@@ -115,6 +124,12 @@ public:
     const std::vector<Light*>& Lights() const { return lights; }
     const std::vector<MeshRenderer*>& Renderers() const { return renderers; }
 
+    // Makes the next frame draw the static shadow map again (changes the signature check cannot
+    // see, such as a mesh's vertices rewritten in place without a new version).
+    void InvalidateStaticShadows() { staticShadowsValid = false; }
+    // How many times the static shadow map has been drawn since the render system started.
+    int StaticShadowMapDraws() const { return staticShadowDraws; }
+
     // Builds the frame without drawing it (tests, benchmarks).
     void BuildFrame();
     // Off: the render phase neither builds nor draws a frame (headless runs that look at no
@@ -130,6 +145,9 @@ private:
     };
     void BuildCamera(Camera& camera, const Light* light);
     void BuildShadows(const Light& light, const Camera* mainCamera);
+    void BuildStaticShadows(const Light& light);
+    uint64_t StaticCasterSignature(const Light& light) const;
+    void AddShadowCasters(const Matrix4& viewProjection, bool staticOnly, float texelsPerMetre);
     void BuildParticles();
     void AddBatches(std::vector<DrawItem>& items, bool sortBackToFront);
 
@@ -159,6 +177,13 @@ private:
     std::vector<ParticleRange> particleRanges;
     std::vector<ParticleSystem*> particleOrder;
     std::shared_ptr<Texture> softDot;
+    // The static shadow map as last drawn: valid while the casters' signature stays the same.
+    bool staticShadowsValid = false;
+    bool staticShadowsEmpty = false;  // no static caster: the frame samples no map
+    uint64_t staticSignature = 0;
+    Matrix4 staticViewProjection{1.0f};
+    float staticDepthRange = 1.0f;
+    int staticShadowDraws = 0;
     float greyNow = 0.0f, greyFrom = 0.0f, greyTo = 0.0f, greyElapsed = 0.0f, greyDuration = 0.0f;
 };
 

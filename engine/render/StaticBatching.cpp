@@ -28,7 +28,8 @@ int Combine(GameObject& root) {
     for (MeshRenderer* r : all) {
         // Enabled flags rather than IsActiveAndEnabled: inside a scene build the enable hooks
         // have not run yet, and merging there is the usual case.
-        if (!r->isStatic || !r->Enabled() || !r->gameObject().ActiveInHierarchy() || !r->visible || r->mergedIntoBatch)
+        if (!r->isStatic || !r->Enabled() || !r->gameObject().ActiveInHierarchy() || !r->visible || r->mergedIntoBatch ||
+            r->isBatch)
             continue;
         if (!r->mesh || !r->material || r->material->IsTransparent() || r->mesh->TriangleCount() == 0) continue;
         // A mesh with coarser levels of detail stays on its own, drawn at the detail its size needs.
@@ -80,7 +81,9 @@ int Combine(GameObject& root) {
         material->castShadows = std::get<3>(key);
         GameObject* batch = CreateObject("Static Batch", &root);
         batch->layer = std::get<1>(key);
-        batch->AddComponent<MeshRenderer>(mesh, material);
+        auto* batchRenderer = batch->AddComponent<MeshRenderer>(mesh, material);
+        batchRenderer->isStatic = true;  // casts into the static shadow map
+        batchRenderer->isBatch = true;
     }
     return merged;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -103,6 +105,7 @@ TEST_F(RenderFixture, CamerasDrawInDepthOrderAndShadowCastersAreBatched) {
     overlay->depth = 5.0f;
     overlay->clear = CameraClear::DepthOnly;
     camera->depth = 1.0f;
+    render.settings.staticShadows = false;  // every caster, each frame
     GameObject* mapObject = CreateObject("Map");
     mapObject->transform.SetPosition({0, 30, 0});
     mapObject->transform.SetEulerAngles({90, 0, 0});
@@ -138,6 +141,7 @@ TEST_F(RenderFixture, CamerasDrawInDepthOrderAndShadowCastersAreBatched) {
 }
 
 TEST_F(RenderFixture, SmallRoundShapesDrawCoarserOnScreenAndInTheShadowMap) {
+    render.settings.staticShadows = false;  // the per-frame map picks detail by its texels
     GameObject* sun = CreateObject("Sun");
     sun->transform.SetEulerAngles({50, 30, 0});
     sun->AddComponent<Light>();
@@ -177,6 +181,116 @@ TEST_F(RenderFixture, SmallRoundShapesDrawCoarserOnScreenAndInTheShadowMap) {
     render.settings.shadowMapSize = 4096;
     world.Frames(1);
     EXPECT_GT(render.Stats().shadowTriangles, 2 * sphere->coarser->TriangleCount());
+}
+
+struct StaticShadowFixture : RenderFixture {
+    Light* sun = nullptr;
+    std::shared_ptr<Mesh> box = Mesh::Box();
+    std::shared_ptr<Material> material = Material::Create();
+    std::vector<MeshRenderer*> walls;
+    MeshRenderer* walker = nullptr;
+    void SetUp() override {
+        RenderFixture::SetUp();
+        GameObject* sunObject = CreateObject("Sun");
+        sunObject->transform.SetEulerAngles({50, 30, 0});
+        sun = sunObject->AddComponent<Light>();
+        for (int i = 0; i < 5; ++i) walls.push_back(AddStatic({static_cast<float>(i) * 3.0f - 6.0f, 1, 4}));
+        walker = Add(Mesh::Capsule(), material, {0, 1, 0});  // a character: not static
+    }
+    MeshRenderer* AddStatic(const Vector3& at) {
+        MeshRenderer* r = Add(box, material, at);
+        r->isStatic = true;
+        return r;
+    }
+    int DrawsOver(int frames) {
+        int before = render.StaticShadowMapDraws();
+        world.Frames(frames);
+        return render.StaticShadowMapDraws() - before;
+    }
+};
+
+TEST_F(StaticShadowFixture, TheStaticMapIsDrawnOnceWithOnlyStaticCastersAndSampledEveryFrame) {
+    world.Frames(1);
+    const RenderFrame& first = render.LastFrame();
+    EXPECT_TRUE(render.Stats().shadowMapDrawn);
+    EXPECT_TRUE(first.shadows && first.shadowMapRedraw);
+    EXPECT_EQ(first.shadowMapSize, render.settings.staticShadowMapSize);
+    ASSERT_EQ(first.shadowBatchCount, 1u);  // the boxes; the character casts nothing
+    EXPECT_EQ(first.batches[first.firstShadowBatch].mesh, box.get());
+    EXPECT_EQ(first.batches[first.firstShadowBatch].instanceCount, 5u);
+    const Matrix4 fitted = first.shadowViewProjection;
+    // The map holds every static caster.
+    for (MeshRenderer* wall : walls) {
+        Vector4 p = fitted * Vector4(wall->transform().Position(), 1.0f);
+        EXPECT_LT(std::fabs(p.x / p.w), 1.0f);
+        EXPECT_LT(std::fabs(p.y / p.w), 1.0f);
+    }
+
+    // Steady frames, the character walking: no shadow pass, the same map sampled.
+    for (int i = 0; i < 30; ++i) {
+        walker->transform().SetPosition({0.1f * i, 1, 0});
+        world.Frames(1);
+        const RenderFrame& frame = render.LastFrame();
+        ASSERT_TRUE(frame.shadows);
+        EXPECT_FALSE(frame.shadowMapRedraw);
+        EXPECT_EQ(frame.shadowBatchCount, 0u);
+        EXPECT_EQ(render.Stats().shadowDrawCalls, 0);
+        EXPECT_EQ(frame.shadowViewProjection, fitted);
+    }
+    EXPECT_EQ(render.StaticShadowMapDraws(), 1);
+    // The character still receives the walls' shadows.
+    const RenderFrame& frame = render.LastFrame();
+    bool capsuleReceives = false;
+    for (uint32_t i = 0; i < frame.cameras[0].batchCount; ++i) {
+        const DrawBatch& batch = frame.batches[frame.cameras[0].firstBatch + i];
+        if (batch.mesh == walker->mesh.get()) capsuleReceives = (batch.flags & kDrawReceiveShadows) != 0;
+    }
+    EXPECT_TRUE(capsuleReceives);
+}
+
+TEST_F(StaticShadowFixture, ChangesToStaticCastersOrTheLightDrawTheMapAgainOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(StaticShadowFixture&)> change;
+        int draws;
+    };
+    const Case cases[] = {
+        {"a character moves", [](StaticShadowFixture& f) { f.walker->transform().SetPosition({3, 1, 1}); }, 0},
+        {"a character is added", [](StaticShadowFixture& f) { f.Add(f.box, f.material, {2, 1, 2}); }, 0},
+        {"a static caster moves", [](StaticShadowFixture& f) { f.walls[2]->transform().SetPosition({0, 1, 6}); }, 1},
+        {"a static caster turns", [](StaticShadowFixture& f) { f.walls[1]->transform().SetEulerAngles({0, 30, 0}); }, 1},
+        {"a static caster is added", [](StaticShadowFixture& f) { f.walls.push_back(f.AddStatic({8, 1, 8})); }, 1},
+        {"a static caster is disabled", [](StaticShadowFixture& f) { f.walls[0]->SetEnabled(false); }, 1},
+        {"a static caster is hidden", [](StaticShadowFixture& f) { f.walls[3]->visible = false; }, 1},
+        {"a static caster stops casting", [](StaticShadowFixture& f) { f.walls[4]->castShadows = false; }, 1},
+        {"a static caster's mesh is rebuilt", [](StaticShadowFixture& f) { f.box->RecalculateNormals(); }, 1},
+        {"the light turns", [](StaticShadowFixture& f) { f.sun->transform().SetEulerAngles({60, 30, 0}); }, 1},
+        {"the map size changes", [](StaticShadowFixture& f) { f.render.settings.staticShadowMapSize = 1024; }, 1},
+        {"it is invalidated", [](StaticShadowFixture& f) { f.render.InvalidateStaticShadows(); }, 1},
+        {"the backend is replaced", [](StaticShadowFixture& f) { f.render.SetRenderer(nullptr); }, 1},
+    };
+    world.Frames(1);
+    ASSERT_EQ(render.StaticShadowMapDraws(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*this);
+        EXPECT_EQ(DrawsOver(5), c.draws);
+        EXPECT_EQ(DrawsOver(5), 0);  // and steady again
+    }
+}
+
+TEST_F(StaticShadowFixture, WithoutStaticCastersNoMapIsSampledAndTheDynamicPathDrawsEveryCaster) {
+    for (MeshRenderer* wall : walls) wall->isStatic = false;
+    world.Frames(2);
+    EXPECT_FALSE(render.LastFrame().shadows);
+    EXPECT_FALSE(render.LastFrame().batches.empty() ? false
+                                                    : (render.LastFrame().batches[0].flags & kDrawReceiveShadows) != 0);
+    render.settings.staticShadows = false;
+    for (int i = 0; i < 3; ++i) {
+        world.Frames(1);
+        EXPECT_TRUE(render.Stats().shadowMapDrawn);
+        ASSERT_EQ(render.LastFrame().shadowBatchCount, 2u);  // boxes and the capsule
+    }
 }
 
 TEST_F(RenderFixture, TurningAnObjectDoesNotChangeItsLevelOfDetail) {
