@@ -175,7 +175,7 @@ void BuildScene() {
     // The soft blob shadow under each character, shared by all of them as the game does it
     // (characters cast nothing into the static shadow map).
     auto blob = Mesh::SoftDisc(0.5f, 20);
-    auto blobMaterial = Material::CreateTransparent(Color::Hex(0x1E1A2E, 0.5f));
+    auto blobMaterial = Material::CreateTransparent(Color::Hex(0x1E1A2E, 0.55f));
     blobMaterial->receiveShadows = false;
     blobMaterial->renderQueue = -10;
     const int characters = std::getenv("HIDEHUNT_NO_CHARACTERS") ? 0 : 20;

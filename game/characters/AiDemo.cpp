@@ -32,7 +32,8 @@ GameObject* Block(GameObject* parent, const char* name, const Vector3& at, const
     GameObject* object = engine::CreateObject(name, parent);
     object->transform.SetPosition(at);
     auto material = engine::Material::Create(color);
-    object->AddComponent<engine::MeshRenderer>(engine::Mesh::RoundedBox(size, round, 3), material);
+    // The demo's room never moves: its blocks cast into the static shadow map.
+    object->AddComponent<engine::MeshRenderer>(engine::Mesh::RoundedBox(size, round, 3), material)->isStatic = true;
     if (solid) object->AddComponent<engine::BoxCollider>()->SetSize(size);
     return object;
 }

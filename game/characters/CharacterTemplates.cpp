@@ -113,27 +113,10 @@ void BuildTorch(GameObject& root, const GameObject& eyes, HyperCharacter& c) {
     c.TorchLight = torch;
 }
 
-// Characters move, so they cast nothing into the level's static shadow map: a soft dark disc on
-// the floor under each one stands for its shadow. Every character shares the disc's mesh and
-// material, so all of them are drawn in one call.
+// Characters move, so they cast nothing into the level's static shadow map: the soft blob
+// under each one stands for its shadow; a monster's is wider (long arms, a bigger body).
 void BuildBlobShadow(GameObject& root, const CharacterTuning& t, bool human) {
-    static std::weak_ptr<engine::Mesh> sharedMesh;
-    static std::weak_ptr<engine::Material> sharedMaterial;
-    auto mesh = sharedMesh.lock();
-    if (!mesh) sharedMesh = mesh = engine::Mesh::SoftDisc(0.5f, 20);
-    auto material = sharedMaterial.lock();
-    if (!material) {
-        material = engine::Material::CreateTransparent(Color::Hex(0x1E1A2E, 0.5f));
-        material->castShadows = false;
-        material->receiveShadows = false;
-        material->renderQueue = -10;  // under every other transparent thing, in one batch
-        sharedMaterial = material;
-    }
-    // Just above the floor; a monster's blob is wider (long arms, a bigger body).
-    GameObject* blob = Child(root, "BlobShadow", {0, 0.02f, 0});
-    const float diameter = t.BodyRadius * (human ? 3.2f : 3.6f);
-    blob->transform.SetLocalScale({diameter, 1.0f, diameter});
-    Draw(*blob, mesh, material)->castShadows = false;
+    AddBlobShadow(root, t.BodyRadius * (human ? 3.2f : 3.6f));
 }
 
 void BuildBody(GameObject& root, HyperCharacter& c, const CharacterTuning& t, bool human) {
@@ -377,6 +360,24 @@ Brute* BuildMonster(GameObject& object, float speed, float visionRange, float vi
     if (!level) level = LevelOf(object);
     if (level) level->ListBruteMaulers.emplace_back(brute);
     return brute;
+}
+
+void AddBlobShadow(GameObject& object, float diameter) {
+    static std::weak_ptr<engine::Mesh> sharedMesh;
+    static std::weak_ptr<engine::Material> sharedMaterial;
+    auto mesh = sharedMesh.lock();
+    if (!mesh) sharedMesh = mesh = engine::Mesh::SoftDisc(0.5f, 20);
+    auto material = sharedMaterial.lock();
+    if (!material) {
+        material = engine::Material::CreateTransparent(Color::Hex(0x1E1A2E, 0.55f));
+        material->castShadows = false;
+        material->receiveShadows = false;
+        material->renderQueue = -10;  // under every other transparent thing, all in one batch
+        sharedMaterial = material;
+    }
+    GameObject* blob = Child(object, "BlobShadow", {0, 0.02f, 0});  // just above the floor
+    blob->transform.SetLocalScale({diameter, 1.0f, diameter});
+    Draw(*blob, mesh, material)->castShadows = false;
 }
 
 void Register() {

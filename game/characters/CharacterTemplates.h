@@ -88,6 +88,10 @@ namespace CharacterTemplates {
 // The tuning of "human" or "monster" (assets/characters/<kind>.json, read once and kept); the
 // defaults above, with a logged message, for a missing or faulty file.
 const CharacterTuning& Tuning(const std::string& kind);
+// Puts a soft blob shadow (a dark disc fading out at its edge, `diameter` metres across) on the
+// floor under the object, following it. All blobs share one mesh and material: one draw call.
+// Characters cast nothing into the level's static shadow map; this is their shadow.
+void AddBlobShadow(engine::GameObject& object, float diameter);
 // Builds a human or a monster on the object (placed by the caller). Speed, vision range and
 // vision angle override the tuning when above 0. The character joins the level's lists (the
 // given level, else the one it sits in, if any).

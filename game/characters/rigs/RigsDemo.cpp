@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/Scene.h"
+#include "game/characters/CharacterTemplates.h"
 #include "game/characters/rigs/CharacterModel.h"
 #include "game/characters/rigs/KillerArmModel.h"
 #include "game/characters/rigs/RigHeadsets.h"
@@ -257,6 +258,7 @@ void BuildRigsDemo(engine::Scene&) {
         float x = (column - (humanColumns - 1) * 0.5f) * humanSpacing;
         float z = humanZ0 + row * humanRows;
         CharacterModel* model = CharacterModel::CreateHuman(world, humanSkins ? i % humanSkins : 0, headsets ? i % headsets : -1);
+        CharacterTemplates::AddBlobShadow(model->gameObject(), 1.1f);
         Stage(&model->gameObject(), {x, 0, z}, 180.0f + ((i * 37) % 50 - 25), entry, model->GetAnimator());
         ++i;
     }
@@ -267,6 +269,7 @@ void BuildRigsDemo(engine::Scene&) {
         float x = (column - (monsterColumns - 1) * 0.5f) * monsterSpacing;
         float z = monsterZ0 + row * monsterRows;
         CharacterModel* model = CharacterModel::CreateMonster(world, monsterSkins ? i % monsterSkins : 0, monsterHeadsets[i]);
+        CharacterTemplates::AddBlobShadow(model->gameObject(), 1.6f);
         Stage(&model->gameObject(), {x, 0, z}, 180.0f + ((i * 29) % 40 - 20), entry, model->GetAnimator());
         ++i;
     }
