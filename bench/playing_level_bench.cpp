@@ -28,6 +28,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/flow/GameScenes.h"
@@ -94,6 +95,9 @@ void BM_PlayingLevelFrame(benchmark::State& state) {
     engine::EngineSettings settings;
     settings.headless = true;
     auto engine = std::make_unique<engine::Engine>(settings);
+    // The game's start-up makes the platform services (haptics) before any level; this scene
+    // alone would make them at the first strike's pulse.
+    engine::Platform::Get();
     GameScenes::ClearParts();
     PlayScene::AddToGame();
     GameScenes::Register(*engine);
