@@ -157,6 +157,19 @@ void RenderSystem::Unregister(ParticleSystem& p) { RemoveAt(particleSystems, p);
 void RenderSystem::OnUpdate(Engine&) {
     const float dt = Time::DeltaTime();
     for (size_t i = 0; i < particleSystems.size(); ++i) particleSystems[i]->Simulate(dt);
+    if (greyNow != greyTo) {
+        greyElapsed += Time::UnscaledDeltaTime();
+        float t = greyDuration > 0.0f ? Mathf::Clamp01(greyElapsed / greyDuration) : 1.0f;
+        greyNow = t >= 1.0f ? greyTo : Mathf::LerpUnclamped(greyFrom, greyTo, t);
+    }
+}
+
+void RenderSystem::FadeToGrey(float amount, float seconds) {
+    greyFrom = greyNow;
+    greyTo = Mathf::Clamp01(amount);
+    greyElapsed = 0.0f;
+    greyDuration = std::max(seconds, 0.0f);
+    if (greyDuration == 0.0f) greyNow = greyTo;
 }
 
 void RenderSystem::OnRender(Engine&) {
@@ -184,6 +197,7 @@ void RenderSystem::BuildFrame() {
     frame.fogEnd = settings.fog ? settings.fogEnd : 0.0f;
     frame.shadowMapSize = std::clamp(settings.shadowMapSize, 256, 4096);
     frame.softShadows = settings.softShadows;
+    frame.grey = greyNow;
 
     const Light* light = lights.empty() ? nullptr : lights.front();
     if (light) {

@@ -80,6 +80,13 @@ public:
     int ScreenHeight() const { return screenHeight; }
 
     RenderSettings settings;
+
+    // Turns the scene (not the interface) toward grey: `amount` 0 is full colour, 1 wholly grey,
+    // reached in `seconds` of real time (0: at once) from the current amount. A lost level turns
+    // it to 1 and the next one back to 0.
+    void FadeToGrey(float amount, float seconds);
+    float Grey() const { return greyNow; }
+
     // Figures of the last frame built.
     const RenderStats& Stats() const { return stats; }
     const RenderFrame& LastFrame() const { return frame; }
@@ -152,6 +159,7 @@ private:
     std::vector<ParticleRange> particleRanges;
     std::vector<ParticleSystem*> particleOrder;
     std::shared_ptr<Texture> softDot;
+    float greyNow = 0.0f, greyFrom = 0.0f, greyTo = 0.0f, greyElapsed = 0.0f, greyDuration = 0.0f;
 };
 
 }  // namespace engine
