@@ -119,8 +119,11 @@ void BuildInGame(RectTransform& root, GameUIController& ui) {
     engine::CanvasGroup& group = HiddenGroup(overlay);
         ui.inGameUI = &group;
 
+    // The track has an ink rim so that it reads on the pale floors too.
+    RectTransform& rim = At(overlay, "ProgressRim", {0.5f, 1}, {0, -345}, {572, 52});
+    AddImage(rim, Color(0.23f, 0.2f, 0.33f, 0.3f), engine::ImageShape::RoundedRect, 26).RaycastTarget = false;
     RectTransform& bar = At(overlay, "Progress", {0.5f, 1}, {0, -345}, {560, 40});
-    AddImage(bar, Color(1, 1, 1, 0.6f), engine::ImageShape::RoundedRect, 23).RaycastTarget = false;
+    AddImage(bar, Color(1, 1, 1, 0.75f), engine::ImageShape::RoundedRect, 20).RaycastTarget = false;
     RectTransform& fill = Full(bar, "Fill");
     engine::Image& fillImage = AddImage(fill, Palette::Green, engine::ImageShape::RoundedRect, 23);
     fillImage.RaycastTarget = false;
