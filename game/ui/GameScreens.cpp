@@ -196,6 +196,15 @@ void BuildReward(RectTransform& root, engine::GameObject& host, engine::Text& to
     UIButton& times5 = BigButton(card, "EarnX", {0.5f, 0}, {0, 125}, {620, 160}, Palette::Yellow, Palette::YellowDark,
                                  "500", Icons::Video);
     reward->txtEarnX = times5.transform().FindDeep("Label")->gameObject().GetComponent<engine::Text>();
+    // The button says what it gives: the number of coins, centred between the video icon and a coin.
+    if (engine::Transform* face = times5.transform().FindDeep("Face")) {
+        RectTransform& faceRect = *RectTransform::Find(face->gameObject());
+        if (RectTransform* label = RectTransform::Find(times5.transform().FindDeep("Label")->gameObject()))
+            label->Stretch(144, 0, 144, 0);
+        RectTransform& x5Coin = At(faceRect, "Coin", {1, 0.5f}, {-100, 0}, {84, 84});
+        AddImage(x5Coin, Palette::YellowDark, engine::ImageShape::Circle).RaycastTarget = false;
+        AddText(Full(x5Coin, "Star"), Icon(Icons::Star), 40, "Icons", Palette::Yellow);
+    }
     OnPress(times5, [] {
         if (StageController* stage = Stage()) stage->WatchAdsEarnX();
     });
