@@ -118,6 +118,8 @@ int RunAutoplay(engine::Engine& engine, const Options& options, FirstInput& firs
         std::fflush(stdout);
     });
     engine::Ref<AutoPlay> ref = bot;
+    // Headless nothing is drawn: skip building the shadow and camera passes for nobody.
+    engine.System<engine::RenderSystem>().SetDrawing(false);
     const float interval = engine.Settings().frameInterval;
     const long long maxFrames = static_cast<long long>(options.autoplay) *
                                 static_cast<long long>(play.LevelTimeLimit / interval + 60);

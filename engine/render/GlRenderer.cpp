@@ -69,6 +69,7 @@ uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
+uniform float uGrey;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
@@ -115,6 +116,9 @@ void main() {
 #ifdef FOG
     color = mix(color, uFogColor, clamp(vFog, 0.0, 1.0));
 #endif
+#ifdef GREY
+    color = mix(color, vec3(dot(color, vec3(0.299, 0.587, 0.114))), uGrey);
+#endif
     oColor = vec4(color, base.a);
 }
 )";
@@ -154,10 +158,11 @@ void main() {
 }
 )";
 
-const char* kParticleFragment = R"(#version 300 es
-precision mediump float;
+const char* kParticleFragment = R"(
+precision highp float;
 uniform sampler2D uTexture;
 uniform float uAlphaTexture;
+uniform float uGrey;
 in vec2 vUV;
 in vec4 vColor;
 out vec4 oColor;
@@ -165,10 +170,17 @@ void main() {
     vec4 t = texture(uTexture, vUV);
     if (uAlphaTexture > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
     oColor = t * vColor;
+#ifdef GREY
+    oColor.rgb = mix(oColor.rgb, vec3(dot(oColor.rgb, vec3(0.299, 0.587, 0.114))), uGrey);
+#endif
 }
 )";
 
-const char* kInterfaceVertex = R"(#version 300 es
+// The interface shaders come in two variants: with a texture and without one (most shapes are
+// plain colour: no fetch). The shape of a rounded rectangle is the same over its quad, so it is
+// not interpolated. Fragment shaders use highp: Mesa's software rasteriser runs mediump
+// through conversions that cost it about three times the time of the same shader in highp.
+const char* kInterfaceVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -179,38 +191,42 @@ uniform vec2 uScreen;
 out vec2 vUV;
 out vec4 vColor;
 out vec2 vLocal;
-out vec4 vShape;
-out float vAlphaTexture;
+flat out vec4 vShape;
+flat out float vAlphaTexture;
 void main() {
     vUV = aUV;
     vColor = aColor;
     vLocal = aLocal;
-    vShape = aShape;
+    // A plain quad (no shape) gets one so large that its edge is never reached; the softness
+    // goes as its inverse.
+    vShape = aShape.w > 0.0 ? vec4(aShape.xyz, 1.0 / aShape.w) : vec4(1e6, 1e6, 0.0, 1.0);
     vAlphaTexture = aAlphaTexture;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* kInterfaceFragment = R"(#version 300 es
-precision mediump float;
+const char* kInterfaceFragment = R"(
+precision highp float;
 uniform sampler2D uTexture;
 in vec2 vUV;
 in vec4 vColor;
 in vec2 vLocal;
-in vec4 vShape;
-in float vAlphaTexture;
+flat in vec4 vShape;
+flat in float vAlphaTexture;
 out vec4 oColor;
 void main() {
+#ifdef TEXTURED
     vec4 t = texture(uTexture, vUV);
     if (vAlphaTexture > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
-    float a = 1.0;
-    if (vShape.w > 0.0) {
-        // Signed distance to the rounded rectangle, in pixels.
-        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        a = clamp(0.5 - d / vShape.w, 0.0, 1.0);
-    }
-    oColor = t * vColor * vec4(1.0, 1.0, 1.0, a);
+    vec4 color = t * vColor;
+#else
+    vec4 color = vColor;
+#endif
+    // Signed distance to the rounded rectangle, in pixels, without a branch.
+    vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    color.a *= clamp(0.5 - d * vShape.w, 0.0, 1.0);
+    oColor = color;
 }
 )";
 
@@ -268,7 +284,7 @@ struct MeshProgram {
     GLuint id = 0;
     uint64_t pass = 0;  // the camera pass whose uniforms it holds
     GLint viewProjection, shadowTexture, normalOffset, texture, shadowMap, alphaTexture, lightDirection, lightColor,
-        ambientSky, ambientGround, fogColor, fogRange, cameraPosition, shadowStrength, shadowTexel;
+        ambientSky, ambientGround, fogColor, fogRange, cameraPosition, shadowStrength, shadowTexel, grey;
     void Locate() {
         auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
         viewProjection = at("uViewProjection");
@@ -286,6 +302,20 @@ struct MeshProgram {
         cameraPosition = at("uCameraPosition");
         shadowStrength = at("uShadowStrength");
         shadowTexel = at("uShadowTexel");
+        grey = at("uGrey");
+    }
+};
+
+struct ParticleProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1, right = -1, up = -1, texture = -1, alphaTexture = -1, grey = -1;
+    void Locate() {
+        viewProjection = glGetUniformLocation(id, "uViewProjection");
+        right = glGetUniformLocation(id, "uCameraRight");
+        up = glGetUniformLocation(id, "uCameraUp");
+        texture = glGetUniformLocation(id, "uTexture");
+        alphaTexture = glGetUniformLocation(id, "uAlphaTexture");
+        grey = glGetUniformLocation(id, "uGrey");
     }
 };
 
@@ -313,19 +343,19 @@ public:
         MeshProgram& plain = meshVariants[0];
         plain.id = Link(kMeshVertex, kMeshFragment);
         depthProgram = Link(kDepthVertex, kDepthFragment);
-        particleProgram = Link(kParticleVertex, kParticleFragment);
-        interfaceProgram = Link(kInterfaceVertex, kInterfaceFragment);
-        if (!plain.id || !depthProgram || !particleProgram || !interfaceProgram) return false;
+        particles[0].id = Link(kParticleVertex, kParticleFragment);
+        interfaceProgram = Link(kInterfaceVertex, kInterfaceFragment, "#define TEXTURED\n");
+        plainInterfaceProgram = Link(kInterfaceVertex, kInterfaceFragment);
+        if (!plain.id || !depthProgram || !particles[0].id || !interfaceProgram || !plainInterfaceProgram)
+            return false;
         plain.Locate();
         // The variants a lit scene needs, compiled now rather than on the first frame that shows them.
         for (int v : {kLit | kShadows | kFog, kLit | kShadows | kSoftShadows | kFog, kLit | kFog, int(kFog)})
             VariantProgram(v);
         depthViewProjection = glGetUniformLocation(depthProgram, "uViewProjection");
-        particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
-        particleRight = glGetUniformLocation(particleProgram, "uCameraRight");
-        particleUp = glGetUniformLocation(particleProgram, "uCameraUp");
-        particleAlphaTexture = glGetUniformLocation(particleProgram, "uAlphaTexture");
+        particles[0].Locate();
         interfaceScreen = glGetUniformLocation(interfaceProgram, "uScreen");
+        plainInterfaceScreen = glGetUniformLocation(plainInterfaceProgram, "uScreen");
 
         glGenBuffers(1, &instanceBuffer);
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -375,7 +405,9 @@ public:
         glDeleteTextures(1, &whiteTexture);
         for (MeshProgram& p : meshVariants)
             if (p.id) glDeleteProgram(p.id);
-        for (GLuint p : {depthProgram, particleProgram, interfaceProgram}) glDeleteProgram(p);
+        for (GLuint p : {depthProgram, interfaceProgram, plainInterfaceProgram}) glDeleteProgram(p);
+        for (ParticleProgram& p : particles)
+            if (p.id) glDeleteProgram(p.id);
     }
 
     const char* Name() const override { return "OpenGL ES 3.0"; }
@@ -578,7 +610,10 @@ private:
         GLint previous = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // 16 bits over the light's ~100 m depth range are steps of under 2 mm, well inside the
+        // bias; half the bytes of a 24-bit map to clear, write and fetch.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -660,7 +695,13 @@ private:
         glScissor(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
         glDepthMask(GL_TRUE);
         if (pass.clear == static_cast<uint8_t>(CameraClear::SolidColor)) {
-            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+            Color clear = pass.clearColor;
+            if (frame.grey > 0.0f) {  // the background turns grey with the scene
+                const float luma = 0.299f * clear.r + 0.587f * clear.g + 0.114f * clear.b;
+                clear = Color(clear.r + (luma - clear.r) * frame.grey, clear.g + (luma - clear.g) * frame.grey,
+                              clear.b + (luma - clear.b) * frame.grey, clear.a);
+            }
+            glClearColor(clear.r, clear.g, clear.b, clear.a);
             // The stencil too: clearing depth alone would have to keep the stencil bits packed beside it.
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         } else if (pass.clear == static_cast<uint8_t>(CameraClear::DepthOnly)) {
@@ -686,7 +727,7 @@ private:
         MeshProgram* program = nullptr;
         for (uint32_t i = 0; i < pass.batchCount; ++i) {
             const DrawBatch& batch = frame.batches[pass.firstBatch + i];
-            int variant = VariantOf(batch, frame.softShadows);
+            int variant = VariantOf(batch, frame.softShadows, frame.grey > 0.0f);
             if (variant != lastVariant) {
                 program = &UseVariant(variant);
                 lastVariant = variant;
@@ -712,10 +753,22 @@ private:
         glDisable(GL_SCISSOR_TEST);
     }
 
-    enum Variant { kLit = 1, kShadows = 2, kFog = 4, kTextured = 8, kSoftShadows = 16, kVariantCount = 32 };
+    // The particle program that turns its colours grey, compiled on first use (the plain one if
+    // it does not compile).
+    ParticleProgram& GreyParticles() {
+        ParticleProgram& p = particles[1];
+        if (!p.id && !greyParticlesFailed) {
+            p.id = Link(kParticleVertex, kParticleFragment, "#define GREY\n");
+            if (p.id) p.Locate();
+            else greyParticlesFailed = true;
+        }
+        return p.id ? p : particles[0];
+    }
 
-    static int VariantOf(const DrawBatch& batch, bool softShadows) {
-        int variant = 0;
+    enum Variant { kLit = 1, kShadows = 2, kFog = 4, kTextured = 8, kSoftShadows = 16, kGrey = 32, kVariantCount = 64 };
+
+    static int VariantOf(const DrawBatch& batch, bool softShadows, bool grey) {
+        int variant = grey ? kGrey : 0;
         if (batch.flags & kDrawLit) variant |= kLit;
         if ((batch.flags & kDrawLit) && (batch.flags & kDrawReceiveShadows)) variant |= softShadows ? kShadows | kSoftShadows : kShadows;
         if (batch.flags & kDrawFog) variant |= kFog;
@@ -733,6 +786,7 @@ private:
             if (variant & kFog) defines += "#define FOG\n";
             if (variant & kTextured) defines += "#define TEXTURED\n";
             if (variant & kSoftShadows) defines += "#define SOFT_SHADOWS\n";
+            if (variant & kGrey) defines += "#define GREY\n";
             p.id = Link(kMeshVertex, kMeshFragment, defines);
             if (p.id) p.Locate();
             else variantFailed[variant] = true;
@@ -768,6 +822,7 @@ private:
         glUniform2f(p.shadowTexel, texel, texel);
         // A small push along the normal keeps lit faces out of their own shadow.
         glUniform1f(p.normalOffset, 0.02f);
+        glUniform1f(p.grey, frame.grey);
         return p;
     }
 
@@ -810,11 +865,14 @@ private:
     }
 
     void DrawParticles(const RenderFrame& frame, const CameraPass& pass, const Matrix4& viewProjection) {
-        glUseProgram(particleProgram);
-        glUniformMatrix4fv(particleViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-        glUniform3f(particleRight, pass.right.x, pass.right.y, pass.right.z);
-        glUniform3f(particleUp, pass.up.x, pass.up.y, pass.up.z);
-        glUniform1i(glGetUniformLocation(particleProgram, "uTexture"), 0);
+        // The grey variant only while the scene is being turned grey: nothing to pay otherwise.
+        ParticleProgram& program = frame.grey > 0.0f ? GreyParticles() : particles[0];
+        glUseProgram(program.id);
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3f(program.right, pass.right.x, pass.right.y, pass.right.z);
+        glUniform3f(program.up, pass.up.x, pass.up.y, pass.up.z);
+        glUniform1i(program.texture, 0);
+        glUniform1f(program.grey, frame.grey);
         glDisable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -825,7 +883,7 @@ private:
             if (batch.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             BindTexture(batch.texture);
-            glUniform1f(particleAlphaTexture, batch.texture && batch.texture->Format() == TextureFormat::Alpha8 ? 1.0f : 0.0f);
+            glUniform1f(program.alphaTexture, batch.texture && batch.texture->Format() == TextureFormat::Alpha8 ? 1.0f : 0.0f);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(batch.firstQuad) * 6 * sizeof(uint32_t)));
         }
@@ -841,9 +899,12 @@ private:
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(plainInterfaceProgram);
+        glUniform2f(plainInterfaceScreen, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
         glUseProgram(interfaceProgram);
         glUniform2f(interfaceScreen, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
         glUniform1i(glGetUniformLocation(interfaceProgram, "uTexture"), 0);
+        GLuint current = interfaceProgram;
         glBindVertexArray(interfaceVao);
         glBindBuffer(GL_ARRAY_BUFFER, interfaceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex2D)),
@@ -860,7 +921,13 @@ private:
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            BindTexture(command.texture);
+            // Plain colour needs no texture fetch (the white texture would change nothing).
+            const GLuint wanted = command.texture ? interfaceProgram : plainInterfaceProgram;
+            if (wanted != current) {
+                glUseProgram(wanted);
+                current = wanted;
+            }
+            if (command.texture) BindTexture(command.texture);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(command.firstIndex) * sizeof(uint32_t)));
         }
@@ -875,9 +942,10 @@ private:
     const RenderFrame* passFrame = nullptr;
     const CameraPass* passCamera = nullptr;
     Matrix4 passViewProjection{1.0f};
-    GLuint depthProgram = 0, particleProgram = 0, interfaceProgram = 0;
-    GLint depthViewProjection = -1, particleViewProjection = -1, particleRight = -1, particleUp = -1,
-          particleAlphaTexture = -1, interfaceScreen = -1;
+    GLuint depthProgram = 0, interfaceProgram = 0, plainInterfaceProgram = 0;
+    GLint depthViewProjection = -1, interfaceScreen = -1, plainInterfaceScreen = -1;
+    ParticleProgram particles[2];  // plain, grey
+    bool greyParticlesFailed = false;
     GLuint instanceBuffer = 0, whiteTexture = 0;
     GLuint shadowTexture = 0, shadowFramebuffer = 0;
     int shadowSize = 0;

@@ -54,17 +54,20 @@ float PixelsPerMetre(const Matrix4& projection, int pixelsHigh) {
     return std::fabs(projection[1][1]) * 0.5f * static_cast<float>(pixelsHigh);
 }
 
-// The level of detail of `mesh` for an object with these world bounds under viewProjection
-// (`pixelsPerMetre` at clip w = 1): the middle of the three sizes, as seen at its centre's depth,
-// with outlines allowed to stray by `tolerance` pixels.
-const Mesh* PickDetail(const Mesh* mesh, const Bounds& bounds, const Matrix4& viewProjection,
-                       float pixelsPerMetre, float tolerance) {
+// The level of detail of `mesh` drawn at `model` whose world bounds are centred on `center`,
+// under viewProjection (`pixelsPerMetre` at clip w = 1), with outlines allowed to stray by
+// `tolerance` pixels. The object's size is the middle one of the mesh's three sizes along its
+// own (scaled) axes, as seen at the centre's depth: turning an object does not change it.
+const Mesh* PickDetail(const Mesh* mesh, const Matrix4& model, const Vector3& center,
+                       const Matrix4& viewProjection, float pixelsPerMetre, float tolerance) {
     if (!mesh->coarser) return mesh;
-    const Vector3& c = bounds.center;
+    const Vector3& c = center;
     float w = viewProjection[0][3] * c.x + viewProjection[1][3] * c.y + viewProjection[2][3] * c.z +
               viewProjection[3][3];
     if (w <= 1e-3f) return mesh;  // at or behind the eye: the finest
-    const Vector3& e = bounds.extents;
+    const Vector3& local = mesh->GetBounds().extents;
+    const Vector3 e(local.x * glm::length(Vector3(model[0])), local.y * glm::length(Vector3(model[1])),
+                    local.z * glm::length(Vector3(model[2])));
     float middle = e.x + e.y + e.z - std::max({e.x, e.y, e.z}) - std::min({e.x, e.y, e.z});
     return &mesh->DetailFor(2.0f * middle * pixelsPerMetre / w, tolerance);
 }
@@ -154,6 +157,19 @@ void RenderSystem::Unregister(ParticleSystem& p) { RemoveAt(particleSystems, p);
 void RenderSystem::OnUpdate(Engine&) {
     const float dt = Time::DeltaTime();
     for (size_t i = 0; i < particleSystems.size(); ++i) particleSystems[i]->Simulate(dt);
+    if (greyNow != greyTo) {
+        greyElapsed += Time::UnscaledDeltaTime();
+        float t = greyDuration > 0.0f ? Mathf::Clamp01(greyElapsed / greyDuration) : 1.0f;
+        greyNow = t >= 1.0f ? greyTo : Mathf::LerpUnclamped(greyFrom, greyTo, t);
+    }
+}
+
+void RenderSystem::FadeToGrey(float amount, float seconds) {
+    greyFrom = greyNow;
+    greyTo = Mathf::Clamp01(amount);
+    greyElapsed = 0.0f;
+    greyDuration = std::max(seconds, 0.0f);
+    if (greyDuration == 0.0f) greyNow = greyTo;
 }
 
 void RenderSystem::OnRender(Engine&) {
@@ -181,6 +197,7 @@ void RenderSystem::BuildFrame() {
     frame.fogEnd = settings.fog ? settings.fogEnd : 0.0f;
     frame.shadowMapSize = std::clamp(settings.shadowMapSize, 256, 4096);
     frame.softShadows = settings.softShadows;
+    frame.grey = greyNow;
 
     const Light* light = lights.empty() ? nullptr : lights.front();
     if (light) {
@@ -280,7 +297,8 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
             if (!(camera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
             Bounds bounds = r->WorldBounds();
             if (!frustum.Visible(bounds)) continue;
-            mesh = PickDetail(mesh, bounds, viewProjection, pixelsPerMetre, settings.detailTolerance);
+            mesh = PickDetail(mesh, r->transform().LocalToWorldMatrix(), bounds.center, viewProjection,
+                              pixelsPerMetre, settings.detailTolerance);
             uint32_t flags = 0;
             if (material->lit && light) flags |= kDrawLit;
             if (material->receiveShadows && frame.shadows) flags |= kDrawReceiveShadows;
@@ -386,7 +404,8 @@ void RenderSystem::BuildShadows(const Light& light, const Camera* mainCamera) {
         if (!r->castShadows || !material->castShadows || material->IsTransparent()) continue;
         Bounds bounds = r->WorldBounds();
         if (!frustum.Visible(bounds)) continue;
-        mesh = PickDetail(mesh, bounds, frame.shadowViewProjection, texelsPerMetre, 1.0f);
+        mesh = PickDetail(mesh, r->transform().LocalToWorldMatrix(), bounds.center,
+                          frame.shadowViewProjection, texelsPerMetre, 1.0f);
         uint32_t flags = material->doubleSided ? kDrawDoubleSided : 0u;
         items.push_back({mesh, nullptr, flags, 0, 0.0f, {r->transform().LocalToWorldMatrix(), Color::White()}});
         stats.shadowTriangles += mesh->TriangleCount();

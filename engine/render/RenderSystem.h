@@ -29,8 +29,10 @@ struct RenderSettings {
     Color fogColor = Color::Hex(0xDCE6F0);
     float fogStart = 35.0f;  // metres from the camera
     float fogEnd = 120.0f;
-    // Side of the square shadow map in texels.
-    int shadowMapSize = 1024;
+    // Side of the square shadow map in texels. The map is fitted to what the main camera sees, so
+    // on a phone-sized screen 768 texels give about one texel to a pixel of floor; 1024 costs the
+    // software rasteriser some 2 ms more a frame for little that shows.
+    int shadowMapSize = 768;
     // A wider shadow filter (4 x 4 texels instead of 2 x 2): softer edges, four times the
     // shadow samples per pixel. Off by default: on a phone-sized screen a shadow-map texel is
     // already smaller than a pixel, so the 2 x 2 filter looks soft and costs a quarter.
@@ -78,6 +80,13 @@ public:
     int ScreenHeight() const { return screenHeight; }
 
     RenderSettings settings;
+
+    // Turns the scene (not the interface) toward grey: `amount` 0 is full colour, 1 wholly grey,
+    // reached in `seconds` of real time (0: at once) from the current amount. A lost level turns
+    // it to 1 and the next one back to 0.
+    void FadeToGrey(float amount, float seconds);
+    float Grey() const { return greyNow; }
+
     // Figures of the last frame built.
     const RenderStats& Stats() const { return stats; }
     const RenderFrame& LastFrame() const { return frame; }
@@ -150,6 +159,7 @@ private:
     std::vector<ParticleRange> particleRanges;
     std::vector<ParticleSystem*> particleOrder;
     std::shared_ptr<Texture> softDot;
+    float greyNow = 0.0f, greyFrom = 0.0f, greyTo = 0.0f, greyElapsed = 0.0f, greyDuration = 0.0f;
 };
 
 }  // namespace engine

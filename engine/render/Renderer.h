@@ -95,6 +95,9 @@ struct RenderFrame {
     float shadowBias = 0.0005f;  // in shadow-map depth units
     bool softShadows = true;     // a wider filter (four times the samples)
     uint32_t firstShadowBatch = 0, shadowBatchCount = 0;
+    // How grey the scene is drawn: 0 in full colour, 1 wholly grey (the interface keeps its
+    // colours). Above 0 the backend draws with variants that grade the colour; at 0 it pays nothing.
+    float grey = 0.0f;
     // The interface pass, drawn last over the screen.
     const DrawList2D* interface = nullptr;
 

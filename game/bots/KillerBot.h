@@ -19,6 +19,8 @@ public:
         sightDistance = 16.0f;
         hearDistance = 7.0f;
         soundMemory = 3.0f;
+        // It sees down a whole hall: one patrol point per room is enough.
+        patrolSpacing = 0.0f;
     }
     bool LookAt(PlayerBot& bot, engine::Vector3& point) override;
 

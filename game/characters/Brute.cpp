@@ -62,7 +62,8 @@ void Brute::FixedUpdate() {
             seenSomething = true;
             Human* human = object.GetComponentInParent<Human>();
             if (Role == CharacterRole::Killer) {
-                if (!StageIsOver() && human && !human->ShieldOn) {
+                // A halted monster (the level's end has stopped it) strikes nobody any more.
+                if (!StageIsOver() && CurrentState != CharacterState::Stunned && human && !human->ShieldOn) {
                     if (!human->IsDead()) {
                         const float reach = attackRange + hitBoxRadius;
                         if (engine::Vec3::Distance(human->transform().Position(), transform().Position()) <= reach) {

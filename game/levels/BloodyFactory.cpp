@@ -264,6 +264,10 @@ void BloodyFactory::TimeUp() {
     if (!player) return;
     if (player->Role == CharacterRole::Killer) {
         StartCoroutine(CoOnEnd(numHumansCaught > HumanCount() / 2));
+        // The clock has decided: the other killers stop too, so that no death comes after the
+        // decision (it would show in the count but not in the result).
+        for (auto& ref : ListBruteMaulers)
+            if (Brute* brute = ref.Get(); brute && brute != player) brute->Stop();
     } else if (player->Role == CharacterRole::Hide) {
         StartCoroutine(CoOnEnd(numHumansCaught < HumanCount()));
         for (auto& ref : ListBruteMaulers)

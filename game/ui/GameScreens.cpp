@@ -83,7 +83,8 @@ void BuildHome(RectTransform& root, GameUIController& ui) {
     RectTransform& title = At(home, "Title", {0.5f, 1}, {0, -400}, {1000, 220});
     ui.txtLevel = &AddText(title, "Level 1", 150, "Display", Color::White(), 10.0f);
 
-    RectTransform& hint = At(root, "TapToStart", {0.5f, 0}, {0, 420}, {900, 200});
+    // Above the row of humans at the start, clear of the shop button.
+    RectTransform& hint = At(root, "TapToStart", {0.5f, 0}, {0, 640}, {900, 200});
     RectTransform& hand = At(hint, "Hand", {0.5f, 0.5f}, {0, 80}, {140, 140});
     AddText(hand, Icon(Icons::HandPointer), 110, "Icons", Color::White(), 0.0f);
     RectTransform& words = At(hint, "Words", {0.5f, 0.5f}, {0, -40}, {900, 90});
@@ -118,8 +119,11 @@ void BuildInGame(RectTransform& root, GameUIController& ui) {
     engine::CanvasGroup& group = HiddenGroup(overlay);
         ui.inGameUI = &group;
 
+    // The track has an ink rim so that it reads on the pale floors too.
+    RectTransform& rim = At(overlay, "ProgressRim", {0.5f, 1}, {0, -345}, {572, 52});
+    AddImage(rim, Color(0.23f, 0.2f, 0.33f, 0.3f), engine::ImageShape::RoundedRect, 26).RaycastTarget = false;
     RectTransform& bar = At(overlay, "Progress", {0.5f, 1}, {0, -345}, {560, 40});
-    AddImage(bar, Color(1, 1, 1, 0.6f), engine::ImageShape::RoundedRect, 23).RaycastTarget = false;
+    AddImage(bar, Color(1, 1, 1, 0.75f), engine::ImageShape::RoundedRect, 20).RaycastTarget = false;
     RectTransform& fill = Full(bar, "Fill");
     engine::Image& fillImage = AddImage(fill, Palette::Green, engine::ImageShape::RoundedRect, 23);
     fillImage.RaycastTarget = false;
@@ -189,9 +193,18 @@ void BuildReward(RectTransform& root, engine::GameObject& host, engine::Text& to
     RectTransform& coin = At(card, "Coin", {0.5f, 0.5f}, {-230, 40}, {120, 120});
     AddImage(coin, Palette::Yellow, engine::ImageShape::Circle).RaycastTarget = false;
     AddText(Full(coin, "Star"), Icon(Icons::Star), 56, "Icons", Palette::YellowDark);
-    UIButton& times5 = BigButton(card, "EarnX", {0.5f, 0}, {0, 40}, {620, 160}, Palette::Yellow, Palette::YellowDark,
+    UIButton& times5 = BigButton(card, "EarnX", {0.5f, 0}, {0, 125}, {620, 160}, Palette::Yellow, Palette::YellowDark,
                                  "500", Icons::Video);
     reward->txtEarnX = times5.transform().FindDeep("Label")->gameObject().GetComponent<engine::Text>();
+    // The button says what it gives: the number of coins, centred between the video icon and a coin.
+    if (engine::Transform* face = times5.transform().FindDeep("Face")) {
+        RectTransform& faceRect = *RectTransform::Find(face->gameObject());
+        if (RectTransform* label = RectTransform::Find(times5.transform().FindDeep("Label")->gameObject()))
+            label->Stretch(144, 0, 144, 0);
+        RectTransform& x5Coin = At(faceRect, "Coin", {1, 0.5f}, {-100, 0}, {84, 84});
+        AddImage(x5Coin, Palette::YellowDark, engine::ImageShape::Circle).RaycastTarget = false;
+        AddText(Full(x5Coin, "Star"), Icon(Icons::Star), 40, "Icons", Palette::Yellow);
+    }
     OnPress(times5, [] {
         if (StageController* stage = Stage()) stage->WatchAdsEarnX();
     });

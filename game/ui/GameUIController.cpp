@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/TransformTweens.h"
@@ -184,6 +185,8 @@ void GameUIController::ShowGameEnd(bool win) {
     if (SoundController* sound = SoundController::Instance.Get()) sound->PlaySingle(win ? "win" : "lose", 1.0f, false, 1.0f);
     if (!win)
         if (CameraController* rig = CameraController::Instance()) rig->Shake();
+    // A loss drains the scene of colour (the result screen keeps its own).
+    if (!win) engine::RenderSystem::Get().FadeToGrey(1.0f, 0.5f);
     SetActive(resultLabel, true);
     if (engine::Image* dim = resultCover.Get()) {
         dim->gameObject().SetActive(true);
@@ -197,6 +200,7 @@ void GameUIController::ShowGameEnd(bool win) {
 }
 
 void GameUIController::ClearResultScreen(std::function<void()> done) {
+    engine::RenderSystem::Get().FadeToGrey(0.0f, 0.2f);
     if (engine::Image* dim = resultCover.Get()) FadeImage(*dim, 0.0f, 0.2f);
     if (engine::ParticleSystem* effect = eVictory.Get()) effect->Stop(true);
     SetReceives(resultButtons, false);

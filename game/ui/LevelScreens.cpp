@@ -59,8 +59,8 @@ void BuildJoystick(UISingleLevel& ui, RectTransform& pad) {
 }
 
 // Clock: a white pill with a draining ring and two digits, the catch dots under it; the
-// countdown and the time-out banner.
-void BuildClock(UISingleLevel& ui, RectTransform& root, int humans, const Color& dotColor) {
+// countdown and the time-out banner, `bannerY` above the screen's centre.
+void BuildClock(UISingleLevel& ui, RectTransform& root, int humans, const Color& dotColor, float bannerY) {
     RectTransform& timer = At(root, "Timer", {0.5f, 1}, {0, -150}, {330, 130});
     ui.timer = &timer.gameObject();
     AddShadow(timer, 65, 8, 6, 0.22f);
@@ -80,29 +80,33 @@ void BuildClock(UISingleLevel& ui, RectTransform& root, int humans, const Color&
 
     RectTransform& dots = At(root, "CaughtDots", {0.5f, 1}, {0, -250}, {60.0f * humans, 44});
     for (int i = 0; i < humans; ++i) {
-        RectTransform& slot = At(dots, "Slot", {0, 0.5f}, {30.0f + 60.0f * i, 0}, {40, 40});
-        AddImage(slot, Color(1, 1, 1, 0.7f), engine::ImageShape::Circle).RaycastTarget = false;
-        RectTransform& dot = At(slot, "Dot", {0.5f, 0.5f}, {0, 0}, {40, 40});
+        // An empty slot reads on the pale floors (its ink centre) and on the factory's dark (its rim).
+        RectTransform& slot = At(dots, "Slot", {0, 0.5f}, {30.0f + 60.0f * i, 0}, {44, 44});
+        AddImage(slot, Color(1, 1, 1, 0.85f), engine::ImageShape::Circle).RaycastTarget = false;
+        RectTransform& hollow = At(slot, "Hollow", {0.5f, 0.5f}, {0, 0}, {28, 28});
+        AddImage(hollow, Color(0.23f, 0.2f, 0.33f, 0.3f), engine::ImageShape::Circle).RaycastTarget = false;
+        RectTransform& dot = At(slot, "Dot", {0.5f, 0.5f}, {0, 0}, {44, 44});
         AddImage(dot, dotColor, engine::ImageShape::Circle).RaycastTarget = false;
         ui.humanCaughtDots.push_back(&dot.gameObject());
     }
 
-    RectTransform& countdown = At(root, "Countdown", {0.5f, 0.5f}, {0, 380}, {1000, 420});
+    RectTransform& countdown = At(root, "Countdown", {0.5f, 0.5f}, {0, bannerY}, {1000, 420});
     ui.txtCountDown = &AddText(countdown, "", 110, "Display", Color::White(), 9.0f);
     countdown.gameObject().SetActive(false);
 
-    RectTransform& timeOut = At(root, "TimeOut", {0.5f, 0.5f}, {0, 300}, {1000, 200});
+    RectTransform& timeOut = At(root, "TimeOut", {0.5f, 0.5f}, {0, bannerY - 80.0f}, {1000, 200});
     ui.timeOutText = &AddText(timeOut, "TIME'S UP!", 130, "Display", Palette::Yellow, 9.0f, Palette::Ink);
     timeOut.gameObject().SetActive(false);
 }
 
-// The role offer's modal backdrop and question; the buttons are the mode's.
-RectTransform& BuildOffer(UISingleLevel& ui, RectTransform& root, const Color& dim) {
+// The role offer's modal backdrop and question (`questionY` above the bottom); the buttons are
+// the mode's.
+RectTransform& BuildOffer(UISingleLevel& ui, RectTransform& root, const Color& dim, float questionY) {
     RectTransform& offer = Full(root, "RoleOption");
     ui.canvasRoleOption = &HiddenGroup(offer);
     // The offer is modal: a tap beside its buttons does nothing.
     AddImage(offer, dim);
-    RectTransform& question = At(offer, "Question", {0.5f, 0}, {0, 900}, {1000, 150});
+    RectTransform& question = At(offer, "Question", {0.5f, 0}, {0, questionY}, {1000, 150});
     AddText(question, "CHOOSE YOUR SIDE", 84, "Display", Color::White(), 7.0f);
     offer.gameObject().SetActive(false);
     return offer;
@@ -150,10 +154,10 @@ UIHideNSeek* BuildHideNSeek(SingleLevel& level, int humans, float speedUp, engin
     RectTransform& pads = Full(root, "Pads");
     ui->pads = &pads.gameObject();
     BuildJoystick(*ui, Full(pads, "TouchPad"));
-    BuildClock(*ui, root, humans, Palette::Coral);
+    BuildClock(*ui, root, humans, Palette::Coral, 380.0f);
 
     // Role offer: two big choices and the rewarded faster-hide.
-    RectTransform& offer = BuildOffer(*ui, root, Color(0.1f, 0.07f, 0.2f, 0.18f));
+    RectTransform& offer = BuildOffer(*ui, root, Color(0.1f, 0.07f, 0.2f, 0.18f), 900.0f);
     UIButton& hide = BigButton(offer, "Hide", {0.5f, 0}, {-245, 700}, {450, 180}, Palette::Sky, Palette::SkyDark,
                                "HIDE", Icons::Eye);
     hide.onPress.AddListener([levelRef] {
@@ -220,7 +224,8 @@ UIBloodyFactory* BuildBloodyFactory(SingleLevel& level, int humans, float speedU
     ui->miniMapFrame = &frame.gameObject();
     frame.gameObject().SetActive(false);
 
-    BuildClock(*ui, root, humans, Color::Hex(0xB3122E));
+    // The banners sit under the mini-map, in the middle of the view.
+    BuildClock(*ui, root, humans, Color::Hex(0xB3122E), -60.0f);
 
     // Tutorial overlay: it lets touches through to the pads, whose first press dismisses it.
     RectTransform& tutorial = Full(root, "Tutorial");
@@ -236,15 +241,19 @@ UIBloodyFactory* BuildBloodyFactory(SingleLevel& level, int humans, float speedU
     AddText(tapHint, "TOUCH TO START", 72, "Display", Palette::Yellow, 7.0f);
     tutorial.gameObject().SetActive(false);
 
-    // Role offer: hide, or play as the monster after a rewarded ad, or hide faster after one.
-    RectTransform& offer = BuildOffer(*ui, root, Color(0.05f, 0.03f, 0.05f, 0.35f));
-    UIButton& hide = BigButton(offer, "Hide", {0.5f, 0}, {0, 700}, {760, 180}, Palette::Sky, Palette::SkyDark, "HIDE",
+    // Role offer: hide, or play as the monster after a rewarded ad, or hide faster after one;
+    // the three rows stand above the home screen's shop button.
+    RectTransform& offer = BuildOffer(*ui, root, Color(0.05f, 0.03f, 0.05f, 0.35f), 1090.0f);
+    UIButton& hide = BigButton(offer, "Hide", {0.5f, 0}, {0, 890}, {760, 180}, Palette::Sky, Palette::SkyDark, "HIDE",
                                Icons::Eye);
     hide.onPress.AddListener([uiRef] {
         if (uiRef) uiRef->OnButtonHide();
     });
-    UIButton& brute = BigButton(offer, "PlayAsBrute", {0.5f, 0}, {0, 480}, {760, 180}, Palette::Coral,
-                                Palette::CoralDark, "PLAY AS THE MONSTER", 0);
+    UIButton& brute = BigButton(offer, "PlayAsBrute", {0.5f, 0}, {0, 670}, {760, 180}, Palette::Coral,
+                                Palette::CoralDark, "PLAY AS MONSTER", 0);
+    // A little smaller than the other labels, so that it stays on one line.
+    if (engine::Transform* label = brute.transform().FindDeep("Label"))
+        if (auto* text = label->gameObject().GetComponent<engine::Text>()) text->FontSize = 64.0f;
     // The ad badge: a small play-video tag on the button's corner.
     RectTransform& badge = At(*RectTransform::Find(brute.gameObject()), "AdBadge", {1, 1}, {-40, -6}, {120, 80});
     AddImage(badge, Palette::Yellow, engine::ImageShape::RoundedRect, 30).RaycastTarget = false;
@@ -252,7 +261,7 @@ UIBloodyFactory* BuildBloodyFactory(SingleLevel& level, int humans, float speedU
     brute.onPress.AddListener([uiRef] {
         if (uiRef) uiRef->OnButtonPlayAsBrute();
     });
-    UIButton& speed = BigButton(offer, "SpeedUp", {0.5f, 0}, {0, 260}, {760, 160}, Palette::Yellow, Palette::YellowDark,
+    UIButton& speed = BigButton(offer, "SpeedUp", {0.5f, 0}, {0, 450}, {760, 160}, Palette::Yellow, Palette::YellowDark,
                                 FasterLabel(speedUp), Icons::Video);
     speed.onPress.AddListener([uiRef, speedUp] {
         if (uiRef) uiRef->OnButtonSpeedUp(speedUp);

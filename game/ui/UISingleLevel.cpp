@@ -209,6 +209,11 @@ void UISingleLevel::HideRevivalOption() {
 void UISingleLevel::SetActive(bool isActive) {
     if (engine::GameObject* group = timer.Get()) group->SetActive(isActive);
     if (engine::GameObject* controls = pads.Get()) controls->SetActive(isActive);
+    // The banners go with the rest: the result screen takes their place.
+    if (!isActive) {
+        if (engine::Text* banner = timeOutText.Get()) banner->gameObject().SetActive(false);
+        if (engine::Text* countdown = txtCountDown.Get()) countdown->gameObject().SetActive(false);
+    }
 }
 
 void UISingleLevel::ShowConfetti() {

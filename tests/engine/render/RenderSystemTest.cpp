@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/time/Time.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -176,6 +177,52 @@ TEST_F(RenderFixture, SmallRoundShapesDrawCoarserOnScreenAndInTheShadowMap) {
     render.settings.shadowMapSize = 4096;
     world.Frames(1);
     EXPECT_GT(render.Stats().shadowTriangles, 2 * sphere->coarser->TriangleCount());
+}
+
+TEST_F(RenderFixture, TurningAnObjectDoesNotChangeItsLevelOfDetail) {
+    auto capsule = Mesh::Capsule(0.35f, 1.1f);
+    ASSERT_TRUE(capsule->coarser);
+    MeshRenderer* body = Add(capsule, Material::Create(), {0, 0, 12});
+    // Find a distance where the upright capsule is just coarse: then turned about its axis (its
+    // world box grows by up to 1.4 times) and tipped over, it must stay coarse.
+    for (int step = 0; step < 200; ++step) {
+        world.Frames(1);
+        if (render.Stats().triangles < capsule->TriangleCount()) break;
+        body->transform().SetPosition({0, 0, 12.0f + 0.5f * static_cast<float>(step)});
+    }
+    const int upright = render.Stats().triangles;
+    ASSERT_LT(upright, capsule->TriangleCount());
+    for (const Vector3& euler : {Vector3(0, 45, 0), Vector3(0, 30, 0), Vector3(90, 45, 0)}) {
+        body->transform().SetEulerAngles(euler);
+        world.Frames(1);
+        EXPECT_EQ(render.Stats().triangles, upright) << euler.x << " " << euler.y;
+    }
+}
+
+TEST_F(RenderFixture, TheSceneFadesToGreyInRealTimeAndBack) {
+    Add(Mesh::Box(), Material::Create(), {0, 0, 0});
+    world.Frames(1);
+    EXPECT_EQ(render.LastFrame().grey, 0.0f);  // full colour unless asked
+    // A lost level may stop game time; the fade runs on real time all the same.
+    Time::SetTimeScale(0.0f);
+    render.FadeToGrey(1.0f, 0.5f);
+    world.Frames(15);  // a quarter of a second at 60 frames per second
+    EXPECT_NEAR(render.LastFrame().grey, 0.5f, 0.05f);
+    world.Frames(15);
+    EXPECT_EQ(render.LastFrame().grey, 1.0f);
+    world.Frames(30);
+    EXPECT_EQ(render.LastFrame().grey, 1.0f);  // and stays
+    Time::SetTimeScale(1.0f);
+    // Halfway back, then back at once; amounts beyond the range are held to it.
+    render.FadeToGrey(0.0f, 1.0f);
+    world.Frames(30);
+    EXPECT_NEAR(render.LastFrame().grey, 0.5f, 0.05f);
+    render.FadeToGrey(-3.0f, 0.0f);
+    world.Frames(1);
+    EXPECT_EQ(render.LastFrame().grey, 0.0f);
+    render.FadeToGrey(7.0f, 0.0f);
+    world.Frames(1);
+    EXPECT_EQ(render.Grey(), 1.0f);
 }
 
 TEST_F(RenderFixture, InterfacePaintersRunInOrderEveryFrameAndTheListIsClearedAfter) {

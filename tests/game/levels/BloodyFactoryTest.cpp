@@ -5,12 +5,17 @@
 // person camera and the mini-map markers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <vector>
+
+#include "engine/nav/Navigation.h"
 
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/bots/BotFinger.h"
 #include "game/bots/BotSenses.h"
+#include "game/bots/PlayerBot.h"
 #include "game/camera/CameraController.h"
 #include "game/levels/BloodyFactory.h"
 #include "game/ui/GameUIController.h"
@@ -147,6 +152,23 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{"HiderAliveAtTimeOut", CharacterRole::Hide, Ending::KillThenTimeUp, 5, true}),
     [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
 
+TEST(BloodyFactory, AtTheKillersTimeOutTheOtherKillersStopSoNoDeathFollowsTheDecision) {
+    Factory factory(8);  // two monsters: the player's and an AI partner
+    BloodyFactory* level = factory.Choose(CharacterRole::Killer);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(factory.game.StepUntil([&] { return factory.Interface()->isTimeRunning; }, 4));
+    Brute* partner = level->ListBruteMaulers[1].Get();
+    ASSERT_EQ(partner->Type, CharacterType::AI);
+    level->TimeUp();
+    EXPECT_EQ(partner->CurrentState, CharacterState::Stunned);
+    // A human walking into the partner's reach is not struck any more.
+    std::vector<Human*> humans = factory.AiHumans();
+    humans[0]->transform().SetPosition(partner->transform().Position() + partner->transform().Forward() * 1.5f);
+    factory.game.StepSeconds(1.2f);
+    EXPECT_EQ(level->numHumansCaught, 0);
+    EXPECT_TRUE(factory.game.Stage()->IsOver);
+}
+
 TEST(BloodyFactory, ARescueTakesADeathBackOffTheCount) {
     Factory factory;
     BloodyFactory* level = factory.Choose(CharacterRole::Hide);
@@ -281,6 +303,50 @@ TEST(BloodyFactory, ViewDragsTurnTheViewOnlyWhileThePlayerCanAct) {
     factory.game.Stage()->End(false);
     drag(100.0f);
     EXPECT_EQ(player->viewAngle.x, yaw);
+}
+
+}  // namespace
+
+namespace {
+
+// Walks to one point and looks nowhere in particular.
+class WalkTo : public BotBrain {
+public:
+    explicit WalkTo(const engine::Vector3& to) : to(to) {}
+    bool Think(PlayerBot&, engine::Vector3& destination) override {
+        destination = to;
+        return true;
+    }
+    engine::Vector3 to;
+};
+
+TEST(BloodyFactory, TheBotsStickIsTurnedByTheViewAndItsSecondFingerTurnsTheView) {
+    Factory factory;
+    factory.ReachRoleOffer();
+    factory.WaitForTitleCard();
+    BloodyFactory* level = factory.Choose(CharacterRole::Hide);
+    ASSERT_NE(level, nullptr);
+    HyperCharacter* player = level->Player.Get();
+    ASSERT_TRUE(factory.game.StepUntil([level] { return level->IsLevelReady; }, 2));
+    // A point behind and to the side of where the player looks: reached only if the stick's
+    // command is turned by the view.
+    const engine::Vector3 start = player->transform().Position();
+    const engine::Vector3 forward = player->transform().Forward();
+    const engine::Vector3 right = player->transform().Right();
+    engine::Vector3 goal;
+    ASSERT_TRUE(engine::Navigation::ClosestPoint(start - forward * 2.5f + right * 2.0f, goal));
+    const float yawBefore = player->viewAngle.x;
+    PlayerBot* bot = level->gameObject().AddComponent<PlayerBot>();
+    bot->level = level;
+    bot->SetBrain(std::make_unique<WalkTo>(goal));
+    ASSERT_TRUE(factory.game.StepUntil([&] { return BotSenses::FlatDistance(player->transform().Position(), goal) < 0.7f; }, 4))
+        << "the bot did not get there";
+    EXPECT_TRUE(bot->FirstPerson());
+    EXPECT_GT(bot->Drags(), 0);
+    EXPECT_GT(bot->LookDrags(), 0);
+    EXPECT_GT(std::fabs(std::remainder(player->viewAngle.x - yawBefore, 360.0f)), 60.0f)
+        << "it turned round to look where it walked";
+    EXPECT_NEAR(bot->LearntTurn(), std::atan2(player->transform().Forward().x, player->transform().Forward().z), 0.05f);
 }
 
 }  // namespace
