@@ -1,7 +1,7 @@
 // The frame of a level being played, as the program builds it: the "Game" scene with the
-// flow, the camera rig, the screens and level 1 of the shipped levels, the player hiding (first
-// argument 0) or seeking (1), standing still or played by the role's bot through the joystick
-// (second argument 1). After the first second of play, it measures the simulation of each
+// flow, the camera rig, the screens and a shipped level (first argument: 1 is hide-and-seek, 7
+// the killer mode's factory), the player hiding (second argument 0), seeking (1) or the killer
+// (2), standing still or played by the role's bot through its fingers (third argument 1). After the first second of play, it measures the simulation of each
 // frame (headless, fixed 1/60 s interval) and counts heap allocations per frame, over the
 // frames in which the level is running (released, not over, no revive offer; the level's clock
 // is set to outlast the measured frames). HIDEHUNT_TRACE_ALLOCATIONS=1 writes the call stack of
@@ -19,6 +19,7 @@
 #include "allocation_counter.h"
 #include "engine/time/Time.h"
 #include "game/bots/HiderBot.h"
+#include "game/bots/KillerBot.h"
 #include "game/characters/Human.h"  // SeekerBot.h holds handles to humans
 #include "game/bots/PlayerBot.h"
 #include "game/bots/SeekerBot.h"
@@ -27,21 +28,59 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/flow/GameScenes.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/LevelController.h"
+#include "game/levels/BloodyFactory.h"
 #include "game/levels/HideNSeek.h"
 #include "game/ui/PlayScene.h"
+#include "game/ui/UIBloodyFactory.h"
 #include "game/ui/UISingleLevel.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-HideNSeek* PlayedLevel() {
+SingleLevel* PlayedLevel() {
     LevelController* levels = LevelController::Instance();
-    return levels ? dynamic_cast<HideNSeek*>(levels->Level.Get()) : nullptr;
+    return levels ? levels->Level.Get() : nullptr;
+}
+
+UISingleLevel* InterfaceOf(SingleLevel& level) {
+    if (auto* hideAndSeek = dynamic_cast<HideNSeek*>(&level)) return hideAndSeek->ui.Get();
+    if (auto* factory = dynamic_cast<BloodyFactory*>(&level)) return factory->ui.Get();
+    return nullptr;
+}
+
+// The offer is up and takes taps (a title card over it has gone).
+bool Offered() {
+    SingleLevel* level = PlayedLevel();
+    UISingleLevel* ui = level ? InterfaceOf(*level) : nullptr;
+    return ui && ui->canvasRoleOption && ui->canvasRoleOption->BlocksRaycasts &&
+           !(ui->gameCover && ui->gameCover->BlocksRaycasts);
+}
+
+// Sets the level's clock and hands back its countdown (seconds).
+int32_t Outlast(SingleLevel& level, int32_t seconds) {
+    if (auto* hideAndSeek = dynamic_cast<HideNSeek*>(&level)) {
+        hideAndSeek->stageDuration = seconds;
+        return hideAndSeek->startCountdown;
+    }
+    if (auto* factory = dynamic_cast<BloodyFactory*>(&level)) {
+        factory->stageDuration = seconds;
+        return factory->startCountdown;
+    }
+    return 0;
+}
+
+std::unique_ptr<BotBrain> BrainFor(CharacterRole role) {
+    if (role == CharacterRole::Seek) return std::make_unique<SeekerBot>();
+    if (role == CharacterRole::Killer) return std::make_unique<KillerBot>();
+    return std::make_unique<HiderBot>();
 }
 
 void BM_PlayingLevelFrame(benchmark::State& state) {
@@ -51,34 +90,41 @@ void BM_PlayingLevelFrame(benchmark::State& state) {
     engine::Paths::SetDataDir(data.string());
     engine::KeyValueStore::Shared().Open(data / "store.sqlite");
     engine::Random::Seed(7);
+    GameSettings::Current().StartLevel = static_cast<int32_t>(state.range(0));
+    GlobalController::CurrentLevelIndex = 0;  // the level of an earlier run would be kept
     engine::EngineSettings settings;
     settings.headless = true;
     auto engine = std::make_unique<engine::Engine>(settings);
+    // The game's start-up makes the platform services (haptics) before any level; this scene
+    // alone would make them at the first strike's pulse.
+    engine::Platform::Get();
     GameScenes::ClearParts();
     PlayScene::AddToGame();
     GameScenes::Register(*engine);
     engine->LoadSceneNow("Game");
-    bool offered = engine->RunUntil(
-        [] {
-            HideNSeek* level = PlayedLevel();
-            return level && level->ui && level->ui->canvasRoleOption && level->ui->canvasRoleOption->BlocksRaycasts;
-        },
-        600);
+    bool offered = engine->RunUntil(Offered, 900);
+    GameSettings::Current().StartLevel = 0;
     if (!offered) {
         state.SkipWithError("the role offer never came up");
         return;
     }
-    const bool seek = state.range(0) == 1;
-    HideNSeek* level = PlayedLevel();
-    level->stageDuration = static_cast<int32_t>(state.max_iterations / 60 + 30);
-    if (state.range(1) == 1) {
+    const CharacterRole role = state.range(1) == 1   ? CharacterRole::Seek
+                               : state.range(1) == 2 ? CharacterRole::Killer
+                                                     : CharacterRole::Hide;
+    SingleLevel* level = PlayedLevel();
+    const int32_t countdown = Outlast(*level, static_cast<int32_t>(state.max_iterations / 60 + 30));
+    if (state.range(2) == 1) {
         PlayerBot* bot = level->gameObject().AddComponent<PlayerBot>();
-        if (seek) bot->SetBrain(std::make_unique<SeekerBot>());
-        else bot->SetBrain(std::make_unique<HiderBot>());
+        bot->level = level;
+        bot->SetBrain(BrainFor(role));
     }
-    level->ChooseRole(static_cast<int32_t>(seek ? CharacterRole::Seek : CharacterRole::Hide));
+    level->ChooseRole(static_cast<int32_t>(role));
+    if (!level->Player) {
+        state.SkipWithError("the level refused the role");
+        return;
+    }
     // Through the countdown and the first second of the hunt.
-    engine->RunFrames(60 * (level->startCountdown + 2));
+    engine->RunFrames(60 * (countdown + 2));
 
     const bool trace = std::getenv("HIDEHUNT_TRACE_ALLOCATIONS") != nullptr;
     std::vector<double> frames;
@@ -86,7 +132,7 @@ void BM_PlayingLevelFrame(benchmark::State& state) {
     long long allocations = 0;
     long long allocatingFrames = 0;
     for (auto _ : state) {
-        HideNSeek* live = PlayedLevel();
+        SingleLevel* live = PlayedLevel();
         const StageController* stage = StageController::Instance.Get();
         const bool running = live && live->IsLevelReady && stage && !stage->IsOver && engine::Time::TimeScale() == 1.0f;
         if (trace && running) bench::TraceAllocations(true);
@@ -120,14 +166,24 @@ void BM_PlayingLevelFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PlayingLevelFrame)->UseManualTime()->ArgNames({"seek", "bot"})->Args({0, 0})->Iterations(600)->Unit(benchmark::kMicrosecond);
+// Roles: 0 hide, 1 seek, 2 killer.
 BENCHMARK(BM_PlayingLevelFrame)
     ->UseManualTime()
-    ->ArgNames({"seek", "bot"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgNames({"level", "role", "bot"})
+    ->Args({1, 0, 0})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayingLevelFrame)
+    ->UseManualTime()
+    ->ArgNames({"level", "role", "bot"})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({7, 0, 0})
+    ->Args({7, 2, 0})
+    ->Args({7, 0, 1})
+    ->Args({7, 2, 1})
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
 

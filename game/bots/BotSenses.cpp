@@ -34,7 +34,8 @@ bool PathTo(const engine::Vector3& from, const engine::Vector3& to, engine::NavP
 }
 
 float WalkDistance(const engine::Vector3& from, const engine::Vector3& to) {
-    engine::NavPath path;
+    // One path for every query (the bots run on the main thread): its corners keep their room.
+    static engine::NavPath path;
     if (!PathTo(from, to, path)) return Unreachable;
     return path.Length();
 }

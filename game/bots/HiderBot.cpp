@@ -49,7 +49,7 @@ bool HiderBot::ChooseSpot(const engine::Vector3& from) {
         const bool drawn = i % 3 == 0 ? BotSenses::RandomWalkablePointNear(from, 7.0f, c)
                                       : BotSenses::RandomWalkablePoint(c);
         if (!drawn) continue;
-        engine::NavPath path;
+        engine::NavPath& path = candidatePath;
         if (!BotSenses::PathTo(from, c, path)) continue;
         float closest = 1e9f;
         for (const Brute* m : monsters)

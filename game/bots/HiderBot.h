@@ -42,6 +42,7 @@ private:
 
     std::vector<Brute*> monsters;
     std::vector<Human*> humans;
+    engine::NavPath candidatePath;  // ChooseSpot's path searches reuse its corners
     bool hasSpot = false;
     engine::Vector3 spot{0.0f};
     float nextCheck = 0;

@@ -222,6 +222,13 @@ engine::Routine HideNSeek::CoOnEnd(bool win) {
         if (win)
             if (HyperCharacter* player = Player.Get()) player->Celebrate();
         co_await engine::WaitForSecondsRealtime(2.0f);
+        // Another end routine may have opened the revive offer meanwhile (a catch and the
+        // time-out within half a second): the level ends now, so the offer goes and time runs
+        // again, else the result screen would wait for ever on stopped time.
+        if (engine::Time::TimeScale() == 0.0f) {
+            if (UIHideNSeek* hud = ui.Get()) hud->HideRevivalOption();
+            engine::Time::SetTimeScale(1.0f);
+        }
         if (UIHideNSeek* hud = ui.Get()) hud->gameObject().SetActive(false);
         if (StageController* stage = StageController::Instance.Get()) stage->End(win);
         co_return;

@@ -119,8 +119,11 @@ void BuildInGame(RectTransform& root, GameUIController& ui) {
     engine::CanvasGroup& group = HiddenGroup(overlay);
         ui.inGameUI = &group;
 
+    // The track has an ink rim so that it reads on the pale floors too.
+    RectTransform& rim = At(overlay, "ProgressRim", {0.5f, 1}, {0, -345}, {572, 52});
+    AddImage(rim, Color(0.23f, 0.2f, 0.33f, 0.3f), engine::ImageShape::RoundedRect, 26).RaycastTarget = false;
     RectTransform& bar = At(overlay, "Progress", {0.5f, 1}, {0, -345}, {560, 40});
-    AddImage(bar, Color(1, 1, 1, 0.6f), engine::ImageShape::RoundedRect, 23).RaycastTarget = false;
+    AddImage(bar, Color(1, 1, 1, 0.75f), engine::ImageShape::RoundedRect, 20).RaycastTarget = false;
     RectTransform& fill = Full(bar, "Fill");
     engine::Image& fillImage = AddImage(fill, Palette::Green, engine::ImageShape::RoundedRect, 23);
     fillImage.RaycastTarget = false;
@@ -193,6 +196,15 @@ void BuildReward(RectTransform& root, engine::GameObject& host, engine::Text& to
     UIButton& times5 = BigButton(card, "EarnX", {0.5f, 0}, {0, 125}, {620, 160}, Palette::Yellow, Palette::YellowDark,
                                  "500", Icons::Video);
     reward->txtEarnX = times5.transform().FindDeep("Label")->gameObject().GetComponent<engine::Text>();
+    // The button says what it gives: the number of coins, centred between the video icon and a coin.
+    if (engine::Transform* face = times5.transform().FindDeep("Face")) {
+        RectTransform& faceRect = *RectTransform::Find(face->gameObject());
+        if (RectTransform* label = RectTransform::Find(times5.transform().FindDeep("Label")->gameObject()))
+            label->Stretch(144, 0, 144, 0);
+        RectTransform& x5Coin = At(faceRect, "Coin", {1, 0.5f}, {-100, 0}, {84, 84});
+        AddImage(x5Coin, Palette::YellowDark, engine::ImageShape::Circle).RaycastTarget = false;
+        AddText(Full(x5Coin, "Star"), Icon(Icons::Star), 40, "Icons", Palette::Yellow);
+    }
     OnPress(times5, [] {
         if (StageController* stage = Stage()) stage->WatchAdsEarnX();
     });

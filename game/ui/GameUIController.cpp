@@ -12,7 +12,10 @@
 #include "game/camera/CameraController.h"
 #include "game/data/AssetController.h"
 #include "game/data/DataController.h"
+#include "game/characters/HyperCharacter.h"
 #include "game/flow/GlobalController.h"
+#include "game/flow/LevelController.h"
+#include "game/levels/SingleLevel.h"
 #include "game/services/SoundController.h"
 #include "game/ui/TouchController.h"
 #include "game/ui/UILevelProgress.h"
@@ -193,10 +196,22 @@ void GameUIController::ShowGameEnd(bool win) {
         FadeImage(*dim, 0.25f, 0.2f);
     }
     if (engine::Image* art = resultWin.Get()) art->gameObject().SetActive(win);
-    if (engine::Image* art = resultFail.Get()) art->gameObject().SetActive(!win);
+    if (engine::Image* art = resultFail.Get()) {
+        art->gameObject().SetActive(!win);
+        CharacterRole role = CharacterRole::None;
+        if (LevelController* levels = LevelController::Instance())
+            if (SingleLevel* level = levels->Level.Get())
+                if (HyperCharacter* player = level->Player.Get()) role = player->Role;
+        if (engine::Transform* words = art->transform().FindDeep("Words"))
+            if (auto* text = words->gameObject().GetComponent<engine::Text>()) text->SetText(FailWords(role));
+    }
     SetActive(btnNext, false);
     SetActive(btnReplay, !win);
     FadeGroup(resultButtons, 1.0f, 0.2f, false);
+}
+
+const char* GameUIController::FailWords(CharacterRole role) {
+    return role == CharacterRole::Seek || role == CharacterRole::Killer ? "TIME'S UP!" : "CAUGHT!";
 }
 
 void GameUIController::ClearResultScreen(std::function<void()> done) {

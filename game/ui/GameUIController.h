@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/characters/CharacterTypes.h"
 #include "game/flow/StageScreens.h"
 
 class TouchController;
@@ -51,6 +52,9 @@ public:
 
     // True when the screen is narrower than the 1080 x 1920 reference (width / height < 0.5625).
     static bool IsUIMatchWidth();
+    // The loss banner's words for the player's role: a hider is caught, a seeker or a killer
+    // runs out of time (no role yet: a hider's).
+    static const char* FailWords(CharacterRole role);
 
     void ShowNewLevel(int32_t level, bool noStartScreen) override;
     void ShowInGameUI() override;

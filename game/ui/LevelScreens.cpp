@@ -80,9 +80,12 @@ void BuildClock(UISingleLevel& ui, RectTransform& root, int humans, const Color&
 
     RectTransform& dots = At(root, "CaughtDots", {0.5f, 1}, {0, -250}, {60.0f * humans, 44});
     for (int i = 0; i < humans; ++i) {
-        RectTransform& slot = At(dots, "Slot", {0, 0.5f}, {30.0f + 60.0f * i, 0}, {40, 40});
-        AddImage(slot, Color(1, 1, 1, 0.7f), engine::ImageShape::Circle).RaycastTarget = false;
-        RectTransform& dot = At(slot, "Dot", {0.5f, 0.5f}, {0, 0}, {40, 40});
+        // An empty slot reads on the pale floors (its ink centre) and on the factory's dark (its rim).
+        RectTransform& slot = At(dots, "Slot", {0, 0.5f}, {30.0f + 60.0f * i, 0}, {44, 44});
+        AddImage(slot, Color(1, 1, 1, 0.85f), engine::ImageShape::Circle).RaycastTarget = false;
+        RectTransform& hollow = At(slot, "Hollow", {0.5f, 0.5f}, {0, 0}, {28, 28});
+        AddImage(hollow, Color(0.23f, 0.2f, 0.33f, 0.3f), engine::ImageShape::Circle).RaycastTarget = false;
+        RectTransform& dot = At(slot, "Dot", {0.5f, 0.5f}, {0, 0}, {44, 44});
         AddImage(dot, dotColor, engine::ImageShape::Circle).RaycastTarget = false;
         ui.humanCaughtDots.push_back(&dot.gameObject());
     }

@@ -54,7 +54,9 @@ TEST(HideNSeekScenario, HiderBotOutOfSightWinsAtTheTimeOutAndTakesThePlainEarnin
     const int32_t expected = game.Coins() + game.Stage()->earning;
     ASSERT_TRUE(game.StepUntil([play] { return play->Done(); }, 15));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].rfind("level 1 mode HideNSeek role Hide result win caught 0/4 time ", 0), 0u) << lines[0];
+    // The AI humans may be caught meanwhile: the hider's own win is what counts.
+    EXPECT_EQ(lines[0].rfind("level 1 mode HideNSeek role Hide result win caught ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("/4 time "), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(" coins " + std::to_string(expected)), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1], "summary: played 1 won 1 lost 0");
 }

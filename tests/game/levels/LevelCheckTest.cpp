@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     Breakages, BrokenLevelTest,
     ::testing::Values(
         Breakage{"\"Mode\": \"HideNSeek\"", "\"Mode\": \"Tag\"", "Level_1.json: Mode: \"Tag\" is not HideNSeek or BloodyFactory"},
-        Breakage{"\"StageDuration\": 50", "\"StageDuration\": \"long\"", "Level_1.json: StageDuration: expected a whole number"},
-        Breakage{"\"StageDuration\": 50", "\"StageDuration\": 0", "StageDuration: the level clock must run"},
+        Breakage{"\"StageDuration\": 28", "\"StageDuration\": \"long\"", "Level_1.json: StageDuration: expected a whole number"},
+        Breakage{"\"StageDuration\": 28", "\"StageDuration\": 0", "StageDuration: the level clock must run"},
         Breakage{"\"Monsters\": [", "\"Monsters\": [], \"Unused\": [", "Level_1.json: Monsters: a level needs at least one monster"},
         Breakage{"\"Humans\": [", "\"Humans\": [{\"Position\": [0, 0, 400]},",
                  "Humans[0].Position: (0, 400) is not on walkable floor"},
@@ -79,10 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LevelCheckTest, AWallAcrossTheOnlyPassageCutsTheHumansOffFromTheMonster) {
     std::string text = ShippedLevel(1);
-    // Level 1 is three rooms in a row; a wall across the whole width at x = 4 shuts the first.
+    // Level 1 is three rooms in a row, the humans in the middle one and the monster in the east
+    // one; a wall across the east room at x = 6 shuts the monster in.
     size_t at = text.find("\"Walls\": [");
     ASSERT_NE(at, std::string::npos);
-    text.insert(at + 10, R"({"Name":"Blocker","Kind":"WallLevel1","Position":[-8,1.3,0],"Size":[0.3,2.6,20]},)");
+    text.insert(at + 10, R"({"Name":"Blocker","Kind":"WallLevel1","Position":[6,1.3,0],"Size":[0.3,2.6,20]},)");
     std::string lines;
     for (const auto& problem : LevelCheck::CheckText(text, "Level_1.json")) lines += problem.Text() + "\n";
     EXPECT_NE(lines.find("Monsters[0].Position: cannot walk to the humans"), std::string::npos) << lines;

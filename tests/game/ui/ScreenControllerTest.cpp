@@ -84,6 +84,7 @@ TEST_F(ScreenController, TheResultScreenOffersReplayOnlyAfterALoss) {
         Seconds(0.3f);
         EXPECT_TRUE(screens->resultLabel->ActiveSelf());
         EXPECT_EQ(screens->resultWin->gameObject().ActiveSelf(), win);
+        EXPECT_EQ(screens->resultFail->gameObject().ActiveSelf(), !win);
         EXPECT_EQ(screens->btnReplay->ActiveSelf(), !win);
         EXPECT_FALSE(screens->btnNext->ActiveSelf());
         EXPECT_TRUE(screens->resultButtons->BlocksRaycasts);
@@ -94,6 +95,23 @@ TEST_F(ScreenController, TheResultScreenOffersReplayOnlyAfterALoss) {
     Seconds(0.6f);
     EXPECT_EQ(reloads, 1);
     EXPECT_NEAR(screens->cover->GetColor().a, 1.0f, 1e-4f);
+}
+
+TEST_F(ScreenController, TheLossBannerSaysWhatEndedTheLevelForTheRole) {
+    struct Case {
+        CharacterRole role;
+        const char* words;
+    };
+    for (const Case& c : {Case{CharacterRole::None, "CAUGHT!"}, Case{CharacterRole::Hide, "CAUGHT!"},
+                          Case{CharacterRole::Seek, "TIME'S UP!"}, Case{CharacterRole::Killer, "TIME'S UP!"}})
+        EXPECT_STREQ(GameUIController::FailWords(c.role), c.words) << static_cast<int>(c.role);
+    // The banner's words are set at each loss; with no level playing, a hider's.
+    engine::Transform* words = screens->resultFail->transform().FindDeep("Words");
+    ASSERT_NE(words, nullptr);
+    auto* text = words->gameObject().GetComponent<engine::Text>();
+    text->SetText("TIME'S UP!");
+    screens->ShowGameEnd(false);
+    EXPECT_EQ(text->GetText(), "CAUGHT!");
 }
 
 TEST_F(ScreenController, TheShopButtonSaysTheShopIsComingAndTheNoteFades) {
