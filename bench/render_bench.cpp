@@ -7,7 +7,8 @@
 // warm-up, draw calls per frame and heap allocations per frame in steady state.
 // To see what costs what, these variables take parts out or change settings: HIDEHUNT_EMPTY,
 // HIDEHUNT_NO_CHARACTERS, HIDEHUNT_NO_SHADOWS, HIDEHUNT_NO_PARTICLES, HIDEHUNT_NO_CONES,
-// HIDEHUNT_NO_UI, HIDEHUNT_SOFT_SHADOWS, HIDEHUNT_SHADOW_MAP=<texels>, HIDEHUNT_DYNAMIC_SHADOWS
+// HIDEHUNT_NO_UI, HIDEHUNT_SOFT_SHADOWS, HIDEHUNT_SHADOW_MAP=<texels>,
+// HIDEHUNT_STATIC_SHADOW_MAP=<texels>, HIDEHUNT_DYNAMIC_SHADOWS
 // (every caster drawn into a view-fitted map each frame instead of the static map).
 #include <benchmark/benchmark.h>
 
@@ -327,6 +328,7 @@ void BM_FrameWindow(benchmark::State& state) {
     if (const char* size = std::getenv("HIDEHUNT_SHADOW_MAP")) render.settings.shadowMapSize = std::atoi(size);
     if (std::getenv("HIDEHUNT_SOFT_SHADOWS")) render.settings.softShadows = true;
     if (std::getenv("HIDEHUNT_DYNAMIC_SHADOWS")) render.settings.staticShadows = false;
+    if (const char* size = std::getenv("HIDEHUNT_STATIC_SHADOW_MAP")) render.settings.staticShadowMapSize = std::atoi(size);
     engine.Scenes().Register("Bench", [](Scene&) { BuildScene(); });
     engine.LoadSceneNow("Bench");
     for (int i = 0; i < kWarmUpFrames; ++i) {
