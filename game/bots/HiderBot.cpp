@@ -36,11 +36,16 @@ float HiderBot::Score(const engine::Vector3& candidate, float walk) const {
     return worst - 0.12f * walk - crowd + 0.5f * fromSound;
 }
 
+// A released monster: a seeker in hide-and-seek, a killer in the factory.
+bool HiderBot::Hunting(const Brute& monster) {
+    return monster.Role == CharacterRole::Seek || monster.Role == CharacterRole::Killer;
+}
+
 bool HiderBot::ChooseSpot(const engine::Vector3& from) {
     // How near each released monster is now: a way out must not lead nearer to one.
     float nearest = 1e9f;
     for (const Brute* m : monsters)
-        if (m->Role == CharacterRole::Seek) nearest = std::min(nearest, BotSenses::FlatDistance(m->transform().Position(), from));
+        if (Hunting(*m)) nearest = std::min(nearest, BotSenses::FlatDistance(m->transform().Position(), from));
     float best = -1e9f;
     engine::Vector3 bestSpot = from;
     bool found = false;
@@ -53,7 +58,7 @@ bool HiderBot::ChooseSpot(const engine::Vector3& from) {
         if (!BotSenses::PathTo(from, c, path)) continue;
         float closest = 1e9f;
         for (const Brute* m : monsters)
-            if (m->Role == CharacterRole::Seek)
+            if (Hunting(*m))
                 closest = std::min(closest, BotSenses::DistanceToPath(path, m->transform().Position()));
         // A way that passes by a monster is no way out.
         if (closest < std::min(nearest - 0.5f, panicDistance)) continue;
@@ -78,7 +83,7 @@ bool HiderBot::ChooseSpot(const engine::Vector3& from) {
 
 bool HiderBot::InDanger(const engine::Vector3& at) const {
     for (const Brute* m : monsters) {
-        if (m->Role != CharacterRole::Seek) continue;  // not released yet
+        if (!Hunting(*m)) continue;  // not released yet
         const engine::Vector3 mp = m->transform().Position();
         const float d = BotSenses::FlatDistance(mp, at);
         if (d < panicDistance) return true;
@@ -134,7 +139,7 @@ bool HiderBot::Think(PlayerBot& bot, engine::Vector3& destination) {
     wasMoving = moving;
     // Before the monsters are out the spot may still be improved; afterwards only danger moves it
     // (every start of a walk is heard).
-    const bool released = !monsters.empty() && monsters[0]->Role == CharacterRole::Seek;
+    const bool released = !monsters.empty() && Hunting(*monsters[0]);
     if (!hasSpot || (!released && now >= nextChoice)) {
         ChooseSpot(at);
         nextChoice = now + kRethinkSeconds;

@@ -36,6 +36,7 @@ public:
     int Rescues() const { return rescuesTried; }
 
 private:
+    static bool Hunting(const Brute& monster);
     bool ChooseSpot(const engine::Vector3& from);
     bool InDanger(const engine::Vector3& at) const;
     Human* RescueTarget(const engine::Vector3& at) const;
