@@ -25,26 +25,12 @@ constexpr engine::Color kNight = engine::Color::Hex(0x14151B);
 // Degrees the first-person camera looks down from the eyes' own pitch.
 constexpr float kLookDown = 8.0f;
 
-void PlaySfx(const std::string& clip) {
-    if (SoundController* sound = SoundController::Instance.Get()) sound->PlaySingle(clip, 1.0f, false, 1.0f);
-}
-
 }  // namespace
 
 void BloodyFactory::RegisterMode() {
     LevelModes::Register(GameMode::BloodyFactory, [](engine::GameObject& root) -> SingleLevel* {
         return root.AddComponent<BloodyFactory>();
     });
-}
-
-void BloodyFactory::FindPlacements() {
-    if (!camReady) camReady = FindPlacement("camReady");
-    if (!camStart) camStart = FindPlacement("camStart");
-    if (!camStartSeek) camStartSeek = FindPlacement("camStartSeek");
-    if (Definition) {
-        stageDuration = Definition->StageDuration;
-        startCountdown = Definition->StartCountdown;
-    }
 }
 
 void BloodyFactory::DarkenScene() {
@@ -77,7 +63,7 @@ void BloodyFactory::OnDestroy() {
 void BloodyFactory::SetUp() {
     SingleLevel::SetUp();
     isRevived = true;
-    FindPlacements();
+    FindModePlacements(camReady, camStart, camStartSeek, stageDuration, startCountdown);
     if (!ui) {
         float speedUp = Definition ? Definition->SpeedUpOffer : 1.5f;
         ui = LevelScreens::BuildBloodyFactory(*this, HumanCount(), speedUp, &gameObject());
@@ -219,7 +205,7 @@ void BloodyFactory::OnCameraInEyes() {
 }
 
 void BloodyFactory::StartGame() {
-    PlaySfx(sfxKillerLaugh);
+    PlayEffect(sfxKillerLaugh);
     for (auto& ref : ListBruteMaulers) {
         Brute* brute = ref.Get();
         if (!brute) continue;

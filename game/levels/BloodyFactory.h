@@ -78,7 +78,6 @@ private:
     void OnHumanRescued();
     void Revive();
     engine::Routine CoOnEnd(bool win);
-    void FindPlacements();
     // The factory's darker light while the level lives (restored when it goes).
     void DarkenScene();
     bool sceneDarkened = false;

@@ -19,10 +19,6 @@ namespace {
 
 CameraController* Rig() { return CameraController::Instance(); }
 
-void PlaySfx(const char* clip) {
-    if (SoundController* sound = SoundController::Instance.Get()) sound->PlaySingle(clip, 1.0f, false, 1.0f);
-}
-
 }  // namespace
 
 void HideNSeek::RegisterMode() {
@@ -31,19 +27,9 @@ void HideNSeek::RegisterMode() {
     });
 }
 
-void HideNSeek::FindPlacements() {
-    if (!camReady) camReady = FindPlacement("camReady");
-    if (!camStart) camStart = FindPlacement("camStart");
-    if (!camStartSeek) camStartSeek = FindPlacement("camStartSeek");
-    if (Definition) {
-        stageDuration = Definition->StageDuration;
-        startCountdown = Definition->StartCountdown;
-    }
-}
-
 void HideNSeek::SetUp() {
     SingleLevel::SetUp();
-    FindPlacements();
+    FindModePlacements(camReady, camStart, camStartSeek, stageDuration, startCountdown);
     if (!ui) {
         float speedUp = Definition ? Definition->SpeedUpOffer : 1.5f;
         ui = LevelScreens::BuildHideNSeek(*this, HumanCount(), speedUp, &gameObject());
@@ -183,7 +169,7 @@ void HideNSeek::OnHumanCaught(Human* human) {
     ++numHumansCaught;
     if (UIHideNSeek* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
     // The cage lands with a clank (the human's own puff plays with it) and the view shakes.
-    PlaySfx("cage");
+    PlayEffect("cage");
     if (CameraController* rig = Rig()) rig->Shake();
     if (human && human->Type == CharacterType::Player) {
         StartCoroutine(CoOnEnd(false));
@@ -197,7 +183,7 @@ void HideNSeek::OnHumanCaught(Human* human) {
 
 void HideNSeek::OnHumanRescued() {
     --numHumansCaught;
-    PlaySfx("rescue");  // a chime with the freed human's sparkle
+    PlayEffect("rescue");  // a chime with the freed human's sparkle
     if (UIHideNSeek* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
 }
 

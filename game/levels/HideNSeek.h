@@ -60,5 +60,4 @@ private:
     engine::Vector3 hideViewOffset{0.0f};
     bool hasHideView = false;
     engine::Routine CoOnEnd(bool win);
-    void FindPlacements();
 };

@@ -12,6 +12,7 @@
 #include "game/levels/BoostItem.h"
 #include "game/levels/Loot.h"
 #include "game/levels/LevelNavigation.h"
+#include "game/services/SoundController.h"
 
 void SingleLevel::SetUp() {
     Bounds = LevelNavigation::WalkableBounds(*this);
@@ -97,4 +98,20 @@ engine::GameObject* SingleLevel::FindPlacement(const char* name) {
     engine::Transform* cameras = transform().Find("Cameras");
     engine::Transform* placement = cameras ? cameras->Find(name) : nullptr;
     return placement ? &placement->gameObject() : nullptr;
+}
+
+void SingleLevel::FindModePlacements(engine::Ref<engine::GameObject>& ready, engine::Ref<engine::GameObject>& start,
+                                     engine::Ref<engine::GameObject>& startSeek, int32_t& duration,
+                                     int32_t& countdown) {
+    if (!ready) ready = FindPlacement("camReady");
+    if (!start) start = FindPlacement("camStart");
+    if (!startSeek) startSeek = FindPlacement("camStartSeek");
+    if (Definition) {
+        duration = Definition->StageDuration;
+        countdown = Definition->StartCountdown;
+    }
+}
+
+void SingleLevel::PlayEffect(const std::string& clip) {
+    if (SoundController* sound = SoundController::Instance.Get()) sound->PlaySingle(clip, 1.0f, false, 1.0f);
 }

@@ -102,5 +102,11 @@ protected:
     engine::Routine CoStartHiding();
     // The camera placement of that name under the level's "Cameras" child (null when none).
     engine::GameObject* FindPlacement(const char* name);
+    // A mode's placements still empty from the "Cameras" child (camReady, camStart,
+    // camStartSeek), and its clock and countdown from the level file when there is one.
+    void FindModePlacements(engine::Ref<engine::GameObject>& ready, engine::Ref<engine::GameObject>& start,
+                            engine::Ref<engine::GameObject>& startSeek, int32_t& duration, int32_t& countdown);
+    // A sound effect at pitch 1 and full volume, not heard by the monsters (no sound relay).
+    static void PlayEffect(const std::string& clip);
     int HumanCount() const { return static_cast<int>(ListHumans.size()); }
 };
