@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -123,6 +124,7 @@ void BuildScene() {
         floor->transform.SetPosition({0.0f, 0.0f, -10.0f + 10.0f * room});
         auto material = Material::Create(floors[room]);
         material->castShadows = false;
+        material->renderQueue = 1;  // drawn after what stands on it
         floor->AddComponent<MeshRenderer>(plane, material)->isStatic = true;
     }
     // 40 wall pieces: the outline and two inner walls with door gaps.
@@ -347,6 +349,12 @@ void BM_FrameWindow(benchmark::State& state) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     Report(state, frameMs, bench::Allocations() - before);
+    if (const char* path = std::getenv("HIDEHUNT_FRAME_TIMES")) {  // one line per frame, in ms
+        if (FILE* file = std::fopen(path, "w")) {
+            for (double ms : frameMs) std::fprintf(file, "%.3f\n", ms);
+            std::fclose(file);
+        }
+    }
     state.counters["width"] = window.PixelWidth();
     state.counters["height"] = window.PixelHeight();
     render.SetRenderer(nullptr);

@@ -250,6 +250,7 @@ void RenderSystem::AddBatches(std::vector<DrawItem>& list, bool sortBackToFront)
         });
     } else {
         std::sort(list.begin(), list.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
             if (a.flags != b.flags) return a.flags < b.flags;
             if (a.texture != b.texture) return a.texture < b.texture;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;

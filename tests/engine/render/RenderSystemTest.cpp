@@ -76,6 +76,27 @@ TEST_F(RenderFixture, TexturesFlagsAndTransparencySplitBatches) {
     EXPECT_GT(frame.instances[last.firstInstance].model[3].z, frame.instances[last.firstInstance + 1].model[3].z);
 }
 
+TEST_F(RenderFixture, AGroundQueueDrawsAfterTheOpaqueThingsThatStandOnIt) {
+    // Created first and nearest to the camera, the floor would otherwise sort anywhere among
+    // the opaque batches; its later queue puts it after the walls and characters, before glass.
+    auto floor = Material::Create(Color::Hex(0xCDEFD9));
+    floor->renderQueue = 1;
+    Add(Mesh::Plane(20, 20), floor, {0, 0, -2});
+    Add(Mesh::Box(), Material::Create(Color::White()), {0, 1, 3});
+    Add(Mesh::Sphere(), Material::Create(Color::White()), {1, 1, 3});
+    Add(Mesh::Box(), Material::CreateTransparent(Color(1, 1, 1, 0.5f)), {0, 1, 1});
+    world.Frames(1);
+    const RenderFrame& frame = render.LastFrame();
+    const CameraPass& pass = frame.cameras[0];
+    ASSERT_EQ(pass.batchCount, 4u);
+    std::vector<int> queues;
+    for (uint32_t i = 0; i < pass.batchCount; ++i) {
+        const DrawBatch& batch = frame.batches[pass.firstBatch + i];
+        queues.push_back(batch.flags & kDrawBlend ? 2 : batch.mesh->TriangleCount() == 2 ? 1 : 0);
+    }
+    EXPECT_EQ(queues, (std::vector<int>{0, 0, 1, 2}));
+}
+
 TEST_F(RenderFixture, CullingSkipsWhatTheCameraCannotSeeAndHiddenOrDisabledRenderers) {
     auto box = Mesh::Box();
     auto material = Material::Create();
