@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "allocation_counter.h"
@@ -285,6 +286,9 @@ void Report(benchmark::State& state, const std::vector<double>& frameMs, long lo
     state.counters["triangles"] = stats.triangles;
     state.counters["shadow_triangles"] = stats.shadowTriangles;
     state.counters["particles"] = stats.particles;
+    int sharp = 0;
+    for (const CameraPass& pass : RenderSystem::Get().LastFrame().cameras) sharp += pass.sharpShadows ? 1 : 0;
+    state.counters["sharp_shadow_passes"] = sharp;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frameMs.size());
 }
 
@@ -338,17 +342,40 @@ void BM_FrameWindow(benchmark::State& state) {
         render.GetRenderer().Finish();
         window.Present();
     }
-    std::vector<double> frameMs;
+    // HIDEHUNT_ALTERNATE=<setting>: odd frames draw with the setting changed, even ones as they
+    // are, so that the two are timed under the same machine load (reported as median_b_ms and
+    // p95_b_ms): sharp (shadow map always filtered / read sharp where it may), detail (outlines
+    // may stray 2 pixels instead of 1).
+    const char* alternate = std::getenv("HIDEHUNT_ALTERNATE");
+    const RenderSettings baseline = render.settings;
+    RenderSettings changed = baseline;
+    if (alternate && std::string(alternate) == "sharp") {
+        changed.sharpShadowPixels = baseline.sharpShadowPixels;
+        render.settings.sharpShadowPixels = 0.0f;
+    } else if (alternate && std::string(alternate) == "detail") {
+        changed.detailTolerance = 2.0f;
+    }
+    const RenderSettings first = render.settings;
+    std::vector<double> frameMs, changedMs;
     frameMs.reserve(kMeasuredFrames);
+    changedMs.reserve(kMeasuredFrames);
     const long long before = bench::Allocations();
+    int frame = 0;
     for (auto _ : state) {
+        const bool odd = alternate && (frame++ % 2 == 1);
+        if (alternate) render.settings = odd ? changed : first;
         auto start = std::chrono::steady_clock::now();
         engine.Step(settings.frameInterval);
         render.GetRenderer().Finish();  // count the rasteriser's work, not just the submission
         window.Present();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        (odd ? changedMs : frameMs)
+            .push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     Report(state, frameMs, bench::Allocations() - before);
+    if (!changedMs.empty()) {
+        state.counters["median_b_ms"] = Percentile(changedMs, 0.5);
+        state.counters["p95_b_ms"] = Percentile(changedMs, 0.95);
+    }
     if (const char* path = std::getenv("HIDEHUNT_FRAME_TIMES")) {  // one line per frame, in ms
         if (FILE* file = std::fopen(path, "w")) {
             for (double ms : frameMs) std::fprintf(file, "%.3f\n", ms);

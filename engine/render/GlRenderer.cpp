@@ -371,6 +371,19 @@ public:
         interfaceScreen = glGetUniformLocation(interfaceProgram, "uScreen");
         plainInterfaceScreen = glGetUniformLocation(plainInterfaceProgram, "uScreen");
 
+        // Two ways to read the shadow map: a 2 x 2 filter, or one nearest comparison where a
+        // texel is no bigger than a pixel (CameraPass::sharpShadows).
+        glGenSamplers(2, shadowSamplers);
+        for (int i = 0; i < 2; ++i) {
+            const GLint filter = i == 0 ? GL_LINEAR : GL_NEAREST;
+            glSamplerParameteri(shadowSamplers[i], GL_TEXTURE_MIN_FILTER, filter);
+            glSamplerParameteri(shadowSamplers[i], GL_TEXTURE_MAG_FILTER, filter);
+            glSamplerParameteri(shadowSamplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glSamplerParameteri(shadowSamplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glSamplerParameteri(shadowSamplers[i], GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glSamplerParameteri(shadowSamplers[i], GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        }
+
         glGenBuffers(1, &instanceBuffer);
         const uint8_t white[4] = {255, 255, 255, 255};
         glGenTextures(1, &whiteTexture);
@@ -417,6 +430,7 @@ public:
         GLuint arrays[] = {particleVao, interfaceVao};
         glDeleteVertexArrays(2, arrays);
         glDeleteTextures(1, &whiteTexture);
+        glDeleteSamplers(2, shadowSamplers);
         for (MeshProgram& p : meshVariants)
             if (p.id) glDeleteProgram(p.id);
         for (GLuint p : {depthProgram, interfaceProgram, plainInterfaceProgram}) glDeleteProgram(p);
@@ -734,6 +748,7 @@ private:
         passViewProjection = viewProjection;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glBindSampler(1, shadowSamplers[pass.sharpShadows ? 1 : 0]);
 
         uint32_t lastFlags = ~0u;
         int lastVariant = -1;
@@ -962,6 +977,7 @@ private:
     bool greyParticlesFailed = false;
     GLuint instanceBuffer = 0, whiteTexture = 0;
     GLuint shadowTexture = 0, shadowFramebuffer = 0;
+    GLuint shadowSamplers[2] = {};  // the 2 x 2 filter, the nearest comparison
     int shadowSize = 0;
     GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
     size_t particleQuadCapacity = 0;

@@ -269,6 +269,55 @@ TEST_F(StaticShadowFixture, TheStaticMapIsDrawnOnceWithOnlyStaticCastersAndSampl
     EXPECT_TRUE(capsuleReceives);
 }
 
+TEST_F(StaticShadowFixture, ShadowsAreReadSharpOnlyWhereAMapTexelIsNoBiggerThanAPixel) {
+    // The walls reach 1.5 m; the static map spreads about 20 m over its texels.
+    render.SetScreenSize(540, 960);
+    struct Case {
+        const char* what;
+        Vector3 position;
+        float pitch;
+        bool orthographic;
+        float size;  // field of view, or half the height of an orthographic view
+        int mapTexels;
+        bool soft;
+        bool sharp;
+    };
+    const Case cases[] = {
+        {"high above, looking down", {0, 30, -10}, 60, false, 55, 2048, false, true},
+        {"high above with a small map", {0, 30, -10}, 60, false, 55, 256, false, false},
+        {"just over the wall tops", {0, 2, -10}, 30, false, 55, 2048, false, false},
+        {"among the walls (first person)", {0, 1.2f, -2}, 0, false, 70, 4096, false, false},
+        {"a wide orthographic map view", {0, 20, 0}, 90, true, 12, 2048, false, true},
+        {"a close orthographic view", {0, 20, 0}, 90, true, 1, 2048, false, false},
+        {"the wide filter asked for", {0, 30, -10}, 60, false, 55, 2048, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera->transform().SetPosition(c.position);
+        camera->transform().SetEulerAngles({c.pitch, 0, 0});
+        camera->orthographic = c.orthographic;
+        camera->fieldOfView = c.size;
+        camera->orthographicSize = c.size;
+        render.settings.staticShadowMapSize = c.mapTexels;
+        render.settings.softShadows = c.soft;
+        world.Frames(1);
+        const RenderFrame& frame = render.LastFrame();
+        ASSERT_TRUE(frame.shadows);
+        ASSERT_EQ(frame.cameras.size(), 1u);
+        EXPECT_EQ(frame.cameras[0].sharpShadows, c.sharp);
+    }
+    // A light from below the horizon casts nothing a top can bound: always the filter.
+    render.settings.softShadows = false;
+    render.settings.staticShadowMapSize = 2048;
+    camera->orthographic = false;
+    camera->fieldOfView = 55;
+    camera->transform().SetPosition({0, 30, -10});
+    camera->transform().SetEulerAngles({60, 0, 0});
+    sun->transform().SetEulerAngles({-20, 30, 0});
+    world.Frames(1);
+    EXPECT_FALSE(render.LastFrame().cameras[0].sharpShadows);
+}
+
 TEST_F(StaticShadowFixture, ChangesToStaticCastersOrTheLightDrawTheMapAgainOnce) {
     struct Case {
         const char* what;
