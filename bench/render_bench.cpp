@@ -342,20 +342,15 @@ void BM_FrameWindow(benchmark::State& state) {
         render.GetRenderer().Finish();
         window.Present();
     }
-    // HIDEHUNT_ALTERNATE=<setting>: odd frames draw with the setting changed, even ones as they
-    // are, so that the two are timed under the same machine load (reported as median_b_ms and
-    // p95_b_ms): sharp (shadow map always filtered / read sharp where it may), detail (outlines
-    // may stray 2 pixels instead of 1).
+    // HIDEHUNT_ALTERNATE=<setting>: even frames draw with an older choice of the setting, odd
+    // frames with the default (reported as median_b_ms and p95_b_ms), so that the two are timed
+    // under the same machine load: sharp (the shadow map always read through the 2 x 2 filter),
+    // detail (levels of detail that move outlines by at most 1 pixel).
     const char* alternate = std::getenv("HIDEHUNT_ALTERNATE");
-    const RenderSettings baseline = render.settings;
-    RenderSettings changed = baseline;
-    if (alternate && std::string(alternate) == "sharp") {
-        changed.sharpShadowPixels = baseline.sharpShadowPixels;
-        render.settings.sharpShadowPixels = 0.0f;
-    } else if (alternate && std::string(alternate) == "detail") {
-        changed.detailTolerance = 2.0f;
-    }
-    const RenderSettings first = render.settings;
+    const RenderSettings defaults = render.settings;
+    RenderSettings older = defaults;
+    if (alternate && std::string(alternate) == "sharp") older.sharpShadowPixels = 0.0f;
+    if (alternate && std::string(alternate) == "detail") older.detailTolerance = 1.0f;
     std::vector<double> frameMs, changedMs;
     frameMs.reserve(kMeasuredFrames);
     changedMs.reserve(kMeasuredFrames);
@@ -363,7 +358,7 @@ void BM_FrameWindow(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         const bool odd = alternate && (frame++ % 2 == 1);
-        if (alternate) render.settings = odd ? changed : first;
+        if (alternate) render.settings = odd ? defaults : older;
         auto start = std::chrono::steady_clock::now();
         engine.Step(settings.frameInterval);
         render.GetRenderer().Finish();  // count the rasteriser's work, not just the submission

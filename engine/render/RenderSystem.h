@@ -49,9 +49,10 @@ struct RenderSettings {
     // shadow, the map is read with one nearest comparison instead of the 2 x 2 filter: a quarter
     // of the texel reads, and no visible difference (0: always the filter).
     float sharpShadowPixels = 1.5f;
-    // How far (in pixels) a coarser level of detail may move an object's outline on screen. In
-    // the shadow map one texel is allowed: the filter blurs two.
-    float detailTolerance = 1.0f;
+    // How far (in pixels) a coarser level of detail may move an object's outline on screen. Two
+    // pixels do not show on the small characters of the top-down view (outlines lit per vertex,
+    // no edges drawn) and halve their triangles; in the shadow map one texel is allowed.
+    float detailTolerance = 2.0f;
 };
 
 struct RenderStats {
