@@ -8,8 +8,9 @@
 // To see what costs what, these variables take parts out or change settings: HIDEHUNT_EMPTY,
 // HIDEHUNT_NO_CHARACTERS, HIDEHUNT_NO_SHADOWS, HIDEHUNT_NO_PARTICLES, HIDEHUNT_NO_CONES,
 // HIDEHUNT_NO_UI, HIDEHUNT_SOFT_SHADOWS, HIDEHUNT_SHADOW_MAP=<texels>,
-// HIDEHUNT_STATIC_SHADOW_MAP=<texels>, HIDEHUNT_DYNAMIC_SHADOWS
-// (every caster drawn into a view-fitted map each frame instead of the static map).
+// HIDEHUNT_STATIC_SHADOW_MAP=<texels>, HIDEHUNT_PIECE_TRIANGLES=<count>, HIDEHUNT_DYNAMIC_SHADOWS
+// (every caster drawn into a view-fitted map each frame instead of the static map), and
+// HIDEHUNT_ALTERNATE (below).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -335,6 +336,7 @@ void BM_FrameWindow(benchmark::State& state) {
     if (std::getenv("HIDEHUNT_SOFT_SHADOWS")) render.settings.softShadows = true;
     if (std::getenv("HIDEHUNT_DYNAMIC_SHADOWS")) render.settings.staticShadows = false;
     if (const char* size = std::getenv("HIDEHUNT_STATIC_SHADOW_MAP")) render.settings.staticShadowMapSize = std::atoi(size);
+    if (const char* count = std::getenv("HIDEHUNT_PIECE_TRIANGLES")) render.settings.pieceTriangles = std::atoi(count);
     engine.Scenes().Register("Bench", [](Scene&) { BuildScene(); });
     engine.LoadSceneNow("Bench");
     for (int i = 0; i < kWarmUpFrames; ++i) {
@@ -345,12 +347,14 @@ void BM_FrameWindow(benchmark::State& state) {
     // HIDEHUNT_ALTERNATE=<setting>: even frames draw with an older choice of the setting, odd
     // frames with the default (reported as median_b_ms and p95_b_ms), so that the two are timed
     // under the same machine load: sharp (the shadow map always read through the 2 x 2 filter),
-    // detail (levels of detail that move outlines by at most 1 pixel).
+    // detail (levels of detail that move outlines by at most 1 pixel), pieces (the frame handed
+    // to the rasteriser whole).
     const char* alternate = std::getenv("HIDEHUNT_ALTERNATE");
     const RenderSettings defaults = render.settings;
     RenderSettings older = defaults;
     if (alternate && std::string(alternate) == "sharp") older.sharpShadowPixels = 0.0f;
     if (alternate && std::string(alternate) == "detail") older.detailTolerance = 1.0f;
+    if (alternate && std::string(alternate) == "pieces") older.pieceTriangles = 0;
     std::vector<double> frameMs, changedMs;
     frameMs.reserve(kMeasuredFrames);
     changedMs.reserve(kMeasuredFrames);

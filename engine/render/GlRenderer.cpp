@@ -353,7 +353,11 @@ class GlRenderer final : public Renderer {
 public:
     bool Init() {
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        Log::Info("render: {}", version ? version : "(no GL version)");
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        Log::Info("render: {} on {}", version ? version : "(no GL version)", renderer ? renderer : "(no GL renderer)");
+        // A rasteriser on the processor's own threads starts on what it was handed at a flush.
+        const std::string name = renderer ? renderer : "";
+        softwareRasteriser = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
         MeshProgram& plain = meshVariants[0];
         plain.id = Link(kMeshVertex, kMeshFragment);
         depthProgram = Link(kDepthVertex, kDepthFragment);
@@ -458,6 +462,7 @@ public:
     }
 
     void Render(const RenderFrame& frame) override {
+        pieceSoFar = 0;
         screenWidth = frame.screenWidth;
         screenHeight = frame.screenHeight;
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -676,6 +681,15 @@ private:
         BindInstances(batch.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instanceCount));
+        pieceSoFar += static_cast<int64_t>(m.indexCount / 3) * batch.instanceCount;
+    }
+
+    // Hands the rasteriser what was drawn since the last piece once it holds enough triangles
+    // (a software rasteriser only: RenderFrame::pieceTriangles).
+    void EndPieceIfFull(const RenderFrame& frame) {
+        if (!softwareRasteriser || frame.pieceTriangles <= 0 || pieceSoFar < frame.pieceTriangles) return;
+        glFlush();
+        pieceSoFar = 0;
     }
 
     void DrawShadows(const RenderFrame& frame) {
@@ -773,6 +787,7 @@ private:
                 lastTexture = batch.texture;
             }
             DrawBatchGeometry(batch);
+            EndPieceIfFull(frame);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -978,6 +993,8 @@ private:
     GLuint instanceBuffer = 0, whiteTexture = 0;
     GLuint shadowTexture = 0, shadowFramebuffer = 0;
     GLuint shadowSamplers[2] = {};  // the 2 x 2 filter, the nearest comparison
+    bool softwareRasteriser = false;
+    int64_t pieceSoFar = 0;  // triangles drawn since the last flush
     int shadowSize = 0;
     GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
     size_t particleQuadCapacity = 0;

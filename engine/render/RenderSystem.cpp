@@ -222,6 +222,7 @@ void RenderSystem::BuildFrame() {
     frame.fogEnd = settings.fog ? settings.fogEnd : 0.0f;
     frame.shadowMapSize = std::clamp(settings.shadowMapSize, 256, 4096);
     frame.softShadows = settings.softShadows;
+    frame.pieceTriangles = std::max(0, settings.pieceTriangles);
     frame.grey = greyNow;
 
     const Light* light = lights.empty() ? nullptr : lights.front();

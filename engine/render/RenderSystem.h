@@ -49,6 +49,11 @@ struct RenderSettings {
     // shadow, the map is read with one nearest comparison instead of the 2 x 2 filter: a quarter
     // of the texel reads, and no visible difference (0: always the filter).
     float sharpShadowPixels = 1.5f;
+    // On a software rasteriser (Mesa's llvmpipe) the backend hands the frame to the rasteriser's
+    // threads in pieces of about this many triangles, so that they fill the pixels of one piece
+    // while the next is still being submitted and its vertices shaded; a graphics chip (a tiling
+    // one above all) takes the frame whole. 0: always whole.
+    int pieceTriangles = 1000;
     // How far (in pixels) a coarser level of detail may move an object's outline on screen. Two
     // pixels do not show on the small characters of the top-down view (outlines lit per vertex,
     // no edges drawn) and halve their triangles; in the shadow map one texel is allowed.

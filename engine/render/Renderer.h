@@ -99,6 +99,9 @@ struct RenderFrame {
     float shadowTexelMetres = 0.0f;  // the side of a map texel in the world
     float shadowCastersTop = 0.0f;   // the highest point of a caster drawn into the map (world y)
     bool softShadows = true;     // a wider filter (four times the samples)
+    // On a software rasteriser: hand over the frame in pieces of about this many triangles
+    // (RenderSettings::pieceTriangles; 0: whole).
+    int pieceTriangles = 0;
     uint32_t firstShadowBatch = 0, shadowBatchCount = 0;
     // False: the map drawn by an earlier frame (same size and projection) is sampled as it is and
     // the shadow batches are empty.
