@@ -80,7 +80,9 @@ void main() {
 #else
     vAmbient = vec4(mix(base.rgb * ambient, uFogColor, fog), base.a);
 #endif
+#ifdef LIT
     vDirect = base.rgb * direct * (1.0 - fog);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -118,10 +120,12 @@ float Shadow() {
     return mix(1.0, s, inside.x * inside.y * inside.z);
 }
 void main() {
-#ifdef SHADOWS
+#if defined(SHADOWS)
     vec3 color = vAmbient.rgb + vDirect * Shadow();
-#else
+#elif defined(LIT)
     vec3 color = vAmbient.rgb + vDirect;
+#else
+    vec3 color = vAmbient.rgb;  // unlit: the colour as it is, fogged
 #endif
     float alpha = vAmbient.a;
 #ifdef TEXTURED
