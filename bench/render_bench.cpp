@@ -8,14 +8,17 @@
 // To see what costs what, these variables take parts out or change settings: HIDEHUNT_EMPTY,
 // HIDEHUNT_NO_CHARACTERS, HIDEHUNT_NO_SHADOWS, HIDEHUNT_NO_PARTICLES, HIDEHUNT_NO_CONES,
 // HIDEHUNT_NO_UI, HIDEHUNT_SOFT_SHADOWS, HIDEHUNT_SHADOW_MAP=<texels>,
-// HIDEHUNT_STATIC_SHADOW_MAP=<texels>, HIDEHUNT_DYNAMIC_SHADOWS
-// (every caster drawn into a view-fitted map each frame instead of the static map).
+// HIDEHUNT_STATIC_SHADOW_MAP=<texels>, HIDEHUNT_PIECE_TRIANGLES=<count>, HIDEHUNT_DYNAMIC_SHADOWS
+// (every caster drawn into a view-fitted map each frame instead of the static map), and
+// HIDEHUNT_ALTERNATE (below).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "allocation_counter.h"
@@ -123,6 +126,7 @@ void BuildScene() {
         floor->transform.SetPosition({0.0f, 0.0f, -10.0f + 10.0f * room});
         auto material = Material::Create(floors[room]);
         material->castShadows = false;
+        material->renderQueue = 1;  // drawn after what stands on it
         floor->AddComponent<MeshRenderer>(plane, material)->isStatic = true;
     }
     // 40 wall pieces: the outline and two inner walls with door gaps.
@@ -283,6 +287,9 @@ void Report(benchmark::State& state, const std::vector<double>& frameMs, long lo
     state.counters["triangles"] = stats.triangles;
     state.counters["shadow_triangles"] = stats.shadowTriangles;
     state.counters["particles"] = stats.particles;
+    int sharp = 0;
+    for (const CameraPass& pass : RenderSystem::Get().LastFrame().cameras) sharp += pass.sharpShadows ? 1 : 0;
+    state.counters["sharp_shadow_passes"] = sharp;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frameMs.size());
 }
 
@@ -329,6 +336,7 @@ void BM_FrameWindow(benchmark::State& state) {
     if (std::getenv("HIDEHUNT_SOFT_SHADOWS")) render.settings.softShadows = true;
     if (std::getenv("HIDEHUNT_DYNAMIC_SHADOWS")) render.settings.staticShadows = false;
     if (const char* size = std::getenv("HIDEHUNT_STATIC_SHADOW_MAP")) render.settings.staticShadowMapSize = std::atoi(size);
+    if (const char* count = std::getenv("HIDEHUNT_PIECE_TRIANGLES")) render.settings.pieceTriangles = std::atoi(count);
     engine.Scenes().Register("Bench", [](Scene&) { BuildScene(); });
     engine.LoadSceneNow("Bench");
     for (int i = 0; i < kWarmUpFrames; ++i) {
@@ -336,17 +344,43 @@ void BM_FrameWindow(benchmark::State& state) {
         render.GetRenderer().Finish();
         window.Present();
     }
-    std::vector<double> frameMs;
+    // HIDEHUNT_ALTERNATE=<setting>: even frames draw with an older choice of the setting, odd
+    // frames with the default (reported as median_b_ms and p95_b_ms), so that the two are timed
+    // under the same machine load: sharp (the shadow map always read through the 2 x 2 filter),
+    // detail (levels of detail that move outlines by at most 1 pixel), pieces (the frame handed
+    // to the rasteriser whole).
+    const char* alternate = std::getenv("HIDEHUNT_ALTERNATE");
+    const RenderSettings defaults = render.settings;
+    RenderSettings older = defaults;
+    if (alternate && std::string(alternate) == "sharp") older.sharpShadowPixels = 0.0f;
+    if (alternate && std::string(alternate) == "detail") older.detailTolerance = 1.0f;
+    if (alternate && std::string(alternate) == "pieces") older.pieceTriangles = 0;
+    std::vector<double> frameMs, changedMs;
     frameMs.reserve(kMeasuredFrames);
+    changedMs.reserve(kMeasuredFrames);
     const long long before = bench::Allocations();
+    int frame = 0;
     for (auto _ : state) {
+        const bool odd = alternate && (frame++ % 2 == 1);
+        if (alternate) render.settings = odd ? defaults : older;
         auto start = std::chrono::steady_clock::now();
         engine.Step(settings.frameInterval);
         render.GetRenderer().Finish();  // count the rasteriser's work, not just the submission
         window.Present();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        (odd ? changedMs : frameMs)
+            .push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     Report(state, frameMs, bench::Allocations() - before);
+    if (!changedMs.empty()) {
+        state.counters["median_b_ms"] = Percentile(changedMs, 0.5);
+        state.counters["p95_b_ms"] = Percentile(changedMs, 0.95);
+    }
+    if (const char* path = std::getenv("HIDEHUNT_FRAME_TIMES")) {  // one line per frame, in ms
+        if (FILE* file = std::fopen(path, "w")) {
+            for (double ms : frameMs) std::fprintf(file, "%.3f\n", ms);
+            std::fclose(file);
+        }
+    }
     state.counters["width"] = window.PixelWidth();
     state.counters["height"] = window.PixelHeight();
     render.SetRenderer(nullptr);

@@ -15,7 +15,9 @@ namespace engine {
 namespace {
 
 // The mesh shaders are compiled in variants (lit, shadows, fog, textured) rather than branching
-// on uniforms: the software rasteriser runs both sides of a branch.
+// on uniforms: the software rasteriser runs both sides of a branch. Light and fog are worked out
+// per vertex (the meshes are low-poly and matte, so per pixel would look the same); a pixel only
+// looks up its shadow and adds two colours: colour = vAmbient + vDirect * lit.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -31,26 +33,55 @@ uniform mat4 uShadowTexture;
 uniform float uNormalOffset;
 uniform vec3 uCameraPosition;
 uniform vec2 uFogRange;
-out vec3 vNormal;
+uniform vec3 uFogColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform float uShadowStrength;
+out vec4 vAmbient;  // what the pixel shows in full shadow, fog included; alpha in w
+out vec3 vDirect;   // what the light adds where it reaches
 out vec2 vUV;
-out vec4 vColor;
 out vec3 vShadow;
-out float vFog;
+out vec3 vFog;      // textured only: the fog's share, added after the texture
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+    vec4 base = aColor * iColor;
+    vec3 ambient = vec3(1.0);
+    vec3 direct = vec3(0.0);
+#if defined(LIT) || defined(SHADOWS)
     // Inverse-transpose of a rotation times a scale, without a matrix inverse.
     vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-12)));
-    vUV = aUV;
-    vColor = aColor * iColor;
+    vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-12))));
+#endif
+#ifdef LIT
+    // Faces seen from behind (double-sided materials) are lit on the side the camera sees.
+    vec3 lit = dot(n, uCameraPosition - world.xyz) < 0.0 ? -n : n;
+    ambient = mix(uAmbientGround, uAmbientSky, lit.y * 0.5 + 0.5);
+    direct = uLightColor * max(dot(lit, -uLightDirection), 0.0);
+#endif
 #ifdef SHADOWS
     // Straight into the shadow map's texture coordinates and depth (an orthographic light).
-    vShadow = (uShadowTexture * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0)).xyz;
+    vShadow = (uShadowTexture * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
+    // A shadow of strength k keeps 1 - k of the light.
+    ambient += direct * (1.0 - uShadowStrength);
+    direct *= uShadowStrength;
 #endif
+    float fog = 0.0;
 #ifdef FOG
     // Per vertex: across a triangle the distance is close to linear (no square root per pixel).
-    vFog = (length(world.xyz - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x);
+    fog = clamp((length(world.xyz - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+#endif
+#ifdef TEXTURED
+    vUV = aUV;
+    vAmbient = vec4(base.rgb * ambient * (1.0 - fog), base.a);
+    vFog = uFogColor * fog;
+#else
+    vAmbient = vec4(mix(base.rgb * ambient, uFogColor, fog), base.a);
+#endif
+#ifdef LIT
+    vDirect = base.rgb * direct * (1.0 - fog);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -62,19 +93,13 @@ precision highp sampler2DShadow;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uAlphaTexture;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uFogColor;
-uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform float uGrey;
-in vec3 vNormal;
+in vec4 vAmbient;
+in vec3 vDirect;
 in vec2 vUV;
-in vec4 vColor;
 in vec3 vShadow;
-in float vFog;
+in vec3 vFog;
 out vec4 oColor;
 float Shadow() {
     vec3 p = vShadow;
@@ -95,31 +120,24 @@ float Shadow() {
     return mix(1.0, s, inside.x * inside.y * inside.z);
 }
 void main() {
+#if defined(SHADOWS)
+    vec3 color = vAmbient.rgb + vDirect * Shadow();
+#elif defined(LIT)
+    vec3 color = vAmbient.rgb + vDirect;
+#else
+    vec3 color = vAmbient.rgb;  // unlit: the colour as it is, fogged
+#endif
+    float alpha = vAmbient.a;
 #ifdef TEXTURED
     vec4 texel = texture(uTexture, vUV);
     if (uAlphaTexture > 0.5) texel = vec4(1.0, 1.0, 1.0, texel.r);
-    vec4 base = texel * vColor;
-#else
-    vec4 base = vColor;
-#endif
-    vec3 color = base.rgb;
-#ifdef LIT
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-#ifdef SHADOWS
-    diffuse *= mix(1.0, Shadow(), uShadowStrength);
-#endif
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    color = base.rgb * (ambient + uLightColor * diffuse);
-#endif
-#ifdef FOG
-    color = mix(color, uFogColor, clamp(vFog, 0.0, 1.0));
+    color = color * texel.rgb + vFog;
+    alpha *= texel.a;
 #endif
 #ifdef GREY
     color = mix(color, vec3(dot(color, vec3(0.299, 0.587, 0.114))), uGrey);
 #endif
-    oColor = vec4(color, base.a);
+    oColor = vec4(color, alpha);
 }
 )";
 
@@ -339,7 +357,11 @@ class GlRenderer final : public Renderer {
 public:
     bool Init() {
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        Log::Info("render: {}", version ? version : "(no GL version)");
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        Log::Info("render: {} on {}", version ? version : "(no GL version)", renderer ? renderer : "(no GL renderer)");
+        // A rasteriser on the processor's own threads starts on what it was handed at a flush.
+        const std::string name = renderer ? renderer : "";
+        softwareRasteriser = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
         MeshProgram& plain = meshVariants[0];
         plain.id = Link(kMeshVertex, kMeshFragment);
         depthProgram = Link(kDepthVertex, kDepthFragment);
@@ -356,6 +378,19 @@ public:
         particles[0].Locate();
         interfaceScreen = glGetUniformLocation(interfaceProgram, "uScreen");
         plainInterfaceScreen = glGetUniformLocation(plainInterfaceProgram, "uScreen");
+
+        // Two ways to read the shadow map: a 2 x 2 filter, or one nearest comparison where a
+        // texel is no bigger than a pixel (CameraPass::sharpShadows).
+        glGenSamplers(2, shadowSamplers);
+        for (int i = 0; i < 2; ++i) {
+            const GLint filter = i == 0 ? GL_LINEAR : GL_NEAREST;
+            glSamplerParameteri(shadowSamplers[i], GL_TEXTURE_MIN_FILTER, filter);
+            glSamplerParameteri(shadowSamplers[i], GL_TEXTURE_MAG_FILTER, filter);
+            glSamplerParameteri(shadowSamplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glSamplerParameteri(shadowSamplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glSamplerParameteri(shadowSamplers[i], GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glSamplerParameteri(shadowSamplers[i], GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        }
 
         glGenBuffers(1, &instanceBuffer);
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -403,6 +438,7 @@ public:
         GLuint arrays[] = {particleVao, interfaceVao};
         glDeleteVertexArrays(2, arrays);
         glDeleteTextures(1, &whiteTexture);
+        glDeleteSamplers(2, shadowSamplers);
         for (MeshProgram& p : meshVariants)
             if (p.id) glDeleteProgram(p.id);
         for (GLuint p : {depthProgram, interfaceProgram, plainInterfaceProgram}) glDeleteProgram(p);
@@ -430,6 +466,7 @@ public:
     }
 
     void Render(const RenderFrame& frame) override {
+        pieceSoFar = 0;
         screenWidth = frame.screenWidth;
         screenHeight = frame.screenHeight;
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -648,6 +685,15 @@ private:
         BindInstances(batch.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instanceCount));
+        pieceSoFar += static_cast<int64_t>(m.indexCount / 3) * batch.instanceCount;
+    }
+
+    // Hands the rasteriser what was drawn since the last piece once it holds enough triangles
+    // (a software rasteriser only: RenderFrame::pieceTriangles).
+    void EndPieceIfFull(const RenderFrame& frame) {
+        if (!softwareRasteriser || frame.pieceTriangles <= 0 || pieceSoFar < frame.pieceTriangles) return;
+        glFlush();
+        pieceSoFar = 0;
     }
 
     void DrawShadows(const RenderFrame& frame) {
@@ -720,6 +766,7 @@ private:
         passViewProjection = viewProjection;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glBindSampler(1, shadowSamplers[pass.sharpShadows ? 1 : 0]);
 
         uint32_t lastFlags = ~0u;
         int lastVariant = -1;
@@ -744,6 +791,7 @@ private:
                 lastTexture = batch.texture;
             }
             DrawBatchGeometry(batch);
+            EndPieceIfFull(frame);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -948,6 +996,9 @@ private:
     bool greyParticlesFailed = false;
     GLuint instanceBuffer = 0, whiteTexture = 0;
     GLuint shadowTexture = 0, shadowFramebuffer = 0;
+    GLuint shadowSamplers[2] = {};  // the 2 x 2 filter, the nearest comparison
+    bool softwareRasteriser = false;
+    int64_t pieceSoFar = 0;  // triangles drawn since the last flush
     int shadowSize = 0;
     GLuint particleVao = 0, particleVbo = 0, particleIbo = 0;
     size_t particleQuadCapacity = 0;

@@ -39,7 +39,9 @@ public:
     bool depthWrite = true;
     // Fog applies to this material.
     bool fog = true;
-    // Draw order among transparent objects: higher draws later (on top).
+    // Draw order: higher draws later. Among transparent objects the later one is on top; among
+    // opaque ones a later queue suits the ground, which everything else stands in front of, so
+    // that the pixels covered by what stands on it are never shaded twice.
     int renderQueue = 0;
 
     bool IsTransparent() const { return blend != BlendMode::Opaque; }

@@ -44,8 +44,16 @@ struct Builder {
 constexpr float kTau = 6.28318530718f;
 constexpr float kPi = 3.14159265359f;
 
-// The fewest segments around a round shape's coarsest level of detail.
-constexpr int kCoarsestSegments = 6;
+// Each level of detail halves the segments around a round shape down to 6; the last level has 4
+// (a speck a few pixels across: an eye, a finger, a thin limb seen from far).
+constexpr int kCoarsestHalving = 6;
+constexpr int kTinySegments = 4;
+
+// The segments of the next coarser level of detail, or 0 where there is none.
+int CoarserSegments(int segments) {
+    if (segments / 2 >= kCoarsestHalving) return segments / 2;
+    return segments > kTinySegments ? kTinySegments : 0;
+}
 
 // Hangs `coarse` below `fine` in the level-of-detail chain. The coarse surface is made of
 // facets that each span `around` turns of the shape's circle and `along` turns of its profile
@@ -127,10 +135,9 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     Builder builder;
     Revolve(builder, list, segments);
     auto mesh = builder.Finish();
-    if (segments / 2 >= kCoarsestSegments) {
-        const int coarseRings = std::max(3, rings / 2);  // a half turn each
-        LinkCoarser(*mesh, Sphere(radius, segments / 2, coarseRings), 1.0f / (segments / 2),
-                    0.5f / coarseRings, 0.5f);
+    if (const int coarse = CoarserSegments(segments)) {
+        const int coarseRings = coarse == kTinySegments ? 2 : std::max(3, rings / 2);  // a half turn each
+        LinkCoarser(*mesh, Sphere(radius, coarse, coarseRings), 1.0f / coarse, 0.5f / coarseRings, 0.5f);
     }
     return mesh;
 }
@@ -157,10 +164,9 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
     Revolve(builder, list, segments);
     auto mesh = builder.Finish();
     // The size measured is about the capsule's width (the middle of its three sizes).
-    if (segments / 2 >= kCoarsestSegments) {
+    if (const int coarse = CoarserSegments(segments)) {
         const int coarseRings = std::max(1, capRings / 2);  // a quarter turn each
-        LinkCoarser(*mesh, Capsule(radius, height, segments / 2, coarseRings), 1.0f / (segments / 2),
-                    0.25f / coarseRings, 0.5f);
+        LinkCoarser(*mesh, Capsule(radius, height, coarse, coarseRings), 1.0f / coarse, 0.25f / coarseRings, 0.5f);
     }
     return mesh;
 }
@@ -173,8 +179,8 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     Disc(builder, h, radius, 1.0f, segments);
     Disc(builder, -h, radius, -1.0f, segments);
     auto mesh = builder.Finish();
-    if (segments / 2 >= kCoarsestSegments)
-        LinkCoarser(*mesh, Cylinder(radius, height, segments / 2), 1.0f / (segments / 2), 0.0f, 0.5f);
+    if (const int coarse = CoarserSegments(segments))
+        LinkCoarser(*mesh, Cylinder(radius, height, coarse), 1.0f / coarse, 0.0f, 0.5f);
     return mesh;
 }
 
@@ -187,8 +193,8 @@ std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
     Revolve(builder, {{h, 0.0f, ny, nr, 1}, {-h, radius, ny, nr, 0}}, segments);
     Disc(builder, -h, radius, -1.0f, segments);
     auto mesh = builder.Finish();
-    if (segments / 2 >= kCoarsestSegments)
-        LinkCoarser(*mesh, Cone(radius, height, segments / 2), 1.0f / (segments / 2), 0.0f, 0.5f);
+    if (const int coarse = CoarserSegments(segments))
+        LinkCoarser(*mesh, Cone(radius, height, coarse), 1.0f / coarse, 0.0f, 0.5f);
     return mesh;
 }
 

@@ -72,6 +72,28 @@ const Mesh* PickDetail(const Mesh* mesh, const Matrix4& model, const Vector3& ce
     return &mesh->DetailFor(2.0f * middle * pixelsPerMetre / w, tolerance);
 }
 
+// Whether a shadow-map texel of `texelMetres` covers at most `tolerance` pixels of a camera
+// (`projection`, `pixelsHigh` tall, at `position`) wherever a shadow can fall in its view. The
+// light comes from above (`lightDirection` pointing down), so shadows fall below the highest
+// caster: a point there is at least the camera's height above that top away from the eye, and
+// its depth at least that distance times the cosine of the half diagonal field of view.
+bool ShadowTexelsAreSmall(const Matrix4& projection, int pixelsHigh, const Vector3& position, float texelMetres,
+                          float castersTop, const Vector3& lightDirection, float tolerance) {
+    if (tolerance <= 0.0f || texelMetres <= 0.0f || lightDirection.y > -0.05f) return false;
+    // On a floor a texel stretches along the light's way by 1 / sin(elevation).
+    const float footprint = texelMetres / std::max(-lightDirection.y, 0.3f);
+    float pixelsPerMetre = PixelsPerMetre(projection, pixelsHigh);
+    const bool orthographic = projection[2][3] == 0.0f;
+    if (!orthographic) {
+        const float height = position.y - castersTop;
+        if (height <= 0.0f) return false;  // among the casters (first person): close shadows
+        const float tanX = 1.0f / std::fabs(projection[0][0]), tanY = 1.0f / std::fabs(projection[1][1]);
+        const float cosDiagonal = 1.0f / std::sqrt(1.0f + tanX * tanX + tanY * tanY);
+        pixelsPerMetre /= height * cosDiagonal;
+    }
+    return footprint * pixelsPerMetre <= tolerance;
+}
+
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 template <typename T>
@@ -103,6 +125,7 @@ void RenderFrame::Clear() {
     shadows = false;
     shadowMapRedraw = true;
     firstShadowBatch = shadowBatchCount = 0;
+    shadowTexelMetres = 0.0f;
     interface = nullptr;
 }
 
@@ -199,6 +222,7 @@ void RenderSystem::BuildFrame() {
     frame.fogEnd = settings.fog ? settings.fogEnd : 0.0f;
     frame.shadowMapSize = std::clamp(settings.shadowMapSize, 256, 4096);
     frame.softShadows = settings.softShadows;
+    frame.pieceTriangles = std::max(0, settings.pieceTriangles);
     frame.grey = greyNow;
 
     const Light* light = lights.empty() ? nullptr : lights.front();
@@ -250,6 +274,7 @@ void RenderSystem::AddBatches(std::vector<DrawItem>& list, bool sortBackToFront)
         });
     } else {
         std::sort(list.begin(), list.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
             if (a.flags != b.flags) return a.flags < b.flags;
             if (a.texture != b.texture) return a.texture < b.texture;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
@@ -286,6 +311,9 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
     pass.viewportWidth = std::max(1, static_cast<int>(std::lround(camera.viewport.width * fullW)));
     pass.viewportHeight = std::max(1, static_cast<int>(std::lround(camera.viewport.height * fullH)));
     pass.shadows = frame.shadows;
+    pass.sharpShadows = frame.shadows && !frame.softShadows &&
+                        ShadowTexelsAreSmall(pass.projection, pass.viewportHeight, pass.position, frame.shadowTexelMetres,
+                                             frame.shadowCastersTop, frame.lightDirection, settings.sharpShadowPixels);
     pass.firstBatch = static_cast<uint32_t>(frame.batches.size());
 
     const Matrix4 viewProjection = pass.projection * pass.view;
@@ -399,6 +427,7 @@ void RenderSystem::BuildShadows(const Light& light, const Camera* mainCamera) {
     frame.shadows = true;
     frame.shadowStrength = Mathf::Clamp01(light.shadowStrength);
     frame.shadowBias = light.shadowBias / std::max(zFar - zNear, 1e-3f);
+    frame.shadowTexelMetres = 2.0f * half / static_cast<float>(frame.shadowMapSize);
 
     AddShadowCasters(frame.shadowViewProjection, false, texelsPerMetre);
 }
@@ -424,6 +453,7 @@ uint64_t Hash(uint64_t h, const void* data, size_t size) {
 void RenderSystem::AddShadowCasters(const Matrix4& viewProjection, bool staticOnly, float texelsPerMetre) {
     const Frustum frustum(viewProjection);
     frame.firstShadowBatch = static_cast<uint32_t>(frame.batches.size());
+    frame.shadowCastersTop = -1e30f;
     items.clear();
     for (MeshRenderer* r : renderers) {
         if (!IsShadowCaster(*r) || (staticOnly && !r->isStatic)) continue;
@@ -435,6 +465,7 @@ void RenderSystem::AddShadowCasters(const Matrix4& viewProjection, bool staticOn
                                                    viewProjection, texelsPerMetre, 1.0f);
         uint32_t flags = r->material->doubleSided ? kDrawDoubleSided : 0u;
         items.push_back({mesh, nullptr, flags, 0, 0.0f, {r->transform().LocalToWorldMatrix(), Color::White()}});
+        frame.shadowCastersTop = std::max(frame.shadowCastersTop, bounds.center.y + bounds.extents.y);
         stats.shadowTriangles += mesh->TriangleCount();
     }
     AddBatches(items, false);
@@ -477,6 +508,8 @@ void RenderSystem::BuildStaticShadows(const Light& light) {
         frame.shadowMapRedraw = false;
         frame.shadowViewProjection = staticViewProjection;
         frame.shadowBias = light.shadowBias / staticDepthRange;
+        frame.shadowTexelMetres = staticTexelMetres;
+        frame.shadowCastersTop = staticCastersTop;
         return;
     }
     staticSignature = signature;
@@ -512,7 +545,10 @@ void RenderSystem::BuildStaticShadows(const Light& light) {
     frame.shadowMapRedraw = true;
     frame.shadowViewProjection = staticViewProjection;
     frame.shadowBias = light.shadowBias / staticDepthRange;
+    frame.shadowTexelMetres = staticTexelMetres =
+        (std::max(hi.x - lo.x, hi.y - lo.y) + 2.0f * margin) / static_cast<float>(frame.shadowMapSize);
     AddShadowCasters(staticViewProjection, true, 0.0f);
+    staticCastersTop = frame.shadowCastersTop;
     ++staticShadowDraws;
 }
 

@@ -45,9 +45,19 @@ struct RenderSettings {
     // shadow samples per pixel. Off by default: on a phone-sized screen a shadow-map texel is
     // already smaller than a pixel, so the 2 x 2 filter looks soft and costs a quarter.
     bool softShadows = false;
-    // How far (in pixels) a coarser level of detail may move an object's outline on screen. In
-    // the shadow map one texel is allowed: the filter blurs two.
-    float detailTolerance = 1.0f;
+    // Where a shadow-map texel covers at most this many pixels of everything a camera can see in
+    // shadow, the map is read with one nearest comparison instead of the 2 x 2 filter: a quarter
+    // of the texel reads, and no visible difference (0: always the filter).
+    float sharpShadowPixels = 1.5f;
+    // On a software rasteriser (Mesa's llvmpipe) the backend hands the frame to the rasteriser's
+    // threads in pieces of about this many triangles, so that they fill the pixels of one piece
+    // while the next is still being submitted and its vertices shaded; a graphics chip (a tiling
+    // one above all) takes the frame whole. 0: always whole.
+    int pieceTriangles = 1000;
+    // How far (in pixels) a coarser level of detail may move an object's outline on screen. Two
+    // pixels do not show on the small characters of the top-down view (outlines lit per vertex,
+    // no edges drawn) and halve their triangles; in the shadow map one texel is allowed.
+    float detailTolerance = 2.0f;
 };
 
 struct RenderStats {
@@ -183,6 +193,8 @@ private:
     uint64_t staticSignature = 0;
     Matrix4 staticViewProjection{1.0f};
     float staticDepthRange = 1.0f;
+    float staticTexelMetres = 0.0f;
+    float staticCastersTop = 0.0f;
     int staticShadowDraws = 0;
     float greyNow = 0.0f, greyFrom = 0.0f, greyTo = 0.0f, greyElapsed = 0.0f, greyDuration = 0.0f;
 };

@@ -69,6 +69,9 @@ struct CameraPass {
     uint32_t firstBatch = 0, batchCount = 0;               // into RenderFrame::batches
     uint32_t firstParticleBatch = 0, particleBatchCount = 0;
     bool shadows = false;  // samples the frame's shadow map
+    // Reads the map with one nearest comparison instead of the 2 x 2 filter: wherever this
+    // camera can see a shadow, a map texel is about a pixel or smaller, so the filter would not show.
+    bool sharpShadows = false;
 };
 
 struct RenderFrame {
@@ -93,7 +96,12 @@ struct RenderFrame {
     Matrix4 shadowViewProjection{1.0f};
     float shadowStrength = 0.5f;
     float shadowBias = 0.0005f;  // in shadow-map depth units
+    float shadowTexelMetres = 0.0f;  // the side of a map texel in the world
+    float shadowCastersTop = 0.0f;   // the highest point of a caster drawn into the map (world y)
     bool softShadows = true;     // a wider filter (four times the samples)
+    // On a software rasteriser: hand over the frame in pieces of about this many triangles
+    // (RenderSettings::pieceTriangles; 0: whole).
+    int pieceTriangles = 0;
     uint32_t firstShadowBatch = 0, shadowBatchCount = 0;
     // False: the map drawn by an earlier frame (same size and projection) is sampled as it is and
     // the shadow batches are empty.

@@ -59,6 +59,16 @@ struct Art {
         if (!material) material = engine::Material::Create(ParseColor(color, fallback));
         return material;
     }
+    // The floor's own materials: drawn after everything that stands on them, so that the pixels
+    // those cover are shaded once.
+    std::shared_ptr<engine::Material> GroundMaterial(const std::string& color, const engine::Color& fallback) {
+        auto& material = materials["ground " + color];
+        if (!material) {
+            material = engine::Material::Create(ParseColor(color, fallback));
+            material->renderQueue = 1;
+        }
+        return material;
+    }
 };
 
 engine::MeshRenderer* Draw(engine::GameObject& object, const std::shared_ptr<engine::Mesh>& mesh,
@@ -81,7 +91,10 @@ void BuildPieces(engine::GameObject& root, Art& art, const char* group, const st
         Place(*object, piece.Position, piece.Rotation);
         object->transform.SetLocalScale(piece.Size);
         if (tag) object->tag = tag;
-        Draw(*object, art.box, art.Material(piece.Color, fallback), !trigger);
+        Draw(*object, art.box,
+             area == engine::NavMeshArea::Walkable ? art.GroundMaterial(piece.Color, fallback)
+                                                   : art.Material(piece.Color, fallback),
+             !trigger);
         auto* collider = object->AddComponent<engine::BoxCollider>();
         collider->SetTrigger(trigger);
     }

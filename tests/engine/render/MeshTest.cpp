@@ -93,8 +93,11 @@ TEST(MeshTest, CoarserRoundShapesStrayAtMostOnePixelWhereTheyAreChosen) {
         std::shared_ptr<Mesh> mesh;
         float halfCore;  // half the length of the segment the surface is round about (0: a point)
     };
+    // A coarse little sphere (an eye) still has a last, four-sided level for when it is a speck.
     const Case cases[] = {{"sphere", Mesh::Sphere(radius, 20, 14), 0.0f},
-                          {"capsule", Mesh::Capsule(radius, 2.0f, 16, 5), 0.5f}};
+                          {"capsule", Mesh::Capsule(radius, 2.0f, 16, 5), 0.5f},
+                          {"coarse sphere", Mesh::Sphere(radius, 6, 3), 0.0f},
+                          {"thin limb", Mesh::Capsule(radius, 2.0f, 6, 1), 0.5f}};
     for (const Case& shape : cases) {
         ASSERT_TRUE(shape.mesh->coarser) << shape.name;
         for (const Mesh* level = shape.mesh.get(); level->coarser; level = level->coarser.get()) {

@@ -76,6 +76,27 @@ TEST_F(RenderFixture, TexturesFlagsAndTransparencySplitBatches) {
     EXPECT_GT(frame.instances[last.firstInstance].model[3].z, frame.instances[last.firstInstance + 1].model[3].z);
 }
 
+TEST_F(RenderFixture, AGroundQueueDrawsAfterTheOpaqueThingsThatStandOnIt) {
+    // Created first and nearest to the camera, the floor would otherwise sort anywhere among
+    // the opaque batches; its later queue puts it after the walls and characters, before glass.
+    auto floor = Material::Create(Color::Hex(0xCDEFD9));
+    floor->renderQueue = 1;
+    Add(Mesh::Plane(20, 20), floor, {0, 0, -2});
+    Add(Mesh::Box(), Material::Create(Color::White()), {0, 1, 3});
+    Add(Mesh::Sphere(), Material::Create(Color::White()), {1, 1, 3});
+    Add(Mesh::Box(), Material::CreateTransparent(Color(1, 1, 1, 0.5f)), {0, 1, 1});
+    world.Frames(1);
+    const RenderFrame& frame = render.LastFrame();
+    const CameraPass& pass = frame.cameras[0];
+    ASSERT_EQ(pass.batchCount, 4u);
+    std::vector<int> queues;
+    for (uint32_t i = 0; i < pass.batchCount; ++i) {
+        const DrawBatch& batch = frame.batches[pass.firstBatch + i];
+        queues.push_back(batch.flags & kDrawBlend ? 2 : batch.mesh->TriangleCount() == 2 ? 1 : 0);
+    }
+    EXPECT_EQ(queues, (std::vector<int>{0, 0, 1, 2}));
+}
+
 TEST_F(RenderFixture, CullingSkipsWhatTheCameraCannotSeeAndHiddenOrDisabledRenderers) {
     auto box = Mesh::Box();
     auto material = Material::Create();
@@ -246,6 +267,55 @@ TEST_F(StaticShadowFixture, TheStaticMapIsDrawnOnceWithOnlyStaticCastersAndSampl
         if (batch.mesh == walker->mesh.get()) capsuleReceives = (batch.flags & kDrawReceiveShadows) != 0;
     }
     EXPECT_TRUE(capsuleReceives);
+}
+
+TEST_F(StaticShadowFixture, ShadowsAreReadSharpOnlyWhereAMapTexelIsNoBiggerThanAPixel) {
+    // The walls reach 1.5 m; the static map spreads about 20 m over its texels.
+    render.SetScreenSize(540, 960);
+    struct Case {
+        const char* what;
+        Vector3 position;
+        float pitch;
+        bool orthographic;
+        float size;  // field of view, or half the height of an orthographic view
+        int mapTexels;
+        bool soft;
+        bool sharp;
+    };
+    const Case cases[] = {
+        {"high above, looking down", {0, 30, -10}, 60, false, 55, 2048, false, true},
+        {"high above with a small map", {0, 30, -10}, 60, false, 55, 256, false, false},
+        {"just over the wall tops", {0, 2, -10}, 30, false, 55, 2048, false, false},
+        {"among the walls (first person)", {0, 1.2f, -2}, 0, false, 70, 4096, false, false},
+        {"a wide orthographic map view", {0, 20, 0}, 90, true, 12, 2048, false, true},
+        {"a close orthographic view", {0, 20, 0}, 90, true, 1, 2048, false, false},
+        {"the wide filter asked for", {0, 30, -10}, 60, false, 55, 2048, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera->transform().SetPosition(c.position);
+        camera->transform().SetEulerAngles({c.pitch, 0, 0});
+        camera->orthographic = c.orthographic;
+        camera->fieldOfView = c.size;
+        camera->orthographicSize = c.size;
+        render.settings.staticShadowMapSize = c.mapTexels;
+        render.settings.softShadows = c.soft;
+        world.Frames(1);
+        const RenderFrame& frame = render.LastFrame();
+        ASSERT_TRUE(frame.shadows);
+        ASSERT_EQ(frame.cameras.size(), 1u);
+        EXPECT_EQ(frame.cameras[0].sharpShadows, c.sharp);
+    }
+    // A light from below the horizon casts nothing a top can bound: always the filter.
+    render.settings.softShadows = false;
+    render.settings.staticShadowMapSize = 2048;
+    camera->orthographic = false;
+    camera->fieldOfView = 55;
+    camera->transform().SetPosition({0, 30, -10});
+    camera->transform().SetEulerAngles({60, 0, 0});
+    sun->transform().SetEulerAngles({-20, 30, 0});
+    world.Frames(1);
+    EXPECT_FALSE(render.LastFrame().cameras[0].sharpShadows);
 }
 
 TEST_F(StaticShadowFixture, ChangesToStaticCastersOrTheLightDrawTheMapAgainOnce) {
