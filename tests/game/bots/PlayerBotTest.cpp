@@ -120,6 +120,30 @@ TEST(HiderBot, PrefersSpotsBehindWallsAndAwayFromMonsters) {
     for (const Case& c : cases) EXPECT_GT(hider.Score(c.better, 0), hider.Score(c.worse, 0)) << c.why;
 }
 
+TEST(HiderBot, NeverPlansAWayPastAMonsterWaitingToBeLetOut) {
+    BotRoom room;
+    // The monster waits (no role yet) between the hider and the far corners, which lie furthest
+    // from it: the straight way there passes 2.5 m from it.
+    Brute* monster = room.MakeMonster({-3, 0, 0}, CharacterRole::None);
+    room.level->ListBruteMaulers.push_back(monster);
+    Human* player = room.MakeHuman({-8, 0, 0});
+    room.level->Player = player;
+    room.level->ListHumans.push_back(player);
+    room.Frames(2);
+    PlayerBot* bot = room.root->AddComponent<PlayerBot>();
+    bot->level = room.level;
+    engine::NavPath path;
+    for (int seed = 1; seed <= 12; ++seed) {
+        engine::Random::Seed(static_cast<uint64_t>(seed));
+        HiderBot hider;
+        engine::Vector3 destination;
+        ASSERT_TRUE(hider.Think(*bot, destination)) << "seed " << seed;
+        ASSERT_TRUE(BotSenses::PathTo(player->transform().Position(), destination, path)) << "seed " << seed;
+        EXPECT_GE(BotSenses::DistanceToPath(path, monster->transform().Position()), 4.0f)
+            << "seed " << seed << ": the way to (" << destination.x << ", " << destination.z << ")";
+    }
+}
+
 TEST(SeekerBot, WalksToTheSoundOfAHidingHuman) {
     BotRoom room;
     Brute* me = room.MakeMonster({-8, 0, -8});
