@@ -41,11 +41,25 @@ bool HiderBot::Hunting(const Brute& monster) {
     return monster.Role == CharacterRole::Seek || monster.Role == CharacterRole::Killer;
 }
 
+void HiderBot::KnownMonsters(const SingleLevel& level, const engine::Vector3& at, bool firstPerson) {
+    monsters.clear();
+    for (const auto& m : level.ListBruteMaulers) {
+        Brute* b = m.Get();
+        if (!b) continue;
+        if (firstPerson) {
+            const engine::Vector3 mp = b->transform().Position();
+            const float d = BotSenses::FlatDistance(mp, at);
+            if (d > mapRadius && (d > sightDistance || !BotSenses::ClearLine(mp, at))) continue;
+        }
+        monsters.push_back(b);
+    }
+}
+
 bool HiderBot::ChooseSpot(const engine::Vector3& from) {
-    // How near each released monster is now: a way out must not lead nearer to one.
+    // How near each monster is now: a way out must not lead nearer to one. A monster still
+    // waiting to be let out counts too: it hunts from where it waits.
     float nearest = 1e9f;
-    for (const Brute* m : monsters)
-        if (Hunting(*m)) nearest = std::min(nearest, BotSenses::FlatDistance(m->transform().Position(), from));
+    for (const Brute* m : monsters) nearest = std::min(nearest, BotSenses::FlatDistance(m->transform().Position(), from));
     float best = -1e9f;
     engine::Vector3 bestSpot = from;
     bool found = false;
@@ -57,9 +71,7 @@ bool HiderBot::ChooseSpot(const engine::Vector3& from) {
         engine::NavPath& path = candidatePath;
         if (!BotSenses::PathTo(from, c, path)) continue;
         float closest = 1e9f;
-        for (const Brute* m : monsters)
-            if (Hunting(*m))
-                closest = std::min(closest, BotSenses::DistanceToPath(path, m->transform().Position()));
+        for (const Brute* m : monsters) closest = std::min(closest, BotSenses::DistanceToPath(path, m->transform().Position()));
         // A way that passes by a monster is no way out.
         if (closest < std::min(nearest - 0.5f, panicDistance)) continue;
         const float s = Score(c, path.Length()) + std::min(closest, 8.0f) * 0.3f;
@@ -119,17 +131,15 @@ Human* HiderBot::RescueTarget(const engine::Vector3& at) const {
 bool HiderBot::Think(PlayerBot& bot, engine::Vector3& destination) {
     SingleLevel* level = bot.Level();
     if (!level) return false;
-    monsters.clear();
-    for (const auto& m : level->ListBruteMaulers)
-        if (Brute* b = m.Get()) monsters.push_back(b);
+    HyperCharacter* player = bot.Player();
+    const engine::Vector3 at = player ? player->transform().Position() : engine::Vector3(0.0f);
+    KnownMonsters(*level, at, player && bot.FirstPerson());
     humans.clear();
     for (const auto& h : level->ListHumans)
         if (Human* x = h.Get()) humans.push_back(x);
-    HyperCharacter* player = bot.Player();
     if (!player) return false;
 
     const float now = engine::Time::GameTime();
-    const engine::Vector3 at = player->transform().Position();
     // A walk that starts is heard from where it starts.
     const bool moving = player->CurrentState == CharacterState::Move;
     if (moving && !wasMoving) {
@@ -139,7 +149,8 @@ bool HiderBot::Think(PlayerBot& bot, engine::Vector3& destination) {
     wasMoving = moving;
     // Before the monsters are out the spot may still be improved; afterwards only danger moves it
     // (every start of a walk is heard).
-    const bool released = !monsters.empty() && Hunting(*monsters[0]);
+    const Brute* first = level->ListBruteMaulers.empty() ? nullptr : level->ListBruteMaulers[0].Get();
+    const bool released = first && Hunting(*first);
     if (!hasSpot || (!released && now >= nextChoice)) {
         ChooseSpot(at);
         nextChoice = now + kRethinkSeconds;

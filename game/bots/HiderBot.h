@@ -10,6 +10,7 @@
 
 class Human;
 class Brute;
+class SingleLevel;
 
 class HiderBot : public BotBrain {
 public:
@@ -21,6 +22,11 @@ public:
     float rescueWalk = 14.0f;
     // Candidate spots drawn per choice.
     int candidates = 28;
+    // In first person the hider knows only the monsters a player would: those on the mini-map
+    // (its half size, metres) and those in open sight within the factory's haze (metres). From
+    // above (hide-and-seek) it knows every monster.
+    float mapRadius = 10.0f;
+    float sightDistance = 16.0f;
 
     bool Think(PlayerBot& bot, engine::Vector3& destination) override;
     // In first person, standing at its spot it watches the nearest monster's way (the mini-map
@@ -37,6 +43,8 @@ public:
 
 private:
     static bool Hunting(const Brute& monster);
+    // Fills `monsters` with the monsters the hider knows of from `at`.
+    void KnownMonsters(const SingleLevel& level, const engine::Vector3& at, bool firstPerson);
     bool ChooseSpot(const engine::Vector3& from);
     bool InDanger(const engine::Vector3& at) const;
     Human* RescueTarget(const engine::Vector3& at) const;

@@ -307,12 +307,13 @@ Human* BuildHuman(GameObject& object, float speed, SingleLevel* level) {
     return human;
 }
 
-Brute* BuildMonster(GameObject& object, float speed, float visionRange, float visionAngle, SingleLevel* level) {
+Brute* BuildMonster(GameObject& object, float speed, float visionRange, float visionAngle, SingleLevel* level,
+                    float hearRange) {
     const CharacterTuning& t = Tuning("monster");
     engine::BuildBatch batch;
     Brute* brute = object.AddComponent<Brute>();
     FillCommon(*brute, t, speed);
-    brute->hearRange = t.HearRange;
+    brute->hearRange = hearRange > 0 ? hearRange : t.HearRange;
     BuildBody(object, *brute, t, false);
 
     engine::Vector2 size = t.ConeSize;
@@ -385,7 +386,7 @@ void Register() {
         BuildHuman(object, settings.Speed, &level);
     };
     LevelTemplates::Characters().monster = [](GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
-        BuildMonster(object, settings.Speed, settings.VisionRange, settings.VisionAngle, &level);
+        BuildMonster(object, settings.Speed, settings.VisionRange, settings.VisionAngle, &level, settings.HearRange);
     };
 }
 

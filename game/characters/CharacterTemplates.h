@@ -92,12 +92,12 @@ const CharacterTuning& Tuning(const std::string& kind);
 // floor under the object, following it. All blobs share one mesh and material: one draw call.
 // Characters cast nothing into the level's static shadow map; this is their shadow.
 void AddBlobShadow(engine::GameObject& object, float diameter);
-// Builds a human or a monster on the object (placed by the caller). Speed, vision range and
-// vision angle override the tuning when above 0. The character joins the level's lists (the
+// Builds a human or a monster on the object (placed by the caller). Speed, vision range, vision
+// angle and hearing range override the tuning when above 0. The character joins the level's lists (the
 // given level, else the one it sits in, if any).
 Human* BuildHuman(engine::GameObject& object, float speed = 0, SingleLevel* level = nullptr);
 Brute* BuildMonster(engine::GameObject& object, float speed = 0, float visionRange = 0, float visionAngle = 0,
-                    SingleLevel* level = nullptr);
+                    SingleLevel* level = nullptr, float hearRange = 0);
 // Makes the level files build their characters with these templates.
 void Register();
 }  // namespace CharacterTemplates

@@ -82,6 +82,7 @@ struct LevelCharacter {
     float Speed = 0;        // metres per second; 0: the character template's speed
     float VisionRange = 0;  // monsters: metres; 0: the template's
     float VisionAngle = 0;  // monsters: degrees; 0: the template's
+    float HearRange = 0;    // monsters: metres a hiding human's step is heard from; 0: the template's
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {
         visit("Name", self.Name);
@@ -90,6 +91,7 @@ struct LevelCharacter {
         visit("Speed", self.Speed);
         visit("VisionRange", self.VisionRange);
         visit("VisionAngle", self.VisionAngle);
+        visit("HearRange", self.HearRange);
     }
 };
 

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     Breakages, BrokenLevelTest,
     ::testing::Values(
         Breakage{"\"Mode\": \"HideNSeek\"", "\"Mode\": \"Tag\"", "Level_1.json: Mode: \"Tag\" is not HideNSeek or BloodyFactory"},
-        Breakage{"\"StageDuration\": 28", "\"StageDuration\": \"long\"", "Level_1.json: StageDuration: expected a whole number"},
-        Breakage{"\"StageDuration\": 28", "\"StageDuration\": 0", "StageDuration: the level clock must run"},
+        Breakage{"\"StageDuration\": 31", "\"StageDuration\": \"long\"", "Level_1.json: StageDuration: expected a whole number"},
+        Breakage{"\"StageDuration\": 31", "\"StageDuration\": 0", "StageDuration: the level clock must run"},
         Breakage{"\"Monsters\": [", "\"Monsters\": [], \"Unused\": [", "Level_1.json: Monsters: a level needs at least one monster"},
         Breakage{"\"Humans\": [", "\"Humans\": [{\"Position\": [0, 0, 400]},",
                  "Humans[0].Position: (0, 400) is not on walkable floor"},

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Scene.h"
+#include "game/characters/Brute.h"
+#include "game/characters/CharacterTemplates.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/GlobalController.h"
 #include "game/levels/BoostItem.h"
@@ -44,6 +46,14 @@ TEST_P(LevelTemplatesTest, BuildsAndSetsUp) {
         EXPECT_TRUE(mud->gameObject().GetComponent<engine::BoxCollider>()->IsTrigger());
     }
     for (const auto& loot : single->ListLootItems) EXPECT_FALSE(loot->col->Enabled()) << "not before the set-up";
+    // A monster hears as far as its level says, else as far as its template does.
+    ASSERT_EQ(single->ListBruteMaulers.size(), file.Monsters.size());
+    for (size_t i = 0; i < file.Monsters.size(); ++i) {
+        const float hear = file.Monsters[i].HearRange;
+        EXPECT_FLOAT_EQ(single->ListBruteMaulers[i]->hearRange,
+                        hear > 0 ? hear : CharacterTemplates::Tuning("monster").HearRange)
+            << "monster " << i;
+    }
 
     world.Frames(2);
     single->SetUp();
