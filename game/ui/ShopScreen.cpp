@@ -35,7 +35,7 @@ constexpr uint32_t IconLock = 0xF023;
 constexpr uint32_t IconHeadphones = 0xF025;
 constexpr uint32_t IconBrush = 0xF1FC;
 
-constexpr Vector2 CellSize{300, 660};
+constexpr Vector2 CellSize{310, 660};
 // Backdrop of the screen and of the mannequin's window.
 constexpr Color Backdrop = Color::Hex(0x9ED8F5);
 constexpr Color StageBack = Color::Hex(0xFFF1DA);
@@ -96,19 +96,19 @@ void BuildCell(engine::GameObject& root) {
     RectTransform& camera = At(videos, "Icon", {0, 0.5f}, {-22, 0}, {60, 60});
     AddText(camera, Icon(Icons::Video), 40, "Icons", Palette::SkyDark);
 
-    RectTransform& name = At(cell, "Name", {0.5f, 1}, {0, -300}, {280, 60});
+    RectTransform& name = At(cell, "Name", {0.5f, 1}, {0, -300}, {300, 60});
     item->txtName = &AddText(name, "", 44, "Display", Palette::Ink);
 
     // The level gate: "UNLOCK AT" over a smaller "Lv.N" (drawn large and scaled down to fit).
-    RectTransform& gate = At(cell, "UnlockAtLevel", {0.5f, 0}, {0, 160}, {460, 230});
-    engine::Text& gateText = AddText(gate, ShopItem::UnlockAtLevelText(1), 80, "Display", Palette::Mute, 0.0f);
+    RectTransform& gate = At(cell, "UnlockAtLevel", {0.5f, 0}, {0, 170}, {560, 230});
+    engine::Text& gateText = AddText(gate, ShopItem::UnlockAtLevelText(1), 80, "Display", Palette::Ink, 0.0f);
     gateText.WordWrap = false;
-    gate.transform().SetLocalScale(Vector3(0.6f, 0.6f, 1.0f));
+    gate.transform().SetLocalScale(Vector3(0.54f, 0.54f, 1.0f));
     gate.gameObject().SetActive(false);
     item->txtUnlockAtLevel = &gateText;
 
     // Buy: the price beside a coin.
-    UIButton& buy = BigButton(cell, "Buy", {0.5f, 0}, {0, 250}, {270, 120}, Palette::Yellow, Palette::YellowDark, "0");
+    UIButton& buy = BigButton(cell, "Buy", {0.5f, 0}, {0, 250}, {280, 120}, Palette::Yellow, Palette::YellowDark, "0");
     if (engine::Transform* faceT = buy.transform().FindDeep("Face")) {
         RectTransform& buyFace = *RectTransform::Find(faceT->gameObject());
         Coin(buyFace, "Coin", {0, 0.5f}, {52, 0}, 62);
@@ -122,7 +122,7 @@ void BuildCell(engine::GameObject& root) {
         if (self) self->OnPurchase();
     });
 
-    UIButton& watch = BigButton(cell, "WatchAds", {0.5f, 0}, {0, 100}, {270, 120}, Palette::Sky, Palette::SkyDark,
+    UIButton& watch = BigButton(cell, "WatchAds", {0.5f, 0}, {0, 100}, {280, 120}, Palette::Sky, Palette::SkyDark,
                                 "WATCH", Icons::Video);
     LabelOf(watch).FontSize = 40;
     if (RectTransform* label = RectTransform::Find(LabelOf(watch).gameObject())) label->Stretch(112, 0, 12, 0);
@@ -131,14 +131,14 @@ void BuildCell(engine::GameObject& root) {
         if (self) self->WatchAds();
     });
 
-    UIButton& use = BigButton(cell, "Use", {0.5f, 0}, {0, 100}, {270, 120}, Palette::Green, Palette::GreenDark, "USE");
+    UIButton& use = BigButton(cell, "Use", {0.5f, 0}, {0, 100}, {280, 120}, Palette::Green, Palette::GreenDark, "USE");
     item->btnUse = &use.gameObject();
     use.onPress.AddListener([self] {
         if (self) self->OnUse();
     });
 
     // The equipped marker: a pale green tag with a tick where the use button would be.
-    RectTransform& selected = At(cell, "Select", {0.5f, 0}, {0, 100}, {270, 110});
+    RectTransform& selected = At(cell, "Select", {0.5f, 0}, {0, 100}, {280, 110});
     AddImage(selected, Color::Hex(0xDDF6E1), engine::ImageShape::RoundedRect, 55).RaycastTarget = false;
     RectTransform& tick = At(selected, "Tick", {0, 0.5f}, {40, 0}, {60, 60});
     AddText(tick, Icon(IconCheck), 44, "Icons", Palette::GreenDark);
@@ -173,8 +173,8 @@ engine::GameObject& Page(RectTransform& parent, Shop& shop, int index) {
     RectTransform& content = engine::CreateUiObject("Grid", page);
     content.Place({0, 1}, {0, 1}, {0, 0}, {0, CellSize.y + 60});
     auto* row = content.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
-    row->Spacing = 28;
-    row->padding = {40, 40, 26, 26};
+    row->Spacing = 22;
+    row->padding = {30, 30, 26, 26};
     row->FitContent = true;
     scroll->Content = &content;
     shop.grids[static_cast<size_t>(index)] = &content;
