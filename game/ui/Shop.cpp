@@ -137,8 +137,11 @@ void Shop::UpdateManequine() {
     CharacterLiveAssetController* dressed = manequine.Get();
     const DataController* data = Saved();
     if (!dressed || !data) return;
-    dressed->ChangeHeadset(data->Data.HeadsetID);
-    dressed->ChangeSkin(data->Data.SkinID);
+    // Dressing is the same for the same IDs; a skin change rebuilds the body's pattern, so a
+    // refresh of every cell re-dresses only what changed.
+    if (dressed->lastActiveHeadsetID != data->Data.HeadsetID) dressed->ChangeHeadset(data->Data.HeadsetID);
+    const CharacterModel* model = dressed->skinModel.Get();
+    if (!model || model->SkinId() != data->Data.SkinID) dressed->ChangeSkin(data->Data.SkinID);
 }
 
 void Shop::CollectCoin(int32_t value) {
