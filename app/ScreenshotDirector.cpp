@@ -16,6 +16,7 @@
 #include "game/flow/StageController.h"
 #include "game/levels/SingleLevel.h"
 #include "game/ui/GameUIController.h"
+#include "game/ui/Shop.h"
 #include "game/ui/TouchController.h"
 #include "game/ui/UIRewardRoom.h"
 #include "game/ui/UISingleLevel.h"
@@ -103,7 +104,8 @@ bool Reached(Shot shot) { return Moment() == shot; }
 bool ParseShot(const std::string& name, Shot& shot) {
     static const std::pair<const char*, Shot> names[] = {
         {"home", Shot::Home},     {"offer", Shot::Offer},   {"countdown", Shot::Countdown}, {"hunt", Shot::Hunt},
-        {"catch", Shot::Catch},   {"revive", Shot::Revive}, {"result", Shot::Result},       {"reward", Shot::Reward}};
+        {"catch", Shot::Catch},   {"revive", Shot::Revive}, {"result", Shot::Result},       {"reward", Shot::Reward},
+        {"shop", Shot::Shop}};
     for (const auto& [text, value] : names)
         if (name == text) {
             shot = value;
@@ -135,6 +137,29 @@ bool Ready() {
     case Step::Home:
         // The level is loaded and the home screen is up (the role offer replaces the tap hint).
         if (stage->CurrentStage != StageScreen::Home) return false;
+        if (Reached(Shot::Shop)) {
+            // The home screen's shop button, tapped like a finger once the cover is off; then the
+            // shop once it has faded in and its rows have glided to their start.
+            const engine::Image* cover = screens->cover.Get();
+            if (cover && cover->gameObject().ActiveInHierarchy() && cover->GetAlpha() > 0.02f) {
+                state.since = Now();
+                return false;
+            }
+            std::vector<Shop*> shops = engine::FindObjectsOfType<Shop>(true);
+            Shop* shop = shops.empty() ? nullptr : shops[0];
+            if (!shop) return false;
+            if (!shop->gameObject().ActiveInHierarchy()) {
+                if (engine::Transform* button = screens->transform().FindDeep("Shop"); button && InStep() > 0.25f)
+                    Tap(button->gameObject());
+                return false;
+            }
+            if (!Shown(shop->canvasGroup)) return false;
+            if (state.lastTap >= 0.0f) {
+                state.since = Now();
+                state.lastTap = -1.0f;
+            }
+            return InStep() > 0.8f;
+        }
         if (Reached(Shot::Home)) {
             // Once the cover has faded off the level: the title, the coins and the corner buttons.
             const engine::Image* cover = screens->cover.Get();

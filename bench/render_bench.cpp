@@ -10,7 +10,8 @@
 // HIDEHUNT_NO_UI, HIDEHUNT_SOFT_SHADOWS, HIDEHUNT_SHADOW_MAP=<texels>,
 // HIDEHUNT_STATIC_SHADOW_MAP=<texels>, HIDEHUNT_PIECE_TRIANGLES=<count>, HIDEHUNT_DYNAMIC_SHADOWS
 // (every caster drawn into a view-fitted map each frame instead of the static map), and
-// HIDEHUNT_ALTERNATE (below).
+// HIDEHUNT_ALTERNATE (below). HIDEHUNT_TRACE_ALLOCATIONS=1 writes the call stack of every
+// allocation in a measured window frame to stderr (bench/resolve_allocation_trace.sh).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -359,14 +360,17 @@ void BM_FrameWindow(benchmark::State& state) {
     frameMs.reserve(kMeasuredFrames);
     changedMs.reserve(kMeasuredFrames);
     const long long before = bench::Allocations();
+    const bool trace = std::getenv("HIDEHUNT_TRACE_ALLOCATIONS") != nullptr;
     int frame = 0;
     for (auto _ : state) {
         const bool odd = alternate && (frame++ % 2 == 1);
         if (alternate) render.settings = odd ? defaults : older;
         auto start = std::chrono::steady_clock::now();
+        if (trace) bench::TraceAllocations(true);
         engine.Step(settings.frameInterval);
         render.GetRenderer().Finish();  // count the rasteriser's work, not just the submission
         window.Present();
+        if (trace) bench::TraceAllocations(false);
         (odd ? changedMs : frameMs)
             .push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }

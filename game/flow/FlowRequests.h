@@ -10,6 +10,8 @@ public:
     virtual void LogLevelComplete(int32_t level, int32_t playtimeSeconds, int32_t numAttempts) = 0;
     virtual void LogLevelFail(int32_t level, int32_t playtimeSeconds, int32_t numAttempts) = 0;
     virtual void LogEarnCurrency(const std::string& currencyName, int32_t value, const std::string& source) = 0;
+    // One event with one text parameter (both may be empty).
+    virtual void LogCustomEvent(const std::string& name, const std::string& param, const std::string& value) = 0;
 };
 
 class SoundRequests {

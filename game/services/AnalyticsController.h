@@ -28,7 +28,7 @@ public:
     void LogLevelFail(int32_t level, int32_t playtime, int32_t numAttempts) override;
     void LogUnlock(const std::string& name, int32_t level);
     // One event with one text parameter (both may be empty).
-    void LogCustomEvent(const std::string& name, const std::string& param, const std::string& value);
+    void LogCustomEvent(const std::string& name, const std::string& param, const std::string& value) override;
     void LogEarnCurrency(const std::string& currencyName, int64_t value, const std::string& source);
     void LogEarnCurrency(const std::string& currencyName, int32_t value, const std::string& source) override {
         LogEarnCurrency(currencyName, int64_t{value}, source);

@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/flow/StageController.h"
 #include "game/ui/GameUIController.h"
+#include "game/ui/Shop.h"
+#include "game/ui/ShopScreen.h"
 #include "game/ui/TouchController.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/UILevelProgress.h"
@@ -71,7 +73,7 @@ UIToggleSpriteSwap& SoundToggle(RectTransform& parent) {
     return *toggle;
 }
 
-void BuildHome(RectTransform& root, GameUIController& ui) {
+void BuildHome(RectTransform& root, GameUIController& ui, UIButton*& shopButton) {
     // The touch area goes first so that every button lies above it.
     RectTransform& pad = Full(root, "TouchPad");
     AddImage(pad, Color::Clear());
@@ -98,20 +100,7 @@ void BuildHome(RectTransform& root, GameUIController& ui) {
     ui.shopNoti = &badge.gameObject();
     badge.gameObject().SetActive(false);
 
-    // The shop itself is not in the game yet: its button says so instead of doing nothing.
-    RectTransform& soon = At(home, "ShopSoon", {1, 0}, {-300, 460}, {520, 110});
-    AddShadow(soon, 55, 8, 6, 0.22f);
-    AddImage(Full(soon, "Face"), Color::White(), engine::ImageShape::RoundedRect, 55).RaycastTarget = false;
-    AddText(Full(soon, "Words"), "Shop coming soon!", 50, "Display", Palette::Violet);
-    engine::CanvasGroup& soonGroup = HiddenGroup(soon);
-        engine::Ref<engine::CanvasGroup> soonRef = &soonGroup;
-    OnPress(shop, [soonRef] {
-        engine::CanvasGroup* group = soonRef.Get();
-        if (!group) return;
-        engine::Tween::KillTarget(group);
-        group->Alpha = 1.0f;
-        UiTweens::Fade(*group, 0.0f, 0.4f).SetDelay(1.5f).SetUnscaled();
-    });
+    shopButton = &shop;
 }
 
 void BuildInGame(RectTransform& root, GameUIController& ui) {
@@ -255,10 +244,16 @@ GameUIController* Build(engine::GameObject* parent) {
     auto* ui = root.gameObject().AddComponent<GameUIController>();
     ui->canvasScalers.push_back(scaler);
 
-    BuildHome(root, *ui);
+    UIButton* shopButton = nullptr;
+    BuildHome(root, *ui, shopButton);
     BuildInGame(root, *ui);
     BuildResult(root, *ui);
-    engine::Text& coins = CoinPill(root);
+    // The coin counter sits on a canvas above the level's interface and the shop (the shop
+    // counts its coins on it).
+    RectTransform& coinRoot = engine::CreateUiObject("CoinCanvas", parent);
+    ui->canvasScalers.push_back(coinRoot.gameObject().AddComponent<engine::CanvasScaler>());
+    coinRoot.gameObject().AddComponent<engine::Canvas>()->SortOrder = 35;
+    engine::Text& coins = CoinPill(coinRoot);
     ui->txtCoin = &coins;
     BuildReward(root, root.gameObject(), coins);
     UIToggleSpriteSwap& sound = SoundToggle(root);
@@ -267,6 +262,18 @@ GameUIController* Build(engine::GameObject* parent) {
         if (self) self->ToggleSound(on);
     });
     ui->tgSfx = &sound;
+
+    // The shop covers the home screen and the level's role offer.
+    RectTransform& shopRoot = engine::CreateUiObject("ShopCanvas", parent);
+    ui->canvasScalers.push_back(shopRoot.gameObject().AddComponent<engine::CanvasScaler>());
+    shopRoot.gameObject().AddComponent<engine::Canvas>()->SortOrder = 30;
+    Shop* shop = ShopScreen::Build(shopRoot, &coins);
+    if (shopButton) {
+        engine::Ref<Shop> shopRef = shop;
+        OnPress(*shopButton, [shopRef] {
+            if (shopRef) shopRef->Show();
+        });
+    }
 
     BuildRateUs(root, *ui);
 

@@ -46,8 +46,12 @@ engine::ParticleSystem* Confetti(engine::GameObject& parent, const char* name, c
 engine::ParticleSystem* BuildConfetti(CameraController& rig, const char* name) {
     engine::Camera* camera = rig.GameCamera.Get();
     engine::GameObject& host = camera ? camera->gameObject() : rig.gameObject();
+    return BuildConfettiOn(host, name, {0, -3.0f, 7.0f});
+}
+
+engine::ParticleSystem* BuildConfettiOn(engine::GameObject& host, const char* name, const engine::Vector3& localPosition) {
     engine::GameObject* root = engine::CreateObject(name, &host);
-    root->transform.SetLocalPosition({0, -3.0f, 7.0f});
+    root->transform.SetLocalPosition(localPosition);
     engine::ParticleSystem* first = Confetti(*root, "ConfettiPink", engine::Color::Hex(0xFF5FA2));
     Confetti(*root, "ConfettiYellow", engine::Color::Hex(0xFFD23F));
     Confetti(*root, "ConfettiMint", engine::Color::Hex(0x3DDC97));

@@ -1,7 +1,10 @@
 #pragma once
 // What the play scene holds besides the flow's controllers: the sun, the camera rig and the
 // screens. PlayScene::AddToGame registers them with the "Game" scene.
+#include "engine/core/Math.h"
+
 namespace engine {
+class GameObject;
 class ParticleSystem;
 }
 class CameraController;
@@ -16,5 +19,7 @@ void Build();
 // A four-colour confetti burst (sibling systems under one object named `name`) shot up in front
 // of the rig's game camera; returns the first colour's system. Not playing until asked.
 engine::ParticleSystem* BuildConfetti(CameraController& rig, const char* name);
+// The same burst under any object, at a local position.
+engine::ParticleSystem* BuildConfettiOn(engine::GameObject& host, const char* name, const engine::Vector3& localPosition);
 
 }  // namespace PlayScene

@@ -120,6 +120,9 @@ public:
     void LogEarnCurrency(const std::string& name, int32_t value, const std::string& source) override {
         Calls().calls.push_back("analytics.earn " + name + " " + std::to_string(value) + " " + source);
     }
+    void LogCustomEvent(const std::string& name, const std::string&, const std::string&) override {
+        Calls().calls.push_back("analytics.event " + name);
+    }
 };
 
 inline std::string MiniLevel(const std::string& title) {

@@ -114,17 +114,4 @@ TEST_F(ScreenController, TheLossBannerSaysWhatEndedTheLevelForTheRole) {
     EXPECT_EQ(text->GetText(), "CAUGHT!");
 }
 
-TEST_F(ScreenController, TheShopButtonSaysTheShopIsComingAndTheNoteFades) {
-    screens->ShowNewLevel(1, false);
-    Seconds(0.3f);  // the cover lifts
-    engine::Transform* soon = screens->transform().FindDeep("ShopSoon");
-    ASSERT_NE(soon, nullptr);
-    auto* group = soon->gameObject().GetComponent<engine::CanvasGroup>();
-    EXPECT_EQ(group->Alpha, 0.0f);
-    ui.Tap({1080 - 120, 330});
-    EXPECT_EQ(group->Alpha, 1.0f);
-    Seconds(2.2f);
-    EXPECT_NEAR(group->Alpha, 0.0f, 1e-3f);
-}
-
 }  // namespace
