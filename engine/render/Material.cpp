@@ -10,4 +10,12 @@ std::shared_ptr<Material> Material::CreateTransparent(const Color& color, bool l
     return material;
 }
 
+std::shared_ptr<Material> Material::CreateGlow(const Color& color) {
+    auto material = CreateTransparent(color);
+    material->blend = BlendMode::Additive;
+    material->receiveShadows = false;
+    material->fog = false;
+    return material;
+}
+
 }  // namespace engine

@@ -24,6 +24,9 @@ public:
     }
     // A transparent, unlit material of the colour (vision cones, glows).
     static std::shared_ptr<Material> CreateTransparent(const Color& color, bool lit = false);
+    // Light added to what lies under it (a lamp's or a torch's pool): additive, unlit, no
+    // shadows cast or received, no depth written, no fog.
+    static std::shared_ptr<Material> CreateGlow(const Color& color);
 
     Color color = Color::White();
     // Multiplied with the colour; null draws the plain colour.

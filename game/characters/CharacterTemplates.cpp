@@ -92,20 +92,11 @@ void FillCommon(HyperCharacter& c, const CharacterTuning& t, float speed) {
 // whatever floor it falls on; walls in front hide it. Hidden until a mode shows it.
 void BuildTorch(GameObject& root, const GameObject& eyes, HyperCharacter& c) {
     GameObject* torch = Child(root, "TorchLight", eyes.transform.LocalPosition());
-    auto glow = [](const Color& color) {
-        auto material = engine::Material::CreateTransparent(color);
-        material->blend = engine::BlendMode::Additive;
-        material->doubleSided = true;
-        material->castShadows = false;
-        material->receiveShadows = false;
-        material->depthWrite = false;
-        material->fog = false;
-        return material;
-    };
     // The pool lies on the floor in front of the feet.
     const float eyeHeight = eyes.transform.LocalPosition().y;
     GameObject* pool = Child(*torch, "Pool", {0.0f, 0.04f - eyeHeight, 4.6f});
-    auto poolMaterial = glow(Color::Hex(0xFFD98A, 0.5f));
+    auto poolMaterial = engine::Material::CreateGlow(Color::Hex(0xFFD98A, 0.5f));
+    poolMaterial->doubleSided = true;
     poolMaterial->texture = engine::Texture::SoftDot(64);
     static const auto poolMesh = engine::Mesh::Plane(5.0f, 7.5f, 1);
     Draw(*pool, poolMesh, poolMaterial)->castShadows = false;

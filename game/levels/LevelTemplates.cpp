@@ -108,13 +108,8 @@ void BuildLampLight(engine::GameObject& root, Art& art, const std::vector<LevelP
         if (piece.Kind != "lamp") continue;
         if (!group) group = Child(root, "LampLight");
         if (!art.lampGlow) {
-            art.lampGlow = engine::Material::CreateTransparent(engine::Color::Hex(0xFFC56B, 0.55f));
-            art.lampGlow->blend = engine::BlendMode::Additive;
+            art.lampGlow = engine::Material::CreateGlow(engine::Color::Hex(0xFFC56B, 0.55f));
             art.lampGlow->texture = engine::Texture::SoftDot(64);
-            art.lampGlow->castShadows = false;
-            art.lampGlow->receiveShadows = false;
-            art.lampGlow->depthWrite = false;
-            art.lampGlow->fog = false;
             art.lampPlane = engine::Mesh::Plane(7.0f, 7.0f, 1);
         }
         engine::GameObject* pool = Child(*group, "LampPool");

@@ -64,7 +64,7 @@ struct AnalyticsController::Remote : std::enable_shared_from_this<AnalyticsContr
 };
 
 std::string AnalyticsController::LevelText(int32_t level) {
-    if (level < 0) return "-" + fmt::format("{:03d}", -static_cast<int64_t>(level));
+    if (level < 0) return fmt::format("-{:03d}", -static_cast<int64_t>(level));
     return fmt::format("{:03d}", level);
 }
 
