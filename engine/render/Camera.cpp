@@ -8,7 +8,10 @@ namespace engine {
 
 Camera::~Camera() = default;
 
-void Camera::OnEnable() { RenderSystem::Get().Register(*this); }
+void Camera::OnEnable() {
+    lastDrawnFrame = 0;
+    RenderSystem::Get().Register(*this);
+}
 void Camera::OnDisable() { RenderSystem::Get().Unregister(*this); }
 
 Camera* Camera::Main() {
