@@ -28,6 +28,7 @@
 #include "game/bots/AutoPlay.h"
 #include "game/characters/rigs/RigsDemo.h"
 #include "game/flow/GameScenes.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/GameSettings.h"
 #include "game/ui/PlayScene.h"
 #include "game/services/ServiceControllers.h"
@@ -201,9 +202,11 @@ int Run(const Options& options) {
         input.SetScreenHeight(window.PixelHeight());
         ui.SetBackend(std::make_unique<engine::RenderUiBackend>(render));
         ui.SetScreenSize({static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});
+        GlobalController::ScreenPixels = ui.ScreenSize();  // the screens fit their canvases to it
         input.onResize = [&render, &ui](int w, int h) {
             render.SetScreenSize(w, h);
             ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+            GlobalController::ScreenPixels = ui.ScreenSize();
         };
         return true;
     };

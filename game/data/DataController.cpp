@@ -94,6 +94,7 @@ void DataController::LoadData() {
     GlobalController::IsTutDone = store.GetInt("TutDone", 0) == 1;
     GlobalController::IsHapticOn = store.GetInt("IsHapticOn", 1) == 1;
     GlobalController::IsSoundOn = store.GetInt("IsSoundOn", 1) == 1;
+    GlobalController::IsMusicOn = store.GetInt("IsMusicOn", 1) == 1;
     GlobalController::LoginDay = store.GetInt("LoginDay", -1);
     LastLogin = store.GetString("LastLogin", "");
 
