@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/input/Input.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -66,10 +67,13 @@ void InputSystem::PumpSdl(Engine& engine) {
             case SDL_APP_WILLENTERBACKGROUND: InjectFocus(false); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                    e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    if (focused) Log::Info("window: lost the focus");
                     InjectFocus(false);
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
                     InjectFocus(true);
+                }
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     SDL_Window* window = SDL_GetWindowFromID(e.window.windowID);
                     int w = 0, h = 0, ww = 1, wh = 1;
