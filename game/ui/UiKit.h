@@ -51,6 +51,7 @@ inline constexpr uint32_t Gear = 0xF013;
 inline constexpr uint32_t Music = 0xF001;
 inline constexpr uint32_t Mobile = 0xF10B;
 inline constexpr uint32_t Close = 0xF00D;
+inline constexpr uint32_t CaretUp = 0xF0D8;
 }  // namespace Icons
 
 // UTF-8 text of one icon code point.
