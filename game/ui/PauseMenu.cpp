@@ -187,12 +187,12 @@ void BuildSettingsCard(RectTransform& root, PauseMenu& menu) {
     auto* outside = backdrop.gameObject().AddComponent<UIButton>();
     outside->soundOn = false;
     OnPress(*outside, ref, [](PauseMenu& m) { m.CloseSettings(); });
-    RectTransform& card = Card(backdrop, "Card", {0.5f, 0.5f}, {0, 40}, {860, 860});
+    RectTransform& card = Card(backdrop, "Card", {0.5f, 0.5f}, {0, 40}, {860, 960});
     AddImage(Full(card, "Catch"), Color::Clear());  // a tap on the card itself is not "beside"
     RectTransform& title = At(card, "Title", {0.5f, 1}, {0, -110}, {700, 130});
     AddText(title, "SETTINGS", 100, "Display", Palette::Sky, 7.0f, Palette::SkyDark);
     SettingsRows::Build(card, *settings, 280.0f, 160.0f);
-    UIButton& done = BigButton(card, "Done", {0.5f, 0}, {0, 130}, {460, 150}, Palette::Green, Palette::GreenDark, "OK");
+    UIButton& done = BigButton(card, "Done", {0.5f, 0}, {0, 135}, {460, 150}, Palette::Green, Palette::GreenDark, "OK");
     OnPress(done, ref, [](PauseMenu& m) { m.CloseSettings(); });
     UIButton& close = RoundButton(card, "Close", {1, 1}, {-30, -30}, Icons::Close, Palette::Ink, 120.0f);
     OnPress(close, ref, [](PauseMenu& m) { m.CloseSettings(); });

@@ -61,8 +61,8 @@ UIToggleSpriteSwap& Row(RectTransform& card, const char* name, const char* words
     RectTransform& badge = At(row, "Icon", {0, 0.5f}, {60, 0}, {112, 112});
     AddImage(badge, Palette::Sky, engine::ImageShape::Circle).RaycastTarget = false;
     AddText(Full(badge, "Glyph"), Icon(icon), 54, "Icons", Color::White());
-    RectTransform& label = At(row, "Label", {0, 0.5f}, {300, 0}, {340, 110});
-    engine::Text& text = AddText(label, words, 60, "Display", Palette::Ink);
+    RectTransform& label = At(row, "Label", {0, 0.5f}, {305, 0}, {340, 110});
+    engine::Text& text = AddText(label, words, 52, "Display", Palette::Ink);
     text.Alignment = engine::TextAnchor::MiddleLeft;
     return Switch(row);
 }
