@@ -86,7 +86,7 @@ void GameUIController::ShowNewLevel(int32_t level, bool noStartScreen) {
     if (engine::ParticleSystem* effect = eVictory.Get()) effect->Stop(true);
     Show(resultButtons, false);
     if (engine::Text* current = txtLevelCurrent.Get()) current->SetText(std::to_string(level));
-    if (engine::Text* next = txtLevelNext.Get()) next->SetText(std::to_string(level + 1));
+    if (engine::Text* next = txtLevelNext.Get()) next->SetText(std::to_string(static_cast<int64_t>(level) + 1));
 }
 
 void GameUIController::ShowInGameUI() {
