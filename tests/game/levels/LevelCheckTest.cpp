@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"\"Humans\": [", "\"Humans\": [{\"Position\": [0, 0, 40]},",
                  "Humans[0].Position: (0, 40) is not on walkable floor"},
         Breakage{"\"Humans\": [", "\"Humans\": [{\"Position\": [0, 0, 4]},", "Humans[0].Position: (0, 4) is not on walkable floor"},
-        Breakage{"\"Ready\": {\n   \"Position\": [", "\"Ready\": {\n   \"Position\": [90, 0, 0], \"Old\": [",
+        Breakage{"\"Ready\": {\n   \"Position\": [", "\"Ready\": {\n   \"Position\": [40, 0, 0], \"Old\": [",
                  "Cameras.Ready.Position: is not above the floor"},
         Breakage{"\"SpeedFading\": 0.9", "\"SpeedFading\": 1.5", "Doors[0].SpeedFading"},
         Breakage{"\"Type\": \"Coin\"", "\"Type\": \"Gem\"", "Loot[0].Type: \"Gem\" is not"},
@@ -83,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     HostileValues, BrokenLevelTest,
     ::testing::Values(
-        Breakage{"\"Floor\": [", "\"Floor\": [{\"Size\": [1e30, 0.2, 1e30]},", "Floor[0].Size[0]: 1e+30 is outside 0..100"},
-        Breakage{"\"Floor\": [", "\"Floor\": [{\"Size\": [3000, 0.2, 3000]},", "Floor[0].Size[0]: 3000 is outside 0..100"},
+        Breakage{"\"Floor\": [", "\"Floor\": [{\"Size\": [1e30, 0.2, 1e30]},", "Floor[0].Size[0]: 1e+30 is outside 0..60"},
+        Breakage{"\"Floor\": [", "\"Floor\": [{\"Size\": [3000, 0.2, 3000]},", "Floor[0].Size[0]: 3000 is outside 0..60"},
         Breakage{"\"Floor\": [", "\"Floor\": [{\"Position\": [-3.4e38, 0, 3.4e38]},",
-                 "Floor[0].Position[0]: -3.4e+38 is outside -100..100"},
+                 "Floor[0].Position[0]: -3.4e+38 is outside -50..50"},
         Breakage{"\"TileFloors\": [", "\"TileFloors\": [{\"Columns\": 30000, \"Rows\": 30000, \"Colors\": [\"#FFFFFF\"]}",
                  "TileFloors[0].Columns: 30000 is outside 0..64"},
         Breakage{"\"TileFloors\": [", "\"TileFloors\": [{\"MaxTiles\": 2147483647, \"Colors\": [\"#FFFFFF\"]}",
