@@ -220,8 +220,8 @@ bool Ready() {
             PauseMenu* menu = PauseMenu::Instance.Get();
             if (!menu) return false;
             if (!menu->IsPaused()) {
-                engine::InputSystem::Get().InjectKey(engine::Key::Escape, true);
-                engine::InputSystem::Get().InjectKey(engine::Key::Escape, false);
+                engine::InputSystem::Current().InjectKey(engine::Key::Escape, true);
+                engine::InputSystem::Current().InjectKey(engine::Key::Escape, false);
                 return false;
             }
             if (!Shown(menu->card)) {

@@ -128,7 +128,7 @@ void PauseMenu::Update() {
         if (gear->ActiveSelf() != home) gear->SetActive(home);
         if (!home) CloseSettings();
     }
-    engine::Engine* engine = engine::Engine::Active();
+    engine::Engine* engine = engine::Engine::Current();
     engine::InputSystem* input = engine ? engine->FindSystem<engine::InputSystem>() : nullptr;
     if (!input) return;
     if (input->FocusLost() && !paused) Pause();

@@ -12,7 +12,7 @@ namespace PlayerSettings {
 namespace {
 
 void Save(const char* key, bool on) {
-    engine::KeyValueStore& store = engine::KeyValueStore::Shared();
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
     store.SetInt(key, on ? 1 : 0);
     if (store.IsOpen() && !store.Flush()) engine::Log::Warning("settings: {} could not be saved", key);
 }

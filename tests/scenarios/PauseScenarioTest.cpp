@@ -56,7 +56,7 @@ bool Shown(const engine::Ref<engine::CanvasGroup>& group) {
     return g && g->gameObject().ActiveInHierarchy() && g->Alpha > 0.99f && g->BlocksRaycasts;
 }
 
-engine::InputSystem& Input() { return engine::InputSystem::Get(); }
+engine::InputSystem& Input() { return engine::InputSystem::Current(); }
 
 void PressEscape(ScenarioWorld& game) {
     Input().InjectKey(engine::Key::Escape, true);

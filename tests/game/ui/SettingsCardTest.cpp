@@ -53,7 +53,7 @@ TEST_F(SettingsCards, EachSwitchAppliesAndSavesItsSettingAtOnceOnBothCards) {
         {"IsMusicOn", [] { return GlobalController::IsMusicOn; }, [](SettingsCard& c) { return c.tgMusic; }},
         {"IsHapticOn", [] { return GlobalController::IsHapticOn; }, [](SettingsCard& c) { return c.tgHaptics; }},
     };
-    engine::KeyValueStore& store = engine::KeyValueStore::Shared();
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
     for (SettingsCard* card : {menu->homeSettings.Get(), menu->pauseSettings.Get()}) {
         ASSERT_NE(card, nullptr);
         // The pause card's switches sit on the pause card's group.
@@ -110,7 +110,7 @@ TEST_F(SettingsCards, AFreshLoadReadsTheMusicSettingBack) {
     DataController* data = host->AddComponent<DataController>();
     EXPECT_TRUE(GlobalController::IsMusicOn) << "on by default";
     for (int stored : {0, 1, 0}) {
-        engine::KeyValueStore::Shared().SetInt("IsMusicOn", stored);
+        engine::KeyValueStore::Current().SetInt("IsMusicOn", stored);
         data->LoadData();
         EXPECT_EQ(GlobalController::IsMusicOn, stored == 1);
     }
