@@ -101,7 +101,7 @@ TEST_F(CameraFixture, ARenderTargetSetsThePixelSizeAndTheMainCameraIsTheScreenOn
 TEST_F(CameraFixture, ATargetCameraWithAnIntervalDrawsOnOneFrameInThatMany) {
     Camera* map = CreateObject("Map")->AddComponent<Camera>();
     map->targetTexture = Texture::CreateRenderTarget(64, 64);
-    RenderSystem& render = RenderSystem::Get();
+    RenderSystem& render = RenderSystem::Current();
     struct Case {
         int interval;
         const char* drawn;  // frame by frame: 1 when both cameras drew, 0 when only the screen's
