@@ -21,6 +21,7 @@
 #include "engine/scene/Engine.h"
 #include "app/LevelPreview.h"
 #include "app/ScreenshotDirector.h"
+#include "app/StateReport.h"
 #include "app/UiDemo.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/characters/AiDemo.h"
@@ -54,6 +55,8 @@ struct Options {
     bool untilInput = false; // stop after the first frame that takes input
     std::string shot;        // with --screenshot: the moment of the flow to show (ScreenshotDirector)
     bool roleGiven = false;
+    bool stateReport = false;  // print what the player sees on stdout (StateReport)
+    bool levelPreview = false; // show --level frozen from its role-offer camera instead of playing it
 };
 
 // Seconds since the kernel started this process (its start time in /proc, in clock ticks of
@@ -142,6 +145,10 @@ int CheckLevels() {
     return problems ? 1 : 0;
 }
 
+// Set once the data folder is known to exist: only then is there a store to close on the way out
+// (closing it otherwise would create the default data folder that a bad --data-dir replaced).
+bool dataFolderReady = false;
+
 int Run(const Options& options) {
     SecondsSinceProcessStart();
     FirstInput firstInput(options);
@@ -149,6 +156,7 @@ int Run(const Options& options) {
     if (!options.dataDir.empty()) {
         if (!engine::Paths::SetDataDir(options.dataDir)) return 2;
     }
+    dataFolderReady = true;
     engine::Log::OpenFile((engine::Paths::DataDir() / "hidehunt.log").string());
     uint64_t seed = options.seed >= 0 ? static_cast<uint64_t>(options.seed) : engine::Random::SeedFromClock();
     if (options.seed >= 0) engine::Random::Seed(seed);
@@ -162,7 +170,7 @@ int Run(const Options& options) {
     GameScenes::Register(engine);
     AddServicesToSplash();
     if (options.level > 0) GameSettings::Current().StartLevel = options.level;
-    if (options.level > 0 && options.autoplay == 0 && options.shot.empty()) {
+    if (options.levelPreview) {
         GameScenes::AddToGame([](engine::Scene&) { BuildLevelPreview(); });
     } else {
         PlayScene::AddToGame();  // the bots play the real play scene
@@ -246,6 +254,7 @@ int Run(const Options& options) {
         }
         if (!window.IsOpen()) continue;
         window.Present();
+        if (options.stateReport) StateReport::PrintIfChanged(window.PixelWidth(), window.PixelHeight());
         if (screenshot) continue;
         auto spent = clock::now() - now;
         if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
@@ -270,6 +279,8 @@ int main(int argc, char** argv) {
     app.add_flag("--check-levels", options.checkLevels, "validate every level file and print what is wrong");
     app.add_flag("--for-testing", options.forTesting, "development switch: no ads, rewards at once, shop unlocked");
     app.add_option("--level", options.level, "play this level number first (from 1)")->check(CLI::PositiveNumber);
+    app.add_flag("--level-preview", options.levelPreview,
+                 "show the --level frozen from its role-offer camera, without playing it (the level pictures)");
     app.add_option("--autoplay", options.autoplay, "bots play this many levels headless, one line per level")
         ->check(CLI::PositiveNumber);
     app.add_option("--role", options.role,
@@ -282,6 +293,9 @@ int main(int argc, char** argv) {
     app.add_flag("--timings", options.timings,
                  "print the time from the process start to the first frame that takes input (and the steps before)");
     app.add_flag("--until-input", options.untilInput, "stop after the first frame that takes input");
+    app.add_flag("--state-report", options.stateReport,
+                 "print the screen, the player's position and every button's rectangle on stdout when they change "
+                 "(for tests that drive the window)");
     CLI11_PARSE(app, argc, argv);
     options.roleGiven = app.count("--role") > 0;
     if (options.autoplay > 0 && !options.headless) {
@@ -289,12 +303,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.checkLevels) return CheckLevels();
+    if (options.levelPreview && options.level <= 0) {
+        std::fprintf(stderr, "--level-preview shows the level given by --level: add --level K\n");
+        return 2;
+    }
     if (!options.screenshot.empty() && options.frames <= 0) options.frames = options.shot.empty() ? 30 : 3000;
     if (!options.screenshot.empty() && options.headless) {
         std::fprintf(stderr, "--screenshot needs a window (run it under xvfb-run when there is no display)\n");
         return 2;
     }
     int result = Run(options);
-    engine::KeyValueStore::Shared().Close();  // a clean quit: pending settings keys reach the file
+    if (dataFolderReady) engine::KeyValueStore::Shared().Close();  // a clean quit: pending settings keys reach the file
     return result;
 }
