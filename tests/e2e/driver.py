@@ -13,6 +13,7 @@ app/StateReport.h). Python 3 standard library only.
 Positions are window pixels, origin at the top left, y down; the window sits at (0, 0).
 """
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -204,7 +205,11 @@ class Game:
 
     # --- start and stop -------------------------------------------------------------------
     def __enter__(self):
-        self.start()
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
         return self
 
     def __exit__(self, kind, value, trace):
@@ -217,25 +222,29 @@ class Game:
         for tool in ("Xvfb", "xdotool", "xwd"):
             if not shutil.which(tool):
                 raise Failure(f"{tool} is missing (tools/packages.txt lists its package; ./test installs it)")
-        # Xvfb picks a free display number itself and writes it to the pipe.
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                      f"{DISPLAY_SIZE[0]}x{DISPLAY_SIZE[1]}x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise Failure("the virtual display (Xvfb) did not start")
-        self.display = f":{number}"
+        self.xvfb = None
+        for number in random.Random(os.getpid() * 7919 + time.monotonic_ns()).sample(range(600, 1000), 20):
+            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                continue
+            xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", f"{DISPLAY_SIZE[0]}x{DISPLAY_SIZE[1]}x24",
+                                     "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            env = dict(os.environ, DISPLAY=f":{number}")
+            deadline = time.monotonic() + 10
+            while xvfb.poll() is None and time.monotonic() < deadline:
+                if subprocess.run(["xdotool", "getmouselocation"], env=env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode == 0:
+                    break
+                time.sleep(0.05)
+            if xvfb.poll() is None and time.monotonic() < deadline:
+                self.xvfb, self.display = xvfb, f":{number}"
+                break
+            if xvfb.poll() is None:
+                xvfb.kill()
+            xvfb.wait()  # the number was taken meanwhile: try another
+        if not self.xvfb:
+            raise Failure("no virtual display (Xvfb) could be started")
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
-        deadline = time.monotonic() + 10
-        while subprocess.run(["xdotool", "getmouselocation"], env=self.env, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL).returncode != 0:
-            if time.monotonic() > deadline or self.xvfb.poll() is not None:
-                raise Failure(f"the virtual display {self.display} did not start")
-            time.sleep(0.05)
         self.err = open(os.path.join(self.out_dir, "game.err"), "w")
         self.game = subprocess.Popen([self.binary] + self.args, env=self.env, stdout=subprocess.PIPE,
                                      stderr=self.err, text=True, bufsize=1)
