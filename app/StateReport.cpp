@@ -23,6 +23,8 @@
 #include "game/levels/LevelModes.h"
 #include "game/levels/SingleLevel.h"
 #include "game/ui/GameUIController.h"
+#include "game/ui/PauseMenu.h"
+#include "game/ui/SettingsCard.h"
 #include "game/ui/Shop.h"
 #include "game/ui/TouchController.h"
 #include "game/ui/TouchPad.h"
@@ -79,10 +81,13 @@ UISingleLevel* InterfaceOf(const SingleLevel* level) {
 
 // The topmost screen the player looks at, from the top of the pile down.
 const char* ScreenName(const StageController* stage, const SingleLevel* level, const UISingleLevel* levelUi) {
-    if (auto* ads = dynamic_cast<engine::DesktopAds*>(&engine::Platform::Get().Ads()); ads && ads->Card())
+    if (auto* ads = dynamic_cast<engine::DesktopAds*>(&engine::Platform::Current().Ads()); ads && ads->Card())
         return "ad";
     const GameUIController* ui = GameUIController::Instance.Get();
     if (ui && ui->rateUI && Shown(ui->rateUI->canvas)) return "rateus";
+    if (const PauseMenu* pause = PauseMenu::Instance.Get(); pause && pause->IsPaused()) return "pause";
+    for (SettingsCard* card : engine::FindObjectsOfType<SettingsCard>())
+        if (card->IsShown()) return "settings";
     for (Shop* shop : engine::FindObjectsOfType<Shop>())
         if (Shown(shop->canvasGroup)) return "shop";
     if (stage) {
@@ -137,7 +142,7 @@ void AppendTarget(const char* kind, const engine::GameObject& object, bool inter
 }  // namespace
 
 void PrintIfChanged(int windowWidth, int windowHeight) {
-    engine::UiSystem* ui = engine::UiSystem::Get();
+    engine::UiSystem* ui = engine::UiSystem::Current();
     if (!ui) return;
     ui->UpdateLayout();
     report.clear();

@@ -11,7 +11,7 @@
 //   end
 //
 // `screen` is the topmost thing the player looks at: loading, home, offer, tutorial, countdown,
-// play, revive, result, reward, rateus, shop or ad. `player` is the screen point of the player's
+// play, revive, result, reward, shop, settings, pause, rateus or ad. `player` is the screen point of the player's
 // character (absent without one), its floor position (x, z, metres), the window pixels one metre
 // along the floor's x and z axes moves on screen there (east, north: a walk's screen direction
 // while the camera follows) and the camera's forward direction on the floor (x, z). `monster`

@@ -32,6 +32,7 @@
 #include "game/bots/AutoPlay.h"
 #include "game/characters/rigs/RigsDemo.h"
 #include "game/flow/GameScenes.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/GameSettings.h"
 #include "game/ui/PlayScene.h"
 #include "game/services/ServiceControllers.h"
@@ -205,7 +206,7 @@ int Run(const Options& options) {
     engine::Window window;
     auto& render = engine.System<engine::RenderSystem>();
     auto& input = engine.System<engine::InputSystem>();
-    engine::UiSystem& ui = *engine::UiSystem::Get();
+    engine::UiSystem& ui = *engine::UiSystem::Current();
     auto openWindow = [&]() -> bool {
         if (!window.Open({})) return false;
         firstInput.Mark("window open");
@@ -215,9 +216,11 @@ int Run(const Options& options) {
         input.SetScreenHeight(window.PixelHeight());
         ui.SetBackend(std::make_unique<engine::RenderUiBackend>(render));
         ui.SetScreenSize({static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});
+        GlobalController::ScreenPixels = ui.ScreenSize();  // the screens fit their canvases to it
         input.onResize = [&render, &ui](int w, int h) {
             render.SetScreenSize(w, h);
             ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+            GlobalController::ScreenPixels = ui.ScreenSize();
         };
         return true;
     };
@@ -327,7 +330,8 @@ int main(int argc, char** argv) {
                    "role a --shot picks")
         ->check(CLI::IsMember({"hide", "seek", "killer"}));
     app.add_option("--shot", options.shot, "with --screenshot: the moment to show")
-        ->check(CLI::IsMember({"home", "offer", "countdown", "hunt", "catch", "revive", "result", "reward", "shop"}));
+        ->check(CLI::IsMember(
+            {"home", "offer", "countdown", "hunt", "catch", "revive", "result", "reward", "shop", "pause", "settings"}));
     app.add_flag("--take-ads", options.takeAds, "the bots take the rewarded-ad offers (revive, speed-up, x5)");
     app.add_flag("--timings", options.timings,
                  "print the time from the process start to the first frame that takes input (and the steps before)");
@@ -361,6 +365,6 @@ int main(int argc, char** argv) {
     }
     int result = Run(options);
     engine::Log::Info("HideHunt exits with code {} after {:.1f} s", result, SecondsSinceProcessStart());
-    if (dataFolderReady) engine::KeyValueStore::Shared().Close();  // a clean quit: pending settings keys reach the file
+    if (dataFolderReady) engine::KeyValueStore::Current().Close();  // a clean quit: pending settings keys reach the file
     return result;
 }

@@ -33,7 +33,7 @@ Engine::~Engine() {
     activeEngine = outer == this ? previousActive : outer;
 }
 
-Engine* Engine::Active() { return activeEngine; }
+Engine* Engine::Current() { return activeEngine; }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     systems.push_back(std::move(system));
@@ -66,7 +66,7 @@ void Engine::Step(float realDeltaSeconds) {
     ++clock.frameCount;
     clock.unscaledDeltaTime = realDeltaSeconds;
     clock.unscaledTime += realDeltaSeconds;
-    clock.deltaTime = std::min(realDeltaSeconds, clock.maximumDeltaTime) * clock.timeScale;
+    clock.deltaTime = clock.paused ? 0.0f : std::min(realDeltaSeconds, clock.maximumDeltaTime) * clock.timeScale;
     clock.time += clock.deltaTime;
 
     EachSystem([&](EngineSystem& system) { system.OnInput(*this); });

@@ -6,11 +6,9 @@ window, and each is drawn."""
 
 import driver
 
-OFFER_FAULT = "the role offer's buttons run off a narrow window's edges (issue 14, fault 11)"
-TABS_FAULT = "the shop's tabs run off a narrow window's edges (issue 14, fault 11)"
 # (width, height, buttons known to leave the window for now: name -> reason)
 SHAPES = [
-    (443, 960, {"Hide": OFFER_FAULT, "Seek": OFFER_FAULT, "HEADSETS": TABS_FAULT, "SKINS": TABS_FAULT}),
+    (443, 960, {}),
     (600, 800, {}),
 ]
 

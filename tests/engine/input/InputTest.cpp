@@ -10,7 +10,7 @@ namespace {
 
 struct InputFixture : ::testing::Test {
     testing_support::TestWorld world;
-    InputSystem& input = InputSystem::Get();
+    InputSystem& input = InputSystem::Current();
     std::vector<PointerEvent> heard;
     void SetUp() override {
         input.onPointerEvent = [this](const PointerEvent& e) { heard.push_back(e); };
@@ -84,6 +84,29 @@ TEST_F(InputFixture, KeysGiveANormalisedAxisAndEdgesForOneFrame) {
             EXPECT_FALSE(input.GetKey(key));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputFixture, ALostFocusIsSeenForOneFrameAndTheFocusStateLasts) {
+    EXPECT_TRUE(input.HasFocus());
+    input.InjectFocus(false);
+    EXPECT_FALSE(input.FocusLost());  // delivered in the next input phase
+    world.Frames(1);
+    EXPECT_TRUE(input.FocusLost());
+    EXPECT_FALSE(input.HasFocus());
+    world.Frames(1);
+    EXPECT_FALSE(input.FocusLost());
+    EXPECT_FALSE(input.HasFocus());
+    input.InjectFocus(false);  // minimised while already unfocused: no second loss
+    world.Frames(1);
+    EXPECT_FALSE(input.FocusLost());
+    input.InjectFocus(true);
+    world.Frames(1);
+    EXPECT_TRUE(input.HasFocus());
+    EXPECT_FALSE(input.FocusLost());
 }
 
 }  // namespace
