@@ -72,6 +72,10 @@ void PauseMenu::Pause() {
     if (paused || leaving || !CanPause()) return;
     paused = true;
     engine::Time::SetPaused(true);
+    // The stick lets go: a finger lifted while another window had the focus never says so, and
+    // the character must not walk on by itself after the pause. A finger still down steers
+    // again with its next move.
+    if (SingleLevel* level = Level()) level->HandleJoystickRelease();
     PauseAudio(true);
     if (SettingsCard* settings = pauseSettings.Get()) settings->Refresh();
     if (engine::CanvasGroup* c = card.Get()) c->gameObject().SetActive(true);

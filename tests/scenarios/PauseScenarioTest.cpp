@@ -249,3 +249,31 @@ TEST(PauseScenario, TheFactoryPausesItsHuntAndItsMusicToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PauseScenario, ALostFocusLetsGoOfTheStick) {
+    ScenarioWorld game(1, 30, 1);
+    HideNSeek* level = game.StartPlaying(CharacterRole::Hide);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return level->IsLevelReady; }, 5));
+    HyperCharacter* player = level->Player.Get();
+    ASSERT_NE(player, nullptr);
+    // The finger holds the stick up; then the window loses the focus and the finger lifts unseen.
+    const engine::Vector3 start = player->transform().Position();
+    for (int i = 0; i < 30; ++i) {
+        level->HandleJoystickControl({0.0f, 1.0f});
+        game.world.Frames(1);
+    }
+    ASSERT_GT(glm::length(player->transform().Position() - start), 1.0f) << "the stick walks the human";
+    Input().InjectFocus(false);
+    game.world.Frames(1);
+    ASSERT_TRUE(PauseMenu::Instance->IsPaused());
+    Input().InjectFocus(true);
+    TapCardButton(game, "Resume");
+    const engine::Vector3 resumed = player->transform().Position();
+    game.StepSeconds(1.0f);
+    EXPECT_LT(glm::length(player->transform().Position() - resumed), 0.3f) << "the human walked on by itself";
+}
+
+}  // namespace
