@@ -11,15 +11,16 @@
 //   end
 //
 // `screen` is the topmost thing the player looks at: loading, home, offer, tutorial, countdown,
-// play, revive, result, reward, shop, settings, pause, rateus or ad. `player` is the screen point of the player's
-// character (absent without one), its floor position (x, z, metres), the window pixels one metre
-// along the floor's x and z axes moves on screen there (east, north: a walk's screen direction
-// while the camera follows) and the camera's forward direction on the floor (x, z). `monster`
-// lines give the same for every monster that is not the player. A `button` line (any tap target a player sees: buttons,
-// toggles, shop cells, stars) gives its name, its rectangle (left, top, width, height) and
-// `tappable` (a tap at its centre reaches it and it answers), `disabled` (reached but not
-// interactable) or `blocked` (something else takes the tap there); buttons that are hidden
-// (inactive or fully transparent) are left out. A `pad` line is a full-screen touch area.
+// play, revive, result, reward, shop, settings, pause, rateus or ad. `player` is the screen
+// point of the player's character (absent without one), its floor position (x, z, metres), the
+// window pixels one metre along the floor's x and z axes moves on screen there (east, north: a
+// walk's screen direction while the camera follows) and the camera's forward direction on the
+// floor (x, z). `monster` lines give the same for every monster that is not the player. A
+// `button` line (any tap target a player sees: buttons, toggles, shop cells, stars) gives its
+// name, its rectangle (left, top, width, height) and `tappable` (a tap at its centre reaches it
+// and it answers), `disabled` (reached but not interactable) or `blocked` (something else takes
+// the tap there); buttons that are hidden (inactive or fully transparent) are left out. A `pad`
+// line is a full-screen touch area.
 #include <string>
 
 namespace StateReport {
