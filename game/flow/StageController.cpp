@@ -88,6 +88,8 @@ void StageController::StartLevel() {
 void StageController::End(bool win) {
     if (IsOver) return;
     IsOver = true;
+    // The music makes way for the jingle instead of stopping mid-note.
+    if (SoundRequests* sound = GlobalController::Sound()) sound->FadeOutMusic(kMusicFadeOutSeconds);
     StartCoroutine(CoEnd(win));
 }
 
