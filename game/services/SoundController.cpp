@@ -170,7 +170,7 @@ void SoundController::StopLoopSound(const engine::AudioClipPtr& clip) {
 SoundController::Source SoundController::PlayMusic(const engine::AudioClipPtr& clip, bool loop) {
     engine::AudioSource* music = musicSource.Get();
     if (!music) return {};
-    if (!GlobalController::IsSoundOn) music->SetVolume(0);
+    if (!MusicAllowed()) music->SetVolume(0);
     music->SetClip(clip);
     music->SetLoop(loop);
     if (clip) music->Play();
@@ -196,9 +196,12 @@ void SoundController::Mute() {
 }
 
 void SoundController::Unmute() {
-    // Back to the level the music plays at (a fade-in's 0.5, say), not louder.
-    if (engine::AudioSource* music = musicSource.Get()) music->SetVolume(musicLevel);
+    // Back to the level the music plays at (a fade-in's 0.5, say), not louder; the music
+    // setting keeps it silent when only the sound comes back on.
+    if (engine::AudioSource* music = musicSource.Get()) music->SetVolume(MusicAllowed() ? musicLevel : 0.0f);
 }
+
+bool SoundController::MusicAllowed() { return GlobalController::IsSoundOn && GlobalController::IsMusicOn; }
 
 void SoundController::FadeMusic(float to, float duration, bool revertOrigin, float from) {
     engine::AudioSource* music = musicSource.Get();
@@ -210,7 +213,8 @@ void SoundController::FadeMusic(float to, float duration, bool revertOrigin, flo
     engine::Ref<engine::AudioSource> source(music);
     engine::Tween::To([source] { return source ? source->Volume() : 0.0f; },
                       [source](float volume) {
-                          if (source) source->SetVolume(volume);
+                          // Sound or music off: a fade never makes the music heard.
+                          if (source) source->SetVolume(MusicAllowed() ? volume : 0.0f);
                       },
                       to, duration)
         .SetTarget(static_cast<const engine::Object*>(music))
