@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 
 #include "engine/scene/Scene.h"
@@ -23,7 +25,19 @@ void SoundController::Awake() {
     GlobalController::SetSound(this);
 }
 
+void SoundController::Update() {
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return;
+    engine::AudioSystem* audio = engine->FindSystem<engine::AudioSystem>();
+    if (!audio) return;
+    const engine::InputSystem* input = engine->FindSystem<engine::InputSystem>();
+    const bool away = input && !input->HasFocus();
+    audio->SetSuspended(away || engine::Time::IsHeld());
+}
+
 void SoundController::OnDestroy() {
+    if (engine::Engine* engine = engine::Engine::Current())
+        if (engine::AudioSystem* audio = engine->FindSystem<engine::AudioSystem>()) audio->SetSuspended(false);
     if (GlobalController::Sound() == this) GlobalController::SetSound(nullptr);
 }
 

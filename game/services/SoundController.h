@@ -86,6 +86,9 @@ public:
 
 protected:
     void Awake() override;
+    // Silences every sound where it stands while the window is in the background or game time
+    // is held (a full-screen ad), and lets them go on after.
+    void Update() override;
     void OnDestroy() override;
 
 private:

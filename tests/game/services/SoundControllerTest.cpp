@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/flow/GlobalController.h"
@@ -220,7 +222,8 @@ TEST(SoundController, TheMusicSettingKeepsTheMusicSilentThroughFadesAndUnmutes) 
         rig.world.Frames(40);
         EXPECT_FLOAT_EQ(rig.Music().Volume(), c.heard) << c.sound << c.music;
         rig.sound->Unmute();
-        EXPECT_FLOAT_EQ(rig.Music().Volume(), c.sound && c.music ? 1.0f : 0.0f) << c.sound << c.music;
+        // Unmute brings the music back to the level the fade gave it, not to full volume.
+        EXPECT_FLOAT_EQ(rig.Music().Volume(), c.sound && c.music ? 0.5f : 0.0f) << c.sound << c.music;
         EXPECT_TRUE(rig.Music().IsPlaying()) << "the music goes on, unheard";
         GlobalController::IsMusicOn = true;
     }
@@ -340,4 +343,37 @@ TEST(SoundController, BackgroundMusicAlreadyPlayingCarriesOn) {
     rig.world.Frames(40);
     EXPECT_NEAR(rig.Music().Volume(), 0.3f, 1e-5f);
     EXPECT_FLOAT_EQ(rig.sound->MusicLevel(), 0.3f);
+}
+
+TEST(SoundController, EverySoundWaitsWhileTheWindowIsAwayOrGameTimeIsHeld) {
+    struct Case {
+        const char* why;
+        void (*away)(SoundRig&);
+        void (*back)(SoundRig&);
+    };
+    const Case cases[] = {
+        {"focus", [](SoundRig& r) { r.world.engine.System<engine::InputSystem>().InjectFocus(false); },
+         [](SoundRig& r) { r.world.engine.System<engine::InputSystem>().InjectFocus(true); }},
+        {"held", [](SoundRig&) { engine::Time::SetHeld(true); }, [](SoundRig&) { engine::Time::SetHeld(false); }},
+    };
+    for (const Case& c : cases) {
+        SoundRig rig;
+        auto& audio = rig.world.engine.System<engine::AudioSystem>();
+        rig.sound->PlayMusic(rig.music, true);
+        auto effect = rig.sound->PlaySingle(rig.longClip);
+        rig.world.Frames(6);
+        const float musicTime = rig.Music().Time();
+        c.away(rig);
+        rig.world.Frames(2);
+        EXPECT_TRUE(audio.Suspended()) << c.why;
+        rig.world.Frames(30);
+        EXPECT_NEAR(rig.Music().Time(), musicTime, 2.5f / 60.0f) << c.why << ": stands where it was";
+        EXPECT_TRUE(effect->IsPlaying()) << c.why;
+        c.back(rig);
+        rig.world.Frames(2);
+        EXPECT_FALSE(audio.Suspended()) << c.why;
+        const float held = rig.Music().Time();
+        rig.world.Frames(6);
+        EXPECT_NEAR(rig.Music().Time(), held + 0.1f, 1e-4f) << c.why << ": goes on from there";
+    }
 }
