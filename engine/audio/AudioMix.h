@@ -13,7 +13,7 @@ enum class AudioBus { Effects = 0, Music = 1 };
 struct AudioMixSettings {
     // Bus gains in [0, 1]: the share of full scale one source at volume 1 may take.
     float effectsGain = 0.7f;
-    float musicGain = 0.6f;
+    float musicGain = 0.9f;
     // The highest the mix may reach, as a share of full scale (0.89 is -1 dBFS).
     float ceiling = 0.89f;
     // Real seconds for the limiter to recover most of the way (63 %) after a stack ends.
