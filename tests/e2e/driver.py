@@ -205,11 +205,21 @@ class Game:
 
     # --- start and stop -------------------------------------------------------------------
     def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
+        for attempt in (1, 2):
+            try:
+                self.start()
+                return self
+            except Failure as failure:
+                self.stop(keep_data=True)
+                # A display that another program took over at the same moment: once more.
+                if attempt == 2 or "no game window" not in str(failure):
+                    self.stop()
+                    raise
+                print(f"  ({failure}; starting once more)", file=sys.stderr)
+                self.window = self.game = self.xvfb = None
+            except BaseException:
+                self.stop()
+                raise
         return self
 
     def __exit__(self, kind, value, trace):
@@ -245,6 +255,8 @@ class Game:
             raise Failure("no virtual display (Xvfb) could be started")
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
+        with self.lock:
+            self.states = []
         self.err = open(os.path.join(self.out_dir, "game.err"), "w")
         self.game = subprocess.Popen([self.binary] + self.args, env=self.env, stdout=subprocess.PIPE,
                                      stderr=self.err, text=True, bufsize=1)
@@ -265,7 +277,7 @@ class Game:
             self.resize(*self.size)
         self._xdotool("windowfocus", self.window)
 
-    def stop(self):
+    def stop(self, keep_data=False):
         if self.game and self.game.poll() is None:
             self.game.terminate()
             try:
@@ -276,7 +288,9 @@ class Game:
         if self.xvfb and self.xvfb.poll() is None:
             self.xvfb.terminate()
             self.xvfb.wait()
-        if self.own_data:
+        if getattr(self, "err", None):
+            self.err.close()
+        if self.own_data and not keep_data:
             shutil.rmtree(self.data_dir, ignore_errors=True)
 
     def _read(self):
