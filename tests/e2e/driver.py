@@ -478,16 +478,17 @@ class Checks:
         return 0
 
 
-def check_buttons_drawn(checks, where, state, picture, known_faults=None):
+def check_buttons_drawn(checks, where, state, picture, known_faults=None, strict=True):
     """Every button that takes a tap on this screen is drawn where it answers; known_faults maps a
-    button name to the reason it is known to be invisible for now."""
+    button name to the reason it is known to be invisible for now (strict as in Checks.check)."""
     known_faults = known_faults or {}
     targets = [b for b in state.buttons if b.tappable]
     checks.check(f"{where}: has buttons to tap", bool(targets), f"buttons {state.buttons}")
     for button in targets:
         ink = visible_ink(picture, button)
         checks.check(f"{where}: button {button.name} at {button.left},{button.top} is drawn", ink >= MIN_INK,
-                     f"{ink:.0%} of its rectangle differs from its surroundings", known_fault=known_faults.get(button.name))
+                     f"{ink:.0%} of its rectangle differs from its surroundings", known_fault=known_faults.get(button.name),
+                     strict=strict)
 
 
 def in_parallel(checks, jobs):
