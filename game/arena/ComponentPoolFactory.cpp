@@ -57,3 +57,33 @@ int ComponentPoolFactory::HandedOutCount() const {
 }
 
 }  // namespace Game
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/time/Time.h"
+
+namespace Game {
+
+void PooledEffect::OnEnable() {
+    left = Lifetime;
+    if (!found) {
+        found = true;
+        // Handed out under its pool's content object: that pool takes it back.
+        if (!Pool)
+            if (engine::Transform* parent = transform().Parent())
+                Pool = parent->gameObject().GetComponent<ComponentPoolFactory>();
+        std::vector<engine::ParticleSystem*> all;
+        gameObject().GetComponentsInChildren(all, true);
+        for (engine::ParticleSystem* system : all) systems.emplace_back(system);
+    }
+    for (const auto& system : systems)
+        if (engine::ParticleSystem* s = system.Get()) s->Play();
+}
+
+void PooledEffect::Update() {
+    left -= engine::Time::DeltaTime();
+    if (left > 0) return;
+    if (ComponentPoolFactory* pool = Pool.Get()) pool->Release(&gameObject());
+    else gameObject().SetActive(false);
+}
+
+}  // namespace Game

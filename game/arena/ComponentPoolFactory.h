@@ -4,6 +4,7 @@
 // on the engine's object pool (on the same object).
 #include <vector>
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
 
@@ -30,6 +31,28 @@ protected:
 private:
     engine::ObjectPool* Pool();
     std::vector<engine::Ref<engine::GameObject>> handedOut;
+};
+
+}  // namespace Game
+
+namespace Game {
+
+// A one-shot effect handed out by a pool: plays its particles when it becomes active and goes
+// back to its pool after Lifetime seconds.
+class PooledEffect : public engine::Behaviour {
+public:
+    // The pool to go back to (default: the pool it was first handed out under).
+    engine::Ref<ComponentPoolFactory> Pool;
+    float Lifetime = 1.0f;
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    float left = 0;
+    bool found = false;
+    std::vector<engine::Ref<engine::ParticleSystem>> systems;  // found at the first enable
 };
 
 }  // namespace Game

@@ -1,0 +1,30 @@
+#pragma once
+// The "Arena" scene: a round floor inside a wall, a hut with four doors in the middle, walls and
+// props to hide behind, coins, the units (humans who hide, monsters who seek, one more monster
+// for a seeking player), the camera, the light, the GameView with its four panels, the pools,
+// the saved data and the sound, and the ArenaController that owns the round.
+#include "game/arena/ArenaSettings.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace Game {
+
+class ArenaController;
+class UnitView;
+
+namespace ArenaScene {
+
+// Registers "Arena" (built with assets/arena/arena.json) with the engine.
+void Register(engine::Engine& engine);
+// Builds the arena in the active scene with these settings; returns its owner.
+ArenaController* Build(const ArenaSettings& settings);
+// One unit under parent at (x, z) facing yaw degrees: a human (a victim) or a monster (a seeker,
+// with its cone and circle), its behaviour graph assets/arena/victim_behaviour.json or
+// seeker_behaviour.json.
+UnitView* BuildUnit(engine::GameObject* parent, bool monster, float x, float z, float yaw, int skin);
+
+}  // namespace ArenaScene
+}  // namespace Game
