@@ -139,6 +139,8 @@ void ArenaController::StartRound(ArenaRole chosen) {
         lastPosition.push_back(p);
     }
 
+    if (UnitView* unit = player.Get())
+        if (engine::GameObject* marker = unit->Marker.Get()) marker->SetActive(true);
     for (const auto& victim : victims) {
         if (victim.Get() == player.Get()) gameManager.CreatePlayer(*victim, true);
         else gameManager.CreateEnemy(*victim, true);

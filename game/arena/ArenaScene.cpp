@@ -337,18 +337,21 @@ GameView* BuildInterface(ArenaController& owner) {
     stick->Handle = &handle;
     hud->Joystick = stick;
 
-    // The clock: a white pill with "0:SS" and a bar under it.
-    RectTransform& clock = At(gameRoot, "Clock", {0.5f, 1}, {0, -150}, {360, 130});
+    // The clock: a white pill with "0:SS" and a bar in it (the pill is the bar's parent, shown
+    // with the time).
+    RectTransform& clock = At(gameRoot, "Clock", {0.5f, 1}, {0, -150}, {360, 150});
     AddShadow(clock, 65, 8, 6, 0.22f);
     AddImage(Full(clock, "Face"), Color::White(), engine::ImageShape::RoundedRect, 65).RaycastTarget = false;
-    RectTransform& clockText = At(clock, "Time", {0.5f, 0.5f}, {0, 4}, {320, 110});
+    RectTransform& clockText = At(gameRoot, "Time", {0.5f, 1}, {0, -138}, {320, 110});
     hud->_txtTimeLeft = &AddText(clockText, "0:00", 84, "Display", Palette::Ink);
     hud->_colors.regular = Palette::Ink;
     hud->_colors.green = Palette::GreenDark;
     hud->_colors.pink = Color::Hex(0xE0316B);
-    RectTransform& barBack = At(gameRoot, "TimeBar", {0.5f, 1}, {0, -232}, {300, 20});
-    AddImage(barBack, Color(1, 1, 1, 0.7f), engine::ImageShape::RoundedRect, 10).RaycastTarget = false;
-    engine::Image& bar = AddImage(Full(barBack, "Fill"), Palette::Ink, engine::ImageShape::RoundedRect, 10);
+    // The bar's parent is the pill: SetTimeLeft shows and hides them together.
+    RectTransform& track = At(clock, "TimeTrack", {0.5f, 0}, {0, 24}, {260, 16});
+    AddImage(track, Color::Hex(0xE8E6F0), engine::ImageShape::RoundedRect, 8).RaycastTarget = false;
+    engine::Image& bar = AddImage(At(clock, "TimeBar", {0.5f, 0}, {0, 24}, {260, 16}), Palette::Ink,
+                                  engine::ImageShape::RoundedRect, 8);
     bar.RaycastTarget = false;
     bar.Fill = engine::FillMethod::Horizontal;
     hud->_imgTimeLeft = &bar;
@@ -366,7 +369,9 @@ GameView* BuildInterface(ArenaController& owner) {
     // Coins, top right.
     RectTransform& coins = At(gameRoot, "Coins", {1, 1}, {-170, -150}, {260, 100});
     AddImage(coins, Color(0.16f, 0.12f, 0.3f, 0.35f), engine::ImageShape::RoundedRect, 50).RaycastTarget = false;
-    AddText(At(coins, "Icon", {0, 0.5f}, {55, 0}, {80, 80}), Icon(Icons::Coin), 56, "Icons", Palette::Yellow);
+    RectTransform& coinIcon = At(coins, "Icon", {0, 0.5f}, {55, 0}, {64, 64});
+    AddImage(coinIcon, Palette::YellowDark, engine::ImageShape::Circle).RaycastTarget = false;
+    AddImage(At(coinIcon, "Face", {0.5f, 0.5f}, {0, 3}, {52, 52}), Palette::Yellow, engine::ImageShape::Circle).RaycastTarget = false;
     RectTransform& coinText = At(coins, "Value", {0.5f, 0.5f}, {30, 2}, {160, 90});
     hud->_txtCoins = &AddText(coinText, "0", 64, "Display", Color::White(), 5.0f);
 
@@ -374,9 +379,10 @@ GameView* BuildInterface(ArenaController& owner) {
     RectTransform& slotsRoot = At(root, "UnitsHolder", {0.5f, 1}, {0, -300}, {800, 70});
     UnitsHolderHud* slots = slotsRoot.gameObject().AddComponent<UnitsHolderHud>();
     view->UnitsHolderHud = slots;
-    const int maxSlots = 12;
+    const int maxSlots = std::max(1, owner.Settings.Victims);
     for (int i = 0; i < maxSlots; ++i) {
-        RectTransform& slot = At(slotsRoot, "Slot", {0.5f, 0.5f}, {0, 0}, {56, 56});
+        const float x = (static_cast<float>(i) - static_cast<float>(maxSlots - 1) * 0.5f) * 70.0f;
+        RectTransform& slot = At(slotsRoot, "Slot", {0.5f, 0.5f}, {x, 0}, {56, 56});
         AddImage(slot, Color(1, 1, 1, 0.85f), engine::ImageShape::Circle).RaycastTarget = false;
         RectTransform& hollow = At(slot, "Hollow", {0.5f, 0.5f}, {0, 0}, {34, 34});
         AddImage(hollow, Color(0.23f, 0.2f, 0.33f, 0.3f), engine::ImageShape::Circle).RaycastTarget = false;
@@ -389,7 +395,7 @@ GameView* BuildInterface(ArenaController& owner) {
         slots->_greenHolders.emplace_back(&green.gameObject());
         slots->_yellowHolders.emplace_back(&yellow.gameObject());
     }
-    RectTransform& oneLeft = At(root, "OnlyOneLeft", {0.5f, 1}, {0, -390}, {900, 90});
+    RectTransform& oneLeft = At(slotsRoot, "OnlyOneLeft", {0.5f, 0.5f}, {0, -80}, {900, 90});
     AddText(oneLeft, "ONLY ONE LEFT!", 64, "Display", Palette::Coral, 6.0f);
     oneLeft.gameObject().SetActive(false);
     slots->_txtOnlyOneLeft = &oneLeft.gameObject();
@@ -401,7 +407,7 @@ GameView* BuildInterface(ArenaController& owner) {
     RectTransform& title = At(menuRoot, "Title", {0.5f, 1}, {0, -260}, {1000, 200});
     menu->TxtLevelName = &AddText(title, "THE ARENA", 150, "Display", Palette::Yellow, 10.0f);
     RectTransform& subtitle = At(menuRoot, "Subtitle", {0.5f, 1}, {0, -400}, {1000, 90});
-    AddText(subtitle, "Hide from the monsters, or be one", 54, "Text", Color::White(), 0.0f);
+    AddText(subtitle, "Hide, or be the monster", 56, "Display", Color::White(), 5.0f);
     UIButton& hide = BigButton(menuRoot, "BtnHide", {0.5f, 0}, {0, 470}, {720, 200}, Palette::Green, Palette::GreenDark, "HIDE");
     UIButton& seek = BigButton(menuRoot, "BtnSeek", {0.5f, 0}, {0, 230}, {720, 200}, Palette::Coral, Palette::CoralDark, "SEEK",
                                Icons::Eye);
@@ -420,12 +426,12 @@ GameView* BuildInterface(ArenaController& owner) {
     EndGameHud* end = endRoot.gameObject().AddComponent<EndGameHud>();
     view->EndGameHud = end;
     AddImage(endRoot, Color(0.1f, 0.07f, 0.2f, 0.45f));
-    RectTransform& card = Card(endRoot, "Card", {0.5f, 0.5f}, {0, 60}, {880, 700});
-    RectTransform& result = At(card, "Result", {0.5f, 1}, {0, -130}, {840, 150});
-    end->TxtResult = &AddText(result, "", 112, "Display", Palette::Yellow, 8.0f);
-    RectTransform& details = At(card, "Details", {0.5f, 1}, {0, -280}, {800, 90});
-    end->TxtDetails = &AddText(details, "", 52, "Text", Palette::Ink);
-    UIButton& restart = BigButton(card, "BtnRestart", {0.5f, 0}, {0, 160}, {660, 190}, Palette::Green, Palette::GreenDark,
+    RectTransform& card = Card(endRoot, "Card", {0.5f, 0.5f}, {0, 60}, {960, 700});
+    RectTransform& result = At(card, "Result", {0.5f, 1}, {0, -140}, {920, 150});
+    end->TxtResult = &AddText(result, "", 100, "Display", Palette::Yellow, 8.0f);
+    RectTransform& details = At(card, "Details", {0.5f, 1}, {0, -290}, {880, 90});
+    end->TxtDetails = &AddText(details, "", 54, "Text", Palette::Ink);
+    UIButton& restart = BigButton(card, "BtnRestart", {0.5f, 0}, {0, 160}, {800, 190}, Palette::Green, Palette::GreenDark,
                                   "PLAY AGAIN", Icons::Redo);
     end->BtnRestart = &restart;
     engine::Text* restartLabel = restart.gameObject().GetComponentInChildren<engine::Text>();
@@ -437,9 +443,8 @@ GameView* BuildInterface(ArenaController& owner) {
     gameRoot.gameObject().SetActive(false);
     slotsRoot.gameObject().SetActive(false);
 
-    // The player's outline: a bright rim a little outside the body.
-    auto outline = engine::Material::CreateTransparent(Color::Hex(0xFFF27A, 0.5f));
-    outline->castShadows = false;
+    // The player's outline: a soft glow a little outside the body, which brightens it.
+    auto outline = engine::Material::CreateGlow(Color::Hex(0xFFE37A, 0.28f));
     outline->renderQueue = 3;
     view->OutlineMaterials = {outline};
     return view;
@@ -501,6 +506,18 @@ UnitView* BuildUnit(GameObject* parent, bool monster, float x, float z, float ya
         cone->_meshRenderer = Draw(*coneObject, nullptr, coneMaterial);
         view->_radar = cone;
     }
+    // The player's marker: a bright ring on the floor, shown by the owner on the player's unit.
+    static const auto ringMesh = Ring(0.55f, 0.72f, 40);
+    static const auto ringMaterial = [] {
+        auto m = engine::Material::Create(Color::Hex(0xFFE037), false);
+        m->castShadows = false;
+        m->receiveShadows = false;
+        return m;
+    }();
+    GameObject* marker = Child(root, "PlayerMarker", {0, 0.03f, 0});
+    Draw(*marker, ringMesh, ringMaterial)->castShadows = false;
+    marker->SetActive(false);
+    view->Marker = marker;
     view->SetIsVictim(!monster);
     return view;
 }
@@ -587,8 +604,6 @@ ArenaController* Build(const ArenaSettings& settings) {
     view->StepsEffectPool = steps;
     owner->View = view;
 
-    // The player's marker: a ring under the player's unit, shown by the owner.
-    (void)Ring;
     return owner;
 }
 

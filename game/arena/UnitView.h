@@ -33,6 +33,8 @@ public:
     std::vector<engine::Ref<engine::MeshRenderer>> _meshRenderer;
     engine::Ref<engine::CapsuleCollider> _capsuleCollider;
     engine::Ref<engine::NavAgent> MeshAgent;
+    // A ring on the floor that marks the player's unit (hidden on the others; may be empty).
+    engine::Ref<engine::GameObject> Marker;
 
     bool IsVictim() const { return _isVictim; }
     // Stores it; the object's layer becomes "Victim" (true) or "Default"; the radars are active
