@@ -54,8 +54,10 @@ void CameraFollower::LateUpdate() {
     engine::Vector3 position = t.Position();
     position += (desired - position) * factor;
     _clampedPosition = engine::Vec3::ClampMagnitude(position, Radius);
-    position += (_clampedPosition - position) * factor;
-    t.SetPosition(position);
+    // Easing back towards the clamped point by the same factor would balance the pull towards a
+    // far target at a point well outside Radius (for a factor below 1), so the clamp is a hard
+    // limit: the camera never goes farther than Radius from the origin.
+    t.SetPosition(_clampedPosition);
 }
 
 }  // namespace Game

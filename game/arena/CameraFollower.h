@@ -1,6 +1,7 @@
 #pragma once
 // The arena camera: follows a target at the offset it had when the target was set, easing by
-// lerpFactor of the way each frame, never farther than Radius from the world origin; zooms by
+// lerpFactor of the way each frame, never farther than Radius from the world origin (a hard
+// limit); zooms by
 // tweening the camera's field of view.
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
