@@ -115,7 +115,7 @@ engine::Vector2 ArenaBot::DecideSeeker(ArenaController& arena) {
     UnitView* me = arena.PlayerUnit();
     if (!me) return engine::Vector2(0.0f);
     const engine::Vector2 at = me->Position();
-    const float sight = 5.0f + 9.0f * skill;
+    const float sight = 3.0f + 6.0f * skill;
     const UnitView* target = nullptr;
     float best = sight;
     for (const auto& enemy : arena.Manager().Enemies()) {
