@@ -115,7 +115,7 @@ bool AutoPlay::TapNamed(engine::GameObject* root, const char* name) {
 }
 
 void AutoPlay::CloseAdCard() {
-    auto* ads = dynamic_cast<engine::DesktopAds*>(&engine::Platform::Get().Ads());
+    auto* ads = dynamic_cast<engine::DesktopAds*>(&engine::Platform::Current().Ads());
     if (!ads) return;
     const engine::AdCard* card = ads->Card();
     if (!card || !card->CloseVisible()) return;
@@ -152,7 +152,7 @@ void AutoPlay::Fail() {
     done = true;
     // The levels played so far still get their summary.
     if (Output) Output(Summary());
-    if (engine::Engine* e = engine::Engine::Active()) e->RequestQuit();
+    if (engine::Engine* e = engine::Engine::Current()) e->RequestQuit();
 }
 
 CharacterRole AutoPlay::RoleIn(const SingleLevel& l) const {
@@ -251,7 +251,7 @@ void AutoPlay::Update() {
             const DataController* data = DataController::Instance.Get();
             Finish(data ? data->Data.Coin : 0);
             if (done) {
-                if (engine::Engine* e = engine::Engine::Active()) e->RequestQuit();
+                if (engine::Engine* e = engine::Engine::Current()) e->RequestQuit();
                 return;
             }
         }
@@ -264,7 +264,14 @@ void AutoPlay::Update() {
     }
     LevelController* loader = LevelController::Instance();
     SingleLevel* l = loader ? loader->Level.Get() : nullptr;
-    if (!l) return;
+    if (!l) {
+        // The loader refused the level (the log says why): nothing will ever start, so say so once.
+        if (engine::Time::UnscaledTime() - levelStartedAt > 3.0f) {
+            engine::Log::Error("autoplay: level {} could not be loaded; stopping", s->currentLevel);
+            Fail();
+        }
+        return;
+    }
     level = l;
     if (!dynamic_cast<HideNSeek*>(l) && !dynamic_cast<BloodyFactory*>(l) && !InterfaceOf(*l) && engine::Time::UnscaledTime() - levelStartedAt > 3.0f) {
         // A plain level: its mode has no rules in this build, so nothing would ever end it.
