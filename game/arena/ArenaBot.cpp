@@ -149,7 +149,7 @@ void ArenaBot::Steer(const engine::Vector2& direction) {
         Release();
         return;
     }
-    engine::UiSystem* ui = engine::UiSystem::Get();
+    engine::UiSystem* ui = engine::UiSystem::Current();
     if (!ui) return;
     const engine::Vector2 screen = ui->ScreenSize();
     // The stick's up is the arena's +z (the camera looks along it), its right +x.

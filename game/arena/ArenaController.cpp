@@ -383,7 +383,7 @@ void ArenaController::ShowEndPanel() {
 
 void ArenaController::Restart() {
     if (phase != ArenaPhase::End) return;
-    if (engine::Engine* engine = engine::Engine::Active()) engine->Scenes().Load("Arena");
+    if (engine::Engine* engine = engine::Engine::Current()) engine->Scenes().Load("Arena");
 }
 
 void ArenaController::OnUnitKilled(UnitView* unit) {

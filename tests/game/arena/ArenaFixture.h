@@ -63,7 +63,7 @@ public:
     // The joystick held with the stick at `stick` (x right, y up; length up to 1): pressed in
     // the lower part of the screen, then dragged.
     void HoldStick(const engine::Vector2& stick) {
-        engine::UiSystem* ui = engine::UiSystem::Get();
+        engine::UiSystem* ui = engine::UiSystem::Current();
         ASSERT_NE(ui, nullptr);
         const engine::Vector2 screen = ui->ScreenSize();
         const engine::Vector2 at{screen.x * 0.5f, screen.y * 0.3f};
