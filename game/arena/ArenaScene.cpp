@@ -61,6 +61,34 @@ struct Footprint {
     float yaw;
 };
 
+std::shared_ptr<engine::Mesh> Ring(float inner, float outer, int segments);
+
+// The meshes, materials and graphs one arena shares among its pieces, made once per build (the
+// cage template keeps them for the cages the pool makes later).
+struct Art {
+    std::shared_ptr<engine::Material> barMaterial = engine::Material::Create(Color::Hex(0x5B5F73));
+    std::shared_ptr<engine::Material> lidMaterial = engine::Material::CreateTransparent(Color::Hex(0x5B5F73, 0.35f), true);
+    std::shared_ptr<engine::Mesh> bar = engine::Mesh::Cylinder(0.05f, 1.95f, 8);
+    std::shared_ptr<engine::Mesh> lid = engine::Mesh::Cylinder(0.83f, 0.06f, 20);
+    std::shared_ptr<engine::Mesh> base = engine::Mesh::Cylinder(0.83f, 0.08f, 20);
+    std::shared_ptr<engine::Mesh> leafMesh = engine::Mesh::Box();
+    std::shared_ptr<engine::Material> leafMaterial = engine::Material::Create(Color::Hex(0xC68B59));
+    std::shared_ptr<engine::Mesh> coinMesh = engine::Mesh::Cylinder(0.32f, 0.08f, 20);
+    std::shared_ptr<engine::Material> coinMaterial = Unshadowed(engine::Material::Create(Color::Hex(0xFFC93C)));
+    std::shared_ptr<engine::Mesh> ringMesh = Ring(0.55f, 0.72f, 40);
+    std::shared_ptr<engine::Material> ringMaterial = Unshadowed(engine::Material::Create(Color::Hex(0xFFE037), false));
+    engine::ControllerRef seekerGraph = engine::AnimatorController::LoadAsset("arena/seeker_behaviour.json", nullptr);
+    engine::ControllerRef victimGraph = engine::AnimatorController::LoadAsset("arena/victim_behaviour.json", nullptr);
+    engine::ControllerRef humanLook = engine::AnimatorController::LoadAsset("arena/unit_human.json", &RigClips::Human());
+    engine::ControllerRef monsterLook = engine::AnimatorController::LoadAsset("arena/unit_monster.json", &RigClips::Monster());
+
+    static std::shared_ptr<engine::Material> Unshadowed(std::shared_ptr<engine::Material> material) {
+        material->castShadows = false;
+        material->receiveShadows = false;
+        return material;
+    }
+};
+
 GameObject* Child(GameObject* parent, const std::string& name, const Vector3& at = Vector3(0.0f)) {
     GameObject* object = engine::CreateObject(name, parent);
     object->transform.SetLocalPosition(at);
@@ -122,22 +150,14 @@ ComponentPoolFactory* BuildPool(GameObject* parent, const char* name, engine::Te
 }
 
 // The cage dropped on a caught unit: bars, a lid and a base, in the characters' cage colours.
-void BuildCage(GameObject& root) {
-    static const auto barMaterial = engine::Material::Create(Color::Hex(0x5B5F73));
-    static const auto lidMaterial = [] {
-        auto m = engine::Material::CreateTransparent(Color::Hex(0x5B5F73, 0.35f), true);
-        return m;
-    }();
+void BuildCage(GameObject& root, const Art& art) {
     const float radius = 0.75f, height = 1.95f;
-    static const auto bar = engine::Mesh::Cylinder(0.05f, height, 8);
-    static const auto lid = engine::Mesh::Cylinder(radius + 0.08f, 0.06f, 20);
-    static const auto base = engine::Mesh::Cylinder(radius + 0.08f, 0.08f, 20);
     for (int i = 0; i < 10; ++i) {
         const float a = 2.0f * engine::Mathf::PI * static_cast<float>(i) / 10.0f;
-        Draw(*Child(&root, "Bar", {std::sin(a) * radius, height * 0.5f, std::cos(a) * radius}), bar, barMaterial);
+        Draw(*Child(&root, "Bar", {std::sin(a) * radius, height * 0.5f, std::cos(a) * radius}), art.bar, art.barMaterial);
     }
-    Draw(*Child(&root, "Lid", {0, height, 0}), lid, lidMaterial);
-    Draw(*Child(&root, "Base", {0, 0.04f, 0}), base, barMaterial);
+    Draw(*Child(&root, "Lid", {0, height, 0}), art.lid, art.lidMaterial);
+    Draw(*Child(&root, "Base", {0, 0.04f, 0}), art.base, art.barMaterial);
 }
 
 // A flat ring on the floor (the player's marker).
@@ -192,9 +212,7 @@ void BuildFloor(GameObject* root, engine::NavMeshSurface& surface, float radius)
     surface.AddMesh(vertices, indices, true);
 }
 
-void BuildDoor(GameObject* parent, const Vector3& hingeAt, float yaw, float width) {
-    static const auto leafMesh = engine::Mesh::Box();
-    static const auto leafMaterial = engine::Material::Create(Color::Hex(0xC68B59));
+void BuildDoor(GameObject* parent, const Art& art, const Vector3& hingeAt, float yaw, float width) {
     GameObject* hinge = Child(parent, "Door", hingeAt);
     hinge->transform.SetLocalEulerAngles({0, yaw, 0});
     auto* box = hinge->AddComponent<engine::BoxCollider>();
@@ -203,14 +221,14 @@ void BuildDoor(GameObject* parent, const Vector3& hingeAt, float yaw, float widt
     box->SetTrigger(true);  // the leaf swings with the walkers and never blocks them
     GameObject* leaf = Child(hinge, "Leaf", {width * 0.5f, 0.8f, 0});
     leaf->transform.SetLocalScale({width, 1.6f, 0.08f});
-    Draw(*leaf, leafMesh, leafMaterial);
+    Draw(*leaf, art.leafMesh, art.leafMaterial);
     auto* door = hinge->AddComponent<DoorView>();
     door->_box = box;
 }
 
 // The walls and props: a hut with a doorway (and a door) in each side, four corner nooks, and
 // furniture to hide behind. Returns the footprints.
-std::vector<Footprint> BuildWorld(GameObject* root, float radius) {
+std::vector<Footprint> BuildWorld(GameObject* root, const Art& art, float radius) {
     std::vector<Footprint> footprints;
     GameObject* walls = Child(root, "Walls");
     walls->AddComponent<engine::NavMeshModifier>()->area = engine::NavMeshArea::NotWalkable;
@@ -236,7 +254,7 @@ std::vector<Footprint> BuildWorld(GameObject* root, float radius) {
             Block(walls, "HutWall", {c.x, h * 0.5f, c.y}, {piece, h, 0.35f}, yaw, wall, footprints);
         }
         const Vector2 hinge = normal * half - along * gap;
-        BuildDoor(walls, {hinge.x, 0, hinge.y}, yaw, gap * 2.0f - 0.1f);
+        BuildDoor(walls, art, {hinge.x, 0, hinge.y}, yaw, gap * 2.0f - 0.1f);
     }
     // Corner nooks: L-shaped walls at 45 degrees, 60 % of the way out.
     for (int k = 0; k < 4; ++k) {
@@ -274,13 +292,8 @@ std::vector<Footprint> BuildWorld(GameObject* root, float radius) {
     return footprints;
 }
 
-void BuildCoins(GameObject* root, ArenaController& owner, int count, float radius, const std::vector<Footprint>& footprints) {
-    static const auto coinMesh = engine::Mesh::Cylinder(0.32f, 0.08f, 20);
-    static const auto coinMaterial = [] {
-        auto m = engine::Material::Create(Color::Hex(0xFFC93C));
-        m->castShadows = false;
-        return m;
-    }();
+void BuildCoins(GameObject* root, const Art& art, ArenaController& owner, int count, float radius,
+                const std::vector<Footprint>& footprints) {
     GameObject* coins = Child(root, "Coins");
     for (int i = 0, tries = 0; i < count && tries < count * 50; ++tries) {
         const float a = engine::Random::Range(0.0f, 2.0f * engine::Mathf::PI);
@@ -290,22 +303,10 @@ void BuildCoins(GameObject* root, ArenaController& owner, int count, float radiu
         GameObject* coin = Child(coins, "Coin", {p.x, 0.6f, p.y});
         GameObject* face = Child(coin, "Face");
         face->transform.SetLocalEulerAngles({90, 0, 0});
-        Draw(*face, coinMesh, coinMaterial)->castShadows = false;
+        Draw(*face, art.coinMesh, art.coinMaterial)->castShadows = false;
         owner.Coins.emplace_back(coin->AddComponent<CoinView>());
         ++i;
     }
-}
-
-engine::ControllerRef BehaviourGraph(bool monster) {
-    static const engine::ControllerRef seeker = engine::AnimatorController::LoadAsset("arena/seeker_behaviour.json", nullptr);
-    static const engine::ControllerRef victim = engine::AnimatorController::LoadAsset("arena/victim_behaviour.json", nullptr);
-    return monster ? seeker : victim;
-}
-
-engine::ControllerRef LookGraph(bool monster) {
-    static const engine::ControllerRef human = engine::AnimatorController::LoadAsset("arena/unit_human.json", &RigClips::Human());
-    static const engine::ControllerRef beast = engine::AnimatorController::LoadAsset("arena/unit_monster.json", &RigClips::Monster());
-    return monster ? beast : human;
 }
 
 // The four panels on one canvas, the GameView on the canvas's object.
@@ -450,9 +451,7 @@ GameView* BuildInterface(ArenaController& owner) {
     return view;
 }
 
-}  // namespace
-
-UnitView* BuildUnit(GameObject* parent, bool monster, float x, float z, float yaw, int skin) {
+UnitView* BuildUnit(GameObject* parent, const Art& art, bool monster, float x, float z, float yaw, int skin) {
     const CharacterTuning& t = CharacterTemplates::Tuning(monster ? "monster" : "human");
     GameObject* root = Child(parent, monster ? "Enemy" : "Enemy_Victim", {x, 0, z});
     root->transform.SetLocalEulerAngles({0, yaw, 0});
@@ -471,7 +470,7 @@ UnitView* BuildUnit(GameObject* parent, bool monster, float x, float z, float ya
 
     CharacterModel* model = monster ? CharacterModel::CreateMonster(root, skin) : CharacterModel::CreateHuman(root, skin);
     if (engine::Animator* animator = model->GetAnimator()) {
-        animator->SetController(LookGraph(monster));
+        animator->SetController(monster ? art.monsterLook : art.humanLook);
         view->_animator = animator;
     }
     std::vector<engine::MeshRenderer*> renderers;
@@ -480,7 +479,7 @@ UnitView* BuildUnit(GameObject* parent, bool monster, float x, float z, float ya
     CharacterTemplates::AddBlobShadow(*root, t.BodyRadius * (monster ? 3.6f : 3.2f));
 
     auto* behaviour = root->AddComponent<engine::Animator>();
-    behaviour->SetController(BehaviourGraph(monster), Enemy::MakeNode);
+    behaviour->SetController(monster ? art.seekerGraph : art.victimGraph, Enemy::MakeNode);
     behaviour->SetEnabled(false);
     view->_enemyBehaviour = behaviour;
 
@@ -507,23 +506,19 @@ UnitView* BuildUnit(GameObject* parent, bool monster, float x, float z, float ya
         view->_radar = cone;
     }
     // The player's marker: a bright ring on the floor, shown by the owner on the player's unit.
-    static const auto ringMesh = Ring(0.55f, 0.72f, 40);
-    static const auto ringMaterial = [] {
-        auto m = engine::Material::Create(Color::Hex(0xFFE037), false);
-        m->castShadows = false;
-        m->receiveShadows = false;
-        return m;
-    }();
     GameObject* marker = Child(root, "PlayerMarker", {0, 0.03f, 0});
-    Draw(*marker, ringMesh, ringMaterial)->castShadows = false;
+    Draw(*marker, art.ringMesh, art.ringMaterial)->castShadows = false;
     marker->SetActive(false);
     view->Marker = marker;
     view->SetIsVictim(!monster);
     return view;
 }
 
+}  // namespace
+
 ArenaController* Build(const ArenaSettings& settings) {
     engine::BuildBatch batch;
+    const auto art = std::make_shared<const Art>();
     if (!AssetController::Instance) engine::CreateObject("Catalogue")->AddComponent<AssetController>();
     if (!DataController::Instance) engine::CreateObject("Data")->AddComponent<DataController>();
     if (!SoundController::Instance) {
@@ -536,12 +531,12 @@ ArenaController* Build(const ArenaSettings& settings) {
     surface->settings.agentRadius = 0.35f;
     const float radius = settings.ArenaRadius;
     BuildFloor(root, *surface, radius);
-    std::vector<Footprint> footprints = BuildWorld(root, radius);
+    std::vector<Footprint> footprints = BuildWorld(root, *art, radius);
 
     GameObject* ownerObject = engine::CreateObject("ArenaController");
     ArenaController* owner = ownerObject->AddComponent<ArenaController>();
     owner->Settings = settings;
-    BuildCoins(root, *owner, settings.Coins, radius, footprints);
+    BuildCoins(root, *art, *owner, settings.Coins, radius, footprints);
 
     // Units: the humans in an arc on the south side, the monsters north of the hut; one more
     // monster (the first) for a seeking player, in front of the hut's south door.
@@ -550,7 +545,7 @@ ArenaController* Build(const ArenaSettings& settings) {
     for (int i = 0; i < settings.Victims; ++i) {
         const float a = engine::Mathf::PI * (0.75f + 0.5f * (static_cast<float>(i) + 0.5f) / static_cast<float>(settings.Victims));
         const float r = radius * 0.8f;
-        UnitView* unit = BuildUnit(units, false, std::sin(a) * r, std::cos(a) * r, 0, skins > 0 ? (i * 3) % skins : 0);
+        UnitView* unit = BuildUnit(units, *art, false, std::sin(a) * r, std::cos(a) * r, 0, skins > 0 ? (i * 3) % skins : 0);
         owner->Hiders.emplace_back(unit);
     }
     const int monsterSkins = static_cast<int>(RigSkins::Shared().List(RigKind::Monster).size());
@@ -562,13 +557,13 @@ ArenaController* Build(const ArenaSettings& settings) {
             z = std::cos(a) * 5.0f;
             yaw = a * engine::Mathf::Rad2Deg;
         }
-        UnitView* unit = BuildUnit(units, true, x, z, yaw, monsterSkins > 0 ? i % monsterSkins : 0);
+        UnitView* unit = BuildUnit(units, *art, true, x, z, yaw, monsterSkins > 0 ? i % monsterSkins : 0);
         owner->Hunters.emplace_back(unit);
     }
 
     // Pools: cages, sparks (catches, rescues, coins) and footstep dust.
     GameObject* pools = engine::CreateObject("Pools");
-    ComponentPoolFactory* cages = BuildPool(pools, "CagesPool", {"Cage", [](GameObject& cage) { BuildCage(cage); }});
+    ComponentPoolFactory* cages = BuildPool(pools, "CagesPool", {"Cage", [art](GameObject& cage) { BuildCage(cage, *art); }});
     ComponentPoolFactory* sparks = BuildPool(pools, "SparksPool", {"Sparks", [](GameObject& object) {
                                                  object.AddComponent<engine::ParticleSystem>(
                                                      Puff(Color::Hex(0xFFE066), 30, 3.0f, 0.22f, 0.8f, true));

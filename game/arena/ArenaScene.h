@@ -2,7 +2,9 @@
 // The "Arena" scene: a round floor inside a wall, a hut with four doors in the middle, walls and
 // props to hide behind, coins, the units (humans who hide, monsters who seek, one more monster
 // for a seeking player), the camera, the light, the GameView with its four panels, the pools,
-// the saved data and the sound, and the ArenaController that owns the round.
+// the saved data and the sound, and the ArenaController that owns the round. A unit is a human
+// (a victim) or a monster (a seeker, with its cone and circle) with its behaviour graph
+// (assets/arena/victim_behaviour.json or seeker_behaviour.json) and its looks (unit_*.json).
 #include "game/arena/ArenaSettings.h"
 
 namespace engine {
@@ -21,10 +23,6 @@ namespace ArenaScene {
 void Register(engine::Engine& engine);
 // Builds the arena in the active scene with these settings; returns its owner.
 ArenaController* Build(const ArenaSettings& settings);
-// One unit under parent at (x, z) facing yaw degrees: a human (a victim) or a monster (a seeker,
-// with its cone and circle), its behaviour graph assets/arena/victim_behaviour.json or
-// seeker_behaviour.json.
-UnitView* BuildUnit(engine::GameObject* parent, bool monster, float x, float z, float yaw, int skin);
 
 }  // namespace ArenaScene
 }  // namespace Game

@@ -55,7 +55,9 @@ TEST(ArenaScenarioTest, BotsPlayWholeRoundsInBothRoles) {
             const int coins = std::stoi(m[7]);
             EXPECT_GE(coins, lastCoins);  // the saved coins only grow
             lastCoins = coins;
-            if (m[3] == "loss" && role == Game::ArenaRole::Seek) EXPECT_LE(std::stoi(m[4]) * 2, std::stoi(m[5]));
+            if (m[3] == "loss" && role == Game::ArenaRole::Seek) {
+                EXPECT_LE(std::stoi(m[4]) * 2, std::stoi(m[5]));
+            }
         }
         EXPECT_EQ(played.coinsSaved, lastCoins);
         EXPECT_TRUE(played.lines[2].starts_with("summary: played 2 won ")) << played.lines[2];

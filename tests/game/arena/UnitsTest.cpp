@@ -270,7 +270,9 @@ TEST(ArenaUnitsTest, ThePlayerTurnsOnTheSpotAt180DegreesAndWalksAtHalfSpeedAt45)
         player->SetPosition({8, -2});
         world.Frames(1);
         EXPECT_NEAR(glm::length(player->Position() - engine::Vector2(8, -2)), c.expectedStep, 1e-3f) << c.stickDegrees;
-        if (c.stickDegrees > 0) EXPECT_GT(std::fabs(engine::Mathf::DeltaAngle(0, player->Rotation())), 0.5f) << c.stickDegrees;
+        if (c.stickDegrees > 0) {
+            EXPECT_GT(std::fabs(engine::Mathf::DeltaAngle(0, player->Rotation())), 0.5f) << c.stickDegrees;
+        }
         EXPECT_EQ(player->GetAnimationType(), Game::AnimationType::Walk);
     }
     world.ReleaseStick();
