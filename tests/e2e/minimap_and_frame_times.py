@@ -34,8 +34,10 @@ def minimap_follows(binary, checks):
         still = map_pixels(game.screenshot("map-before"))
         distinct = len(set(still))
         checks.check("the mini-map shows a map", distinct > 20, f"{distinct} distinct colours in it")
-        # Walk forward for a while (the stick in the lower left, pushed up).
-        before = game.settle(0.1)
+        # Walk forward for a while (the stick in the lower left, pushed up), the window focused
+        # (a level pauses while another window has the focus).
+        game._xdotool("windowfocus", game.window)
+        before = game.settle(0.3)
         game.down(135, 760)
         for step in range(1, 6):
             game.move(135, 760 - step * 20)
