@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace engine::Json {
 
@@ -89,9 +90,7 @@ void Writer::Float(float value) {
         out += "null";
         return;
     }
-    char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end);
+    NumberText::Append(out, value);
 }
 
 void Writer::Double(double value) {
@@ -100,9 +99,7 @@ void Writer::Double(double value) {
         out += "null";
         return;
     }
-    char buffer[40];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end);
+    NumberText::Append(out, value);
 }
 
 void Writer::String(std::string_view value) {

@@ -77,7 +77,7 @@ Routine::~Routine() {
     if (handle) handle.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting) noexcept {
+co::coroutine_handle<> Routine::await_suspend(co::coroutine_handle<> awaiting) noexcept {
     handle.promise().parent = awaiting;
     if (auto* entry = RoutineScheduler::RunningEntry()) entry->current = handle;
     return handle;
@@ -87,9 +87,9 @@ void Routine::await_resume() {
     if (handle && handle.promise().error) std::rethrow_exception(handle.promise().error);
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
-    std::coroutine_handle<> parent = finished.promise().parent;
-    if (!parent) return std::noop_coroutine();
+co::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+    co::coroutine_handle<> parent = finished.promise().parent;
+    if (!parent) return co::noop_coroutine();
     if (auto* entry = RoutineScheduler::RunningEntry()) entry->current = parent;
     return parent;
 }
@@ -105,7 +105,7 @@ void NotInsideRoutine(const char* what) {
 }
 }  // namespace
 
-void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
+void WaitForSeconds::await_suspend(co::coroutine_handle<> h) const {
     auto* entry = RoutineScheduler::RunningEntry();
     if (!entry) return NotInsideRoutine("WaitForSeconds");
     entry->current = h;
@@ -114,7 +114,7 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
     entry->frame = RoutineScheduler::running->clock->frameCount;
 }
 
-void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
+void WaitForSecondsRealtime::await_suspend(co::coroutine_handle<> h) const {
     auto* entry = RoutineScheduler::RunningEntry();
     if (!entry) return NotInsideRoutine("WaitForSecondsRealtime");
     entry->current = h;
@@ -123,7 +123,7 @@ void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
     entry->frame = RoutineScheduler::running->clock->frameCount;
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<> h) const {
+void NextFrame::await_suspend(co::coroutine_handle<> h) const {
     auto* entry = RoutineScheduler::RunningEntry();
     if (!entry) return NotInsideRoutine("NextFrame");
     entry->current = h;
@@ -131,7 +131,7 @@ void NextFrame::await_suspend(std::coroutine_handle<> h) const {
     entry->frame = RoutineScheduler::running->clock->frameCount;
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<> h) {
+void WaitUntil::await_suspend(co::coroutine_handle<> h) {
     auto* entry = RoutineScheduler::RunningEntry();
     if (!entry) return NotInsideRoutine("WaitUntil");
     entry->current = h;
@@ -178,7 +178,7 @@ void RoutineScheduler::ResumeEntry(int index) {
     runningIndex = index;
     entries[index].running = true;
     entries[index].kind = WaitKind::None;
-    std::coroutine_handle<> current = entries[index].current;
+    co::coroutine_handle<> current = entries[index].current;
     current.resume();
     running = previous;
     runningIndex = previousIndex;
