@@ -34,6 +34,7 @@ void GlobalController::ResetStatics() {
     StartSceneName = "Game";
     ReplayingLevel = 0;
     ReplayCount = 0;
+    ScreenPixels = {1080, 1920};
 }
 
 void GlobalController::SetAds(AdsRequests* value) { ads = value; }
