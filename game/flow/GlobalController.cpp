@@ -50,7 +50,7 @@ void GlobalController::Awake() {
     if (gameObject().IsDestroyed()) return;  // a duplicate app-wide object, already on its way out
     Instance = this;
     ForTesting = GameSettings::Current().ForTesting;
-    if (engine::Engine* running = engine::Engine::Active())
+    if (engine::Engine* running = engine::Engine::Current())
         running->System<engine::TweenManager>().SetCapacity(2000);
     // The frame rate is capped at 60 by the program's frame loop.
     if (device) device->PrepareHaptics();
@@ -96,7 +96,7 @@ void GlobalController::ShowRewardedVideo(std::function<void()> callback) {
 
 void GlobalController::RateGame() {
     IsRated = true;
-    engine::KeyValueStore::Shared().SetInt("RateGame", 1);
+    engine::KeyValueStore::Current().SetInt("RateGame", 1);
     if (!device) return;
     device->RequestReviewFlow([](bool ok) {
         if (ok && device) device->LaunchReviewFlow();

@@ -43,7 +43,7 @@ void UIRateUs::OnStarChosen(int rate) {
 
 void UIRateUs::Close(bool positive) {
     GlobalController::IsRated = true;
-    engine::KeyValueStore& store = engine::KeyValueStore::Shared();
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
     store.SetInt("RateUs", 1);
     (void)store.Flush();  // the answer must not be asked again after a crash
     engine::Ref<UIRateUs> self = this;

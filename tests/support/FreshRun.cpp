@@ -22,7 +22,7 @@ void ResetToFreshRun() {
     engine::Resources::ClearFolderMappings();
     engine::Paths::SetAssetsDir({});
     engine::Log::SetQuiet(true);
-    engine::KeyValueStore::Shared().Close();
+    engine::KeyValueStore::Current().Close();
     GlobalController::ResetStatics();
     GlobalController::SetAds(nullptr);
     GlobalController::SetDevice(nullptr);

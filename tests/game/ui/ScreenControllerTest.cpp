@@ -57,10 +57,10 @@ TEST_F(ScreenController, SoundToggleMutesAndStoresThenUnmutes) {
     screens->tgSfx->SetIsOn(true);
     screens->ToggleSound(false);
     EXPECT_FALSE(GlobalController::IsSoundOn);
-    EXPECT_EQ(engine::KeyValueStore::Shared().GetInt("IsSoundOn", -1), 0);
+    EXPECT_EQ(engine::KeyValueStore::Current().GetInt("IsSoundOn", -1), 0);
     screens->ToggleSound(true);
     EXPECT_TRUE(GlobalController::IsSoundOn);
-    EXPECT_EQ(engine::KeyValueStore::Shared().GetInt("IsSoundOn", -1), 1);
+    EXPECT_EQ(engine::KeyValueStore::Current().GetInt("IsSoundOn", -1), 1);
 }
 
 TEST_F(ScreenController, NarrowScreensMatchWidthAndWideOnesHeight) {
