@@ -2,8 +2,8 @@
 # A seeded game is the same game on every toolchain: when both the GCC/libstdc++ build
 # (build-test) and the clang/libc++ build (build-clang) of this tree are present, their
 # `--headless --autoplay 20 --seed 1` lines must be identical. Skipped (exit 77) while only one
-# build exists, or when run from another build (the sanitizer builds). Both binaries must be
-# built from the same source: rebuild the older one when this fails after a change.
+# build exists, when one of them is older than a source file (it was built from other
+# code; rebuild it to compare), or when run from another build (the sanitizer builds).
 set -euo pipefail
 bin="$(realpath "$1")"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -15,6 +15,12 @@ fi
 if [[ "$bin" != "$(realpath "$gcc_bin")" && "$bin" != "$(realpath "$clang_bin")" ]]; then
   echo "skipped: compares the two Release builds only"; exit 77
 fi
+for other in "$gcc_bin" "$clang_bin"; do
+  newer=$(find "$root/engine" "$root/game" "$root/app" \( -name '*.cpp' -o -name '*.h' \) -newer "$other" -print -quit)
+  if [[ -n "$newer" ]]; then
+    echo "skipped: $other is older than $newer (rebuild it to compare)"; exit 77
+  fi
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/gcc" "$work/clang"
@@ -27,7 +33,7 @@ wait "$clang_pid" || { echo "the clang build failed"; exit 1; }
 lines=$(wc -l <"$work/gcc.txt")
 grep -q '^summary: played 20 ' "$work/gcc.txt" || { echo "no summary line:"; cat "$work/gcc.txt"; exit 1; }
 if ! diff -u --label "gcc ($gcc_bin)" --label "clang ($clang_bin)" "$work/gcc.txt" "$work/clang.txt"; then
-  echo "the two builds played different games (built $(date -r "$gcc_bin") and $(date -r "$clang_bin"))"
+  echo "the two builds played different games"
   exit 1
 fi
 echo "identical: $lines lines from both builds"
