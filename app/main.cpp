@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -34,6 +35,9 @@
 #include "game/flow/GameScenes.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/StageController.h"
+#include "game/levels/SingleLevel.h"
 #include "game/ui/PlayScene.h"
 #include "game/services/ServiceControllers.h"
 #include "game/levels/LevelCheck.h"
@@ -52,7 +56,7 @@ struct Options {
     int level = 0;  // > 0: play this level number (the saved progress is not used to choose it)
     bool demoRigs = false;   // start in the rig showcase
     bool demoAi = false;     // start in the AI showcase
-    int autoplay = 0;        // > 0: bots play this many levels (headless)
+    int autoplay = 0;        // > 0: bots play this many levels (headless or in the window)
     std::string role = "hide";
     bool takeAds = false;    // the bots take the rewarded offers
     bool timings = false;    // print the time to the first frame that takes input
@@ -62,6 +66,50 @@ struct Options {
     bool stateReport = false;  // print what the player sees on stdout (StateReport)
     bool levelPreview = false; // show --level frozen from its role-offer camera instead of playing it
     std::string commandLine;   // the whole command line, for the log
+    std::string frameTimes;  // window runs: each frame's work time is written here at the end
+};
+
+// Whether a level is being played: released, not over, no offer stopping time.
+bool LevelRunning() {
+    const LevelController* levels = LevelController::Instance();
+    const SingleLevel* level = levels ? levels->Level.Get() : nullptr;
+    const StageController* stage = StageController::Instance.Get();
+    return level && level->IsLevelReady && stage && stage->CurrentStage == StageScreen::InGame && !stage->IsOver &&
+           engine::Time::TimeScale() == 1.0f;
+}
+
+// Each frame's work in a window run (stepping, drawing and presenting, not the pacing sleep),
+// its draw calls and whether a level was running, written as lines when the run ends.
+class FrameTimes {
+public:
+    explicit FrameTimes(const std::string& path) : path(path) {
+        if (!path.empty()) frames.reserve(1 << 18);  // about 70 minutes at 60 frames a second
+    }
+    void Add(double seconds, int drawCalls, bool running) {
+        if (!path.empty()) frames.push_back({static_cast<float>(seconds * 1000.0), drawCalls, running});
+    }
+    // False (with a message) when the file cannot be written.
+    bool Write() const {
+        if (path.empty()) return true;
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        if (!file) {
+            std::fprintf(stderr, "--frame-times: cannot write %s\n", path.c_str());
+            return false;
+        }
+        std::fprintf(file, "# work_ms draw_calls level_running\n");
+        for (const Frame& f : frames)
+            std::fprintf(file, "%.3f %d %d\n", static_cast<double>(f.ms), f.calls, f.running ? 1 : 0);
+        return std::fclose(file) == 0;
+    }
+
+private:
+    struct Frame {
+        float ms;
+        int calls;
+        bool running;
+    };
+    std::string path;
+    std::vector<Frame> frames;
 };
 
 // Seconds since the kernel started this process (its start time in /proc, in clock ticks of
@@ -114,6 +162,39 @@ private:
     bool seen = false;
 };
 
+// Starts the bots that play options.autoplay levels; they print a line per level.
+engine::Ref<AutoPlay> StartAutoplay(const Options& options) {
+    AutoPlayOptions play;
+    play.Levels = options.autoplay;
+    play.Role = options.role == "seek" ? CharacterRole::Seek : options.role == "killer" ? CharacterRole::Killer : CharacterRole::Hide;
+    // Playing the killer is paid for with a rewarded ad: asking for it means watching one.
+    play.TakeAds = options.takeAds || options.role == "killer";
+    return AutoPlay::Start(play, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+}
+
+// Bots play options.autoplay levels headless through the game's flow; prints a line per level.
+int RunAutoplay(engine::Engine& engine, const Options& options, FirstInput& firstInput) {
+    engine::Ref<AutoPlay> ref = StartAutoplay(options);
+    const AutoPlayOptions& play = ref->Options;
+    // Headless nothing is drawn: skip building the shadow and camera passes for nobody.
+    engine.System<engine::RenderSystem>().SetDrawing(false);
+    const float interval = engine.Settings().frameInterval;
+    const long long maxFrames = static_cast<long long>(options.autoplay) *
+                                static_cast<long long>(play.LevelTimeLimit / interval + 60);
+    for (long long frame = 0; frame < maxFrames && ref && !ref->Done(); ++frame) {
+        firstInput.Before();
+        engine.Step(interval);
+    }
+    if (!ref || !ref->Done() || ref->Failed()) {
+        std::fprintf(stderr, "autoplay stopped before every level ended\n");
+        return 1;
+    }
+    return 0;
+}
+
 // The windowed run as a step function: each call of Frame() runs one frame (opening the window
 // when it is due, stepping the engine, presenting). Nothing in it blocks or sleeps, so that the
 // desktop's loop and a browser's animation-frame callback can both drive it.
@@ -123,7 +204,11 @@ public:
         : engine(engine), options(options), firstInput(firstInput),
           render(engine.System<engine::RenderSystem>()), input(engine.System<engine::InputSystem>()),
           ui(*engine::UiSystem::Current()), screenshot(!options.screenshot.empty()),
-          directed(screenshot && !options.shot.empty()), framesBeforeWindow(screenshot ? 0 : 2) {
+          directed(screenshot && !options.shot.empty()), framesBeforeWindow(screenshot ? 0 : 2),
+          frameTimes(options.frameTimes) {
+        // Bots in a window (the frame benchmark): the fixed interval, as fast as frames are drawn.
+        if (options.autoplay > 0) bots = StartAutoplay(options);
+        fixedSteps = screenshot || bots;
         if (directed) {
             ScreenshotDirector::Shot shot{};
             ScreenshotDirector::ParseShot(options.shot, shot);
@@ -135,16 +220,18 @@ public:
     WindowedRun& operator=(const WindowedRun&) = delete;
 
     // Runs one frame. False once the run is over (a quit, the last frame, the screenshot taken,
-    // a window that cannot open): do not call it again; Result() is then the exit code.
+    // the bots done, a window that cannot open): do not call it again; Result() is then the exit
+    // code.
     bool Frame() {
-        if (over || engine.QuitRequested()) return Stop();
-        if (!window.IsOpen() && frames >= framesBeforeWindow && !OpenWindow()) return Stop(1);
+        if (over) return false;
+        if (engine.QuitRequested()) return End();
+        if (!window.IsOpen() && frames >= framesBeforeWindow && !OpenWindow()) return Fail();
         frameStart = Clock::now();
         const float dt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         // A screenshot run steps the fixed interval, so that the picture is repeatable.
         firstInput.Before();
-        engine.Step(screenshot ? engine.Settings().frameInterval : dt);
+        engine.Step(fixedSteps ? engine.Settings().frameInterval : dt);
         ++frames;
         if (frames == 1) firstInput.Mark("first frame stepped");
         // A directed screenshot waits for its moment; --frames is then the limit.
@@ -158,21 +245,24 @@ public:
             result = 1;
         }
         if ((directed && moment) || (lastFrame > 0 && frames >= lastFrame) || firstInput.Stop()) {
-            if (!window.IsOpen() && !OpenWindow()) return Stop(1);
+            if (!window.IsOpen() && !OpenWindow()) return Fail();
             if (screenshot && !missed && !render.SaveScreenshot(options.screenshot)) result = 1;
             window.Present();
-            return Stop();
+            return End();
         }
         if (!window.IsOpen()) return true;
         window.Present();
         if (options.stateReport) StateReport::PrintIfChanged(window.PixelWidth(), window.PixelHeight());
+        frameTimes.Add(std::chrono::duration<double>(Clock::now() - frameStart).count(), render.Stats().drawCalls,
+                       LevelRunning());
+        if (bots && bots->Done()) return End();
         return true;
     }
 
     // The desktop's pacing: sleeps out the rest of the frame at 60 frames per second (not in a
-    // screenshot run, nor before the window is open).
+    // run of fixed steps, nor before the window is open).
     void WaitForNextFrame() const {
-        if (screenshot || !window.IsOpen()) return;
+        if (fixedSteps || !window.IsOpen()) return;
         const auto spent = Clock::now() - frameStart;
         if (spent < FrameBudget) std::this_thread::sleep_for(FrameBudget - spent);
     }
@@ -181,11 +271,23 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    static constexpr auto FrameBudget = std::chrono::microseconds(16667);
+    static constexpr auto FrameBudget = std::chrono::microseconds(16667);  // 60 frames per second
 
-    bool Stop(int code = 0) {
-        if (code != 0) result = code;
+    // The window could not open: exit code 1 at once.
+    bool Fail() {
+        result = 1;
         over = true;
+        return false;
+    }
+
+    // The run ended: the frame times are written and the bots' outcome is checked.
+    bool End() {
+        over = true;
+        if (!frameTimes.Write()) result = 1;
+        if (bots && (!bots->Done() || bots->Failed())) {
+            std::fprintf(stderr, "autoplay stopped before every level ended\n");
+            result = 1;
+        }
         return false;
     }
 
@@ -193,6 +295,7 @@ private:
         if (!window.Open({})) return false;
         firstInput.Mark("window open");
         render.SetRenderer(engine::CreateGlRenderer());
+        if (options.autoplay > 0) window.SetSwapInterval(0);  // bots draw as fast as they can
         render.SetScreenSize(window.PixelWidth(), window.PixelHeight());
         input.UseSdlEvents(true);
         input.SetScreenHeight(window.PixelHeight());
@@ -220,40 +323,15 @@ private:
     // window and its GL context then start while the flow's opening waits (game time, with the
     // cover still opaque) are running, instead of before them. Screenshot runs open it first.
     const int framesBeforeWindow;
+    FrameTimes frameTimes;
+    engine::Ref<AutoPlay> bots;
+    bool fixedSteps = false;
     Clock::time_point last = Clock::now();
     Clock::time_point frameStart = last;
     int frames = 0;
     int result = 0;
     bool over = false;
 };
-
-// Bots play options.autoplay levels through the game's flow; prints a line per level.
-int RunAutoplay(engine::Engine& engine, const Options& options, FirstInput& firstInput) {
-    AutoPlayOptions play;
-    play.Levels = options.autoplay;
-    play.Role = options.role == "seek" ? CharacterRole::Seek : options.role == "killer" ? CharacterRole::Killer : CharacterRole::Hide;
-    // Playing the killer is paid for with a rewarded ad: asking for it means watching one.
-    play.TakeAds = options.takeAds || options.role == "killer";
-    AutoPlay* bot = AutoPlay::Start(play, [](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    });
-    engine::Ref<AutoPlay> ref = bot;
-    // Headless nothing is drawn: skip building the shadow and camera passes for nobody.
-    engine.System<engine::RenderSystem>().SetDrawing(false);
-    const float interval = engine.Settings().frameInterval;
-    const long long maxFrames = static_cast<long long>(options.autoplay) *
-                                static_cast<long long>(play.LevelTimeLimit / interval + 60);
-    for (long long frame = 0; frame < maxFrames && ref && !ref->Done(); ++frame) {
-        firstInput.Before();
-        engine.Step(interval);
-    }
-    if (!ref || !ref->Done() || ref->Failed()) {
-        std::fprintf(stderr, "autoplay stopped before every level ended\n");
-        return 1;
-    }
-    return 0;
-}
 
 // Validates every level file; prints each problem and a summary. Non-zero when one is wrong.
 int CheckLevels() {
@@ -369,7 +447,9 @@ int main(int argc, char** argv) {
         ->check(WholeNumber(1, 1000000, "a level number from 1 to 1000000"));
     app.add_flag("--level-preview", options.levelPreview,
                  "show the --level frozen from its role-offer camera, without playing it (the level pictures)");
-    app.add_option("--autoplay", options.autoplay, "bots play this many levels headless, one line per level")
+    app.add_option("--autoplay", options.autoplay,
+                   "bots play this many levels, one line per level (headless, or in the window at the fixed frame "
+                   "interval without waiting between frames)")
         ->check(WholeNumber(1, 1000000, "a number of levels from 1 to 1000000"));
     app.add_option("--role", options.role,
                    "the bots' role: hide, seek, or killer in the factory levels (implies watching its ad); also the "
@@ -381,14 +461,17 @@ int main(int argc, char** argv) {
     app.add_flag("--take-ads", options.takeAds, "the bots take the rewarded-ad offers (revive, speed-up, x5)");
     app.add_flag("--timings", options.timings,
                  "print the time from the process start to the first frame that takes input (and the steps before)");
+    app.add_option("--frame-times", options.frameTimes,
+                   "window runs: write each frame's work time (ms, without the wait between frames) and draw calls "
+                   "to this file");
     app.add_flag("--until-input", options.untilInput, "stop after the first frame that takes input");
     app.add_flag("--state-report", options.stateReport,
                  "print the screen, the player's position and every button's rectangle on stdout when they change "
                  "(for tests that drive the window)");
     CLI11_PARSE(app, argc, argv);
     options.roleGiven = app.count("--role") > 0;
-    if (options.autoplay > 0 && !options.headless) {
-        std::fprintf(stderr, "--autoplay runs headless: add --headless\n");
+    if (options.autoplay > 0 && !options.screenshot.empty()) {
+        std::fprintf(stderr, "--autoplay and --screenshot do not go together\n");
         return 2;
     }
     if (options.checkLevels) return CheckLevels();
