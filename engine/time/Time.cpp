@@ -1,22 +1,24 @@
 #include "engine/time/Time.h"
 
 #include "engine/core/Context.h"
-#include "engine/scene/Engine.h"
 
 namespace engine {
 
 namespace {
-// The clock read when no engine runs.
-struct FallbackClockState : ContextState {
+// The active engine's clock, and the one read when no engine runs.
+struct ClockState : ContextState {
     static constexpr ContextSlot Slot = ContextSlot::FallbackClock;
-    Clock clock;
+    Clock* active = nullptr;
+    Clock fallback;
 };
 }  // namespace
 
 Clock& Time::Current() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetClock() : Context::Current().Get<FallbackClockState>().clock;
+    ClockState& state = Context::Current().Get<ClockState>();
+    return state.active ? *state.active : state.fallback;
 }
+
+void Time::SetActiveClock(Clock* clock) { Context::Current().Get<ClockState>().active = clock; }
 
 float Time::DeltaTime() {
     const Clock& clock = Current();
@@ -32,6 +34,8 @@ float Time::TimeScale() { return Current().timeScale; }
 void Time::SetTimeScale(float scale) { Current().timeScale = scale > 0.0f ? scale : 0.0f; }
 bool Time::IsPaused() { return Current().paused; }
 void Time::SetPaused(bool paused) { Current().paused = paused; }
+bool Time::IsHeld() { return Current().held; }
+void Time::SetHeld(bool held) { Current().held = held; }
 uint64_t Time::FrameCount() { return Current().frameCount; }
 
 }  // namespace engine
