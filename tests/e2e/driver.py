@@ -13,7 +13,7 @@ app/StateReport.h). Python 3 standard library only.
 Positions are window pixels, origin at the top left, y down; the window sits at (0, 0).
 """
 import os
-import random
+import select
 import shutil
 import struct
 import subprocess
@@ -206,11 +206,21 @@ class Game:
 
     # --- start and stop -------------------------------------------------------------------
     def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
+        for attempt in (1, 2):
+            try:
+                self.start()
+                return self
+            except Failure as failure:
+                self.stop(keep_data=True)
+                # A display that another program took over at the same moment: once more.
+                if attempt == 2 or "no game window" not in str(failure):
+                    self.stop()
+                    raise
+                print(f"  ({failure}; starting once more)", file=sys.stderr)
+                self.window = self.game = self.xvfb = None
+            except BaseException:
+                self.stop()
+                raise
         return self
 
     def __exit__(self, kind, value, trace):
@@ -224,28 +234,36 @@ class Game:
             if not shutil.which(tool):
                 raise Failure(f"{tool} is missing (tools/packages.txt lists its package; ./test installs it)")
         self.xvfb = None
-        for number in random.Random(os.getpid() * 7919 + time.monotonic_ns()).sample(range(600, 1000), 20):
-            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                continue
-            xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", f"{DISPLAY_SIZE[0]}x{DISPLAY_SIZE[1]}x24",
-                                     "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            env = dict(os.environ, DISPLAY=f":{number}")
-            deadline = time.monotonic() + 10
-            while xvfb.poll() is None and time.monotonic() < deadline:
-                if subprocess.run(["xdotool", "getmouselocation"], env=env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL).returncode == 0:
-                    break
-                time.sleep(0.05)
-            if xvfb.poll() is None and time.monotonic() < deadline:
-                self.xvfb, self.display = xvfb, f":{number}"
+        # Xvfb picks a free display number itself and tells it through a pipe (-displayfd): two
+        # games starting at once can never share a number, which a guessed one could.
+        for _ in range(3):
+            read_end, write_end = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                     f"{DISPLAY_SIZE[0]}x{DISPLAY_SIZE[1]}x24", "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+            os.close(write_end)
+            number = b""
+            deadline = time.monotonic() + 20
+            while not number.endswith(b"\n") and xvfb.poll() is None and time.monotonic() < deadline:
+                ready, _, _ = select.select([read_end], [], [], 0.2)
+                if ready:
+                    chunk = os.read(read_end, 16)
+                    if not chunk:
+                        break
+                    number += chunk
+            os.close(read_end)
+            if number.strip().isdigit() and xvfb.poll() is None:
+                self.xvfb, self.display = xvfb, f":{number.strip().decode()}"
                 break
             if xvfb.poll() is None:
                 xvfb.kill()
-            xvfb.wait()  # the number was taken meanwhile: try another
+            xvfb.wait()
         if not self.xvfb:
             raise Failure("no virtual display (Xvfb) could be started")
         self.env = dict(os.environ, DISPLAY=self.display, **self.extra_env)
         self.env.pop("WAYLAND_DISPLAY", None)
+        with self.lock:
+            self.states = []
         self.err = open(os.path.join(self.out_dir, "game.err"), "w")
         self.game = subprocess.Popen([self.binary] + self.args, env=self.env, stdout=subprocess.PIPE,
                                      stderr=self.err, text=True, bufsize=1)
@@ -266,7 +284,7 @@ class Game:
             self.resize(*self.size)
         self._xdotool("windowfocus", self.window)
 
-    def stop(self):
+    def stop(self, keep_data=False):
         if self.game and self.game.poll() is None:
             self.game.terminate()
             try:
@@ -277,7 +295,9 @@ class Game:
         if self.xvfb and self.xvfb.poll() is None:
             self.xvfb.terminate()
             self.xvfb.wait()
-        if self.own_data:
+        if getattr(self, "err", None):
+            self.err.close()
+        if self.own_data and not keep_data:
             shutil.rmtree(self.data_dir, ignore_errors=True)
 
     def _read(self):
@@ -465,16 +485,17 @@ class Checks:
         return 0
 
 
-def check_buttons_drawn(checks, where, state, picture, known_faults=None):
+def check_buttons_drawn(checks, where, state, picture, known_faults=None, strict=True):
     """Every button that takes a tap on this screen is drawn where it answers; known_faults maps a
-    button name to the reason it is known to be invisible for now."""
+    button name to the reason it is known to be invisible for now (strict as in Checks.check)."""
     known_faults = known_faults or {}
     targets = [b for b in state.buttons if b.tappable]
     checks.check(f"{where}: has buttons to tap", bool(targets), f"buttons {state.buttons}")
     for button in targets:
         ink = visible_ink(picture, button)
         checks.check(f"{where}: button {button.name} at {button.left},{button.top} is drawn", ink >= MIN_INK,
-                     f"{ink:.0%} of its rectangle differs from its surroundings", known_fault=known_faults.get(button.name))
+                     f"{ink:.0%} of its rectangle differs from its surroundings", known_fault=known_faults.get(button.name),
+                     strict=strict)
 
 
 def in_parallel(checks, jobs):
