@@ -8,6 +8,7 @@
 #include "game/characters/Brute.h"
 #include "game/characters/Human.h"
 #include "game/characters/HyperCharacter.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/StageController.h"
 #include "game/levels/LevelModes.h"
@@ -163,7 +164,13 @@ void BloodyFactory::ChooseRole(int32_t role) {
     }
     UIBloodyFactory* hud = ui.Get();
     if (hud) {
-        if (LevelController* loader = LevelController::Instance(); loader && loader->CurrentLevel == 1) hud->ShowTuts();
+        // The tutorial comes with the first killer level the player plays (the first level of
+        // the game is a hide-and-seek one), once on this device.
+        if (!GlobalController::IsTutDone) {
+            GlobalController::IsTutDone = true;
+            (void)GlobalController::SaveSetting("TutDone", 1);
+            hud->ShowTuts();
+        }
         hud->OnRoleSelected(startCountdown);
     }
     StartCoroutine(CoStartHiding());

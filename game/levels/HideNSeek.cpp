@@ -19,6 +19,9 @@ namespace {
 
 CameraController* Rig() { return CameraController::Instance(); }
 
+// The seeker's second chance: a fresh clock of this many seconds.
+constexpr int kSeekerReviveSeconds = 30;
+
 }  // namespace
 
 void HideNSeek::RegisterMode() {
@@ -79,12 +82,16 @@ void HideNSeek::WatchAdsSpeedUp(float speed) {
 }
 
 void HideNSeek::SpeedUp(float speed) {
+    if (Player) return;  // a role is chosen once: a late reward must not change the hider's speed
     speedMultiplier = speed;
     ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
 }
 
 void HideNSeek::ChooseRole(int32_t role) {
     SingleLevel::ChooseRole(role);
+    // A role is chosen once: a quick second tap on the offer (it takes touches until its fade
+    // ends) would start the level again and make a second player.
+    if (Player) return;
     if (role == static_cast<int32_t>(CharacterRole::Seek)) {
         if (!ListBruteMaulers.empty()) Player = ListBruteMaulers[0].Get();
     } else if (role == static_cast<int32_t>(CharacterRole::Hide)) {
@@ -157,7 +164,7 @@ void HideNSeek::StartGame() {
 
 void HideNSeek::HandleJoystickControl(const engine::Vector2& delta) {
     SingleLevel::HandleJoystickControl(delta);
-    SteerPlayer(delta);
+    SteerPlayerOnGround(delta);
 }
 
 void HideNSeek::HandleJoystickRelease() {
@@ -221,7 +228,15 @@ engine::Routine HideNSeek::CoOnEnd(bool win) {
     }
     isRevived = true;
     engine::Time::SetTimeScale(0.0f);
-    if (UIHideNSeek* hud = ui.Get()) hud->ShowRevivalOption();
+    if (UIHideNSeek* hud = ui.Get()) {
+        // The seeker was not caught: its clock ran out, and the video gives it more time.
+        HyperCharacter* player = Player.Get();
+        if (player && player->Role == CharacterRole::Seek)
+            hud->SetReviveWords("TIME'S UP!", "Watch a video for 30 more seconds");
+        else
+            hud->SetReviveWords("CAUGHT!", "Watch a video to keep playing");
+        hud->ShowRevivalOption();
+    }
 }
 
 void HideNSeek::WatchAdsRevive() {
@@ -237,7 +252,10 @@ void HideNSeek::Revive() {
         if (auto* human = dynamic_cast<Human*>(player)) human->GetRescued();
         player->ActivateShieldOn(3.0f);
     } else if (player->Role == CharacterRole::Seek) {
-        if (UIHideNSeek* hud = ui.Get()) hud->StartClock(30);
+        // The end routine halted the seeker (stunned, which steering refuses): it hunts again.
+        if (player->CurrentState == CharacterState::Stunned) player->CurrentState = CharacterState::Idle;
+        IsLevelReady = true;
+        if (UIHideNSeek* hud = ui.Get()) hud->StartClock(kSeekerReviveSeconds);
     }
 }
 

@@ -220,7 +220,8 @@ void BuildRateUs(RectTransform& root, GameUIController& ui) {
     rate->txtSay = &AddText(say, "Enjoying the game?\nTell others how cool you play it!", 56, "Text", Palette::Ink);
     for (int i = 0; i < 5; ++i) {
         RectTransform& star = At(card, "Star", {0.5f, 0}, {-300.0f + 150.0f * i, 170}, {140, 140});
-        AddText(star, Icon(Icons::Star), 110, "Icons", rate->dimColor);
+        // The glyph on a child (the popup tints it); the star's own graphic takes the tap.
+        AddText(Full(star, "Glyph"), Icon(Icons::Star), 110, "Icons", rate->dimColor);
         AddImage(star, Color::Clear());
         auto* button = star.gameObject().AddComponent<UIButton>();
         engine::Ref<UIRateUs> ref = rate;
@@ -229,6 +230,16 @@ void BuildRateUs(RectTransform& root, GameUIController& ui) {
         });
         rate->stars.push_back(&star.gameObject());
     }
+    // A way out that is not a rating: it counts as an answer all the same.
+    RectTransform& later = At(popup, "NotNow", {0.5f, 0.5f}, {0, -400}, {400, 110});
+    AddText(Full(later, "Label"), "Not now", 56, "Text", Color::White(), 3.0f, Palette::Ink);
+    AddImage(later, Color::Clear());
+    auto* laterButton = later.gameObject().AddComponent<UIButton>();
+    engine::Ref<UIRateUs> rateRef = rate;
+    OnPress(*laterButton, [rateRef] {
+        if (rateRef) rateRef->Close(false);
+    });
+    rate->btnNotNow = &later.gameObject();
     popup.gameObject().SetActive(false);
     ui.rateUI = rate;
 }

@@ -126,14 +126,15 @@ void BuildReviveOffer(UISingleLevel& ui, RectTransform& root, std::function<void
     AddImage(offer, Color(0.1f, 0.07f, 0.2f, 0.55f));
     RectTransform& card = Card(offer, "Card", {0.5f, 0.5f}, {0, 80}, {860, 640});
     RectTransform& caught = At(card, "Caught", {0.5f, 1}, {0, -110}, {800, 120});
-    AddText(caught, "CAUGHT!", 110, "Display", Palette::Coral, 7.0f, Palette::CoralDark);
+    ui.txtReviveTitle = &AddText(caught, "CAUGHT!", 110, "Display", Palette::Coral, 7.0f, Palette::CoralDark);
     RectTransform& again = At(card, "Again", {0.5f, 1}, {0, -240}, {760, 100});
-    AddText(again, "Watch a video to keep playing", 48, "Text", Palette::Ink);
+    ui.txtReviveHint = &AddText(again, "Watch a video to keep playing", 48, "Text", Palette::Ink);
     UIButton& reviveButton = BigButton(card, "ReviveButton", {0.5f, 0}, {0, 150}, {640, 180}, Palette::Green,
                                        Palette::GreenDark, "REVIVE", Icons::Video);
     reviveButton.onPress.AddListener(std::move(revive));
     RectTransform& skipRect = At(offer, "Skip", {0.5f, 0.5f}, {0, -380}, {400, 110});
-    AddText(skipRect, "No, thanks", 56, "Text", Color::White());
+    // The words on a child: the element's own graphic is the clear image that takes the tap.
+    AddText(Full(skipRect, "Label"), "No, thanks", 56, "Text", Color::White(), 3.0f, Palette::Ink);
     AddImage(skipRect, Color::Clear());
     auto* skipButton = skipRect.gameObject().AddComponent<UIButton>();
     skipButton->onPress.AddListener(std::move(skip));

@@ -68,6 +68,8 @@ void UISingleLevel::ShowRoleOption() {
 void UISingleLevel::OnRoleSelected(int startCountdown) {
     countdown = startCountdown;
     SetTouchPadReceives(true);
+    // The offer takes no second tap while it fades out.
+    SetReceives(canvasRoleOption, false);
     FadeGroup(canvasRoleOption, 0.0f, 0.2f, true);
     StartCoroutine(CoCountDown());
 }
@@ -127,6 +129,11 @@ void UISingleLevel::StartClock(int time) {
     seconds = static_cast<float>(time);
     miliseconds = 0.0f;
     if (engine::GameObject* group = timer.Get()) group->SetActive(true);
+    // A clock given again (the seeker's revive) runs on: its last time-out is over.
+    if (engine::Text* banner = timeOutText.Get()) {
+        engine::Tweens::Kill(banner->transform(), false);
+        banner->gameObject().SetActive(false);
+    }
     isTimeRunning = true;
 }
 
@@ -194,6 +201,11 @@ void UISingleLevel::ShowRevivalOption() {
     if (engine::GameObject* skip = btnSkipRevive.Get()) skip->SetActive(false);
     FadeGroup(canvasRevive, 1.0f, 0.2f, true);
     StartCoroutine(CoShowSkip());
+}
+
+void UISingleLevel::SetReviveWords(const std::string& title, const std::string& hint) {
+    if (engine::Text* label = txtReviveTitle.Get()) label->SetText(title);
+    if (engine::Text* label = txtReviveHint.Get()) label->SetText(hint);
 }
 
 engine::Routine UISingleLevel::CoShowSkip() {

@@ -40,6 +40,9 @@ public:
     engine::Ref<engine::CanvasGroup> canvasRevive;
     engine::Ref<engine::CanvasGroup> canvasRoleOption;
     engine::Ref<engine::GameObject> btnSkipRevive;
+    // The revive offer's title and the line under it (optional; the level words them by role).
+    engine::Ref<engine::Text> txtReviveTitle;
+    engine::Ref<engine::Text> txtReviveHint;
     std::string sfxCountdown = "countdown";
     std::vector<engine::Ref<engine::GameObject>> humanCaughtDots;
     engine::Ref<engine::CanvasGroup> tutCanvas;
@@ -68,11 +71,13 @@ public:
     void HideTuts();
     void ShowTut(int index);
     void HideTut(int index);
-    // Starts the clock for `time` seconds of game time.
+    // Starts the clock for `time` seconds of game time; a time-out banner still up goes.
     void StartClock(int time);
     void Stop();
     void UpdateHumanCaught(int numCaught);
     void ShowRevivalOption();
+    // Words the revive offer: what ended the level and what the video gives.
+    void SetReviveWords(const std::string& title, const std::string& hint);
     void HideRevivalOption();
     // Shows or hides the clock group and the touch controls together.
     virtual void SetActive(bool isActive);

@@ -8,6 +8,8 @@
 
 #include "ScenarioWorld.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/CameraController.h"
 #include "game/ui/GameUIController.h"
@@ -85,4 +87,27 @@ TEST(FeedbackScenario, ALostLevelShakesTheView) {
     ui->ShowGameEnd(false);
     EXPECT_TRUE(Shaking());
     for (engine::ParticleSystem* colour : Confetti()) EXPECT_FALSE(colour->IsPlaying()) << "no confetti for a loss";
+}
+
+// The fanfare of a win is played once (by the stage flow), not once more by the result screen.
+TEST(FeedbackScenario, AWinPlaysItsFanfareOnce) {
+    ScenarioWorld game(1, 2, 1);
+    HideNSeek* level = game.StartPlaying(CharacterRole::Hide);
+    ASSERT_NE(level, nullptr);
+    auto fanfares = [&game] {
+        int playing = 0;
+        for (engine::AudioSource* source : game.world.Engine().System<engine::AudioSystem>().Sources())
+            if (source && source->IsPlaying() && source->Clip() && source->Clip()->Name().find("win") != std::string::npos)
+                ++playing;
+        return playing;
+    };
+    int most = 0;
+    ASSERT_TRUE(game.StepUntil([&] {
+        most = std::max(most, fanfares());
+        GameUIController* ui = GameUIController::Instance.Get();
+        return ui && ui->resultWin && ui->resultWin->gameObject().ActiveInHierarchy() && game.Stage()->earning > 0;
+    }, 15));
+    game.StepSeconds(0.2f);
+    most = std::max(most, fanfares());
+    EXPECT_EQ(most, 1);
 }

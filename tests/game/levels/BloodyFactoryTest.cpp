@@ -1,7 +1,7 @@
 // The killer mode's rules on a factory level played headless through the real flow (the level
 // is driven by direct calls, so each case needs only a few seconds of game time): the outcomes
 // on deaths and at the time-out, the end a second of real time later with the music stopped,
-// no revive, rescues, the tutorial pause on level 1, the view pad, the role choice, the first-
+// no revive, rescues, the tutorial pause on the first killer level, the view pad, the role choice, the first-
 // person camera and the mini-map markers.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "engine/nav/Navigation.h"
 
+#include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/bots/BotFinger.h"
@@ -29,7 +30,8 @@ namespace {
 
 class Factory {
 public:
-    explicit Factory(int levelNumber = 7) : game(levelNumber, 30, 1) {}
+    explicit Factory(int levelNumber = 7, bool firstKillerLevel = false)
+        : game(levelNumber, 30, 1), firstKillerLevel(firstKillerLevel) {}
 
     BloodyFactory* Level() const {
         LevelController* loader = LevelController::Instance();
@@ -47,6 +49,8 @@ public:
         })) << "no role offer";
         BloodyFactory* level = Level();
         if (level) level->startCountdown = 1;
+        // The tutorial comes with the first killer level only: the other cases play a later one.
+        if (!firstKillerLevel) GlobalController::IsTutDone = true;
         return level;
     }
     // Chooses the role and waits until the camera sits in the player's eyes.
@@ -74,6 +78,7 @@ public:
             if (Human* h = ref.Get(); h && h->Type == CharacterType::AI) list.push_back(h);
         return list;
     }
+    bool firstKillerLevel;
     // A monster's strike on the human (what the killer's animation event does).
     void Kill(Human& human) { human.GetHit({0, 0, 200}, true); }
     bool ResultShown(bool& win) {
@@ -234,15 +239,20 @@ INSTANTIATE_TEST_SUITE_P(Roles, FactoryMarkers,
                                            MarkerCase{CharacterRole::Hide, BloodyFactory::AllyMarker,
                                                       BloodyFactory::EnemyMarker}));
 
-TEST(BloodyFactory, OnLevelOneTheCountdownWaitsForTheTouchThatDismissesTheTutorial) {
-    Factory factory;
+TEST(BloodyFactory, OnTheFirstKillerLevelTheCountdownWaitsForTheTouchThatDismissesTheTutorial) {
+    Factory factory(7, true);
     BloodyFactory* level = factory.ReachRoleOffer();
     ASSERT_NE(level, nullptr);
     factory.WaitForTitleCard();
-    LevelController::Instance()->CurrentLevel = 1;
+    ASSERT_NE(LevelController::Instance()->CurrentLevel, 1) << "the game's first level is not a killer one";
+    EXPECT_FALSE(GlobalController::IsTutDone) << "a fresh device has not seen it";
     level->ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
     UIBloodyFactory* ui = factory.Interface();
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    // Remembered at once: it is not shown again on this device.
+    EXPECT_TRUE(GlobalController::IsTutDone);
+    EXPECT_EQ(engine::KeyValueStore::Shared().GetInt("TutDone", 0), 1);
+    EXPECT_FALSE(engine::KeyValueStore::Shared().HasPendingChanges());
     const int countdown = ui->countdown;
     factory.game.StepSeconds(2.5f);
     EXPECT_EQ(ui->countdown, countdown) << "the countdown stands still";
@@ -256,6 +266,18 @@ TEST(BloodyFactory, OnLevelOneTheCountdownWaitsForTheTouchThatDismissesTheTutori
     engine::UiSystem::Get()->QueuePointer(engine::PointerPhase::Up, 3, at);
     ASSERT_TRUE(factory.game.StepUntil([] { return engine::Time::TimeScale() == 1.0f; }, 1));
     EXPECT_TRUE(ui->isTutsHidden);
+    ASSERT_TRUE(factory.game.StepUntil([&] { return level->ListBruteMaulers[0]->Role == CharacterRole::Killer; }, 3));
+}
+
+TEST(BloodyFactory, AKillerLevelAfterTheTutorialWasSeenStartsItsCountdownAtOnce) {
+    Factory factory(8);
+    BloodyFactory* level = factory.ReachRoleOffer();
+    ASSERT_NE(level, nullptr);
+    factory.WaitForTitleCard();
+    level->ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    UIBloodyFactory* ui = factory.Interface();
+    EXPECT_FALSE(ui->tutCanvas->gameObject().ActiveSelf());
     ASSERT_TRUE(factory.game.StepUntil([&] { return level->ListBruteMaulers[0]->Role == CharacterRole::Killer; }, 3));
 }
 
