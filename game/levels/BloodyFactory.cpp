@@ -93,15 +93,17 @@ void BloodyFactory::SetUp() {
         brute->Role = CharacterRole::None;
         brute->SetMiniMapIndicatorActive(true);
     }
+    // The title card first: an offer asked for while it is up waits for it to go.
+    if (UIBloodyFactory* hud = ui.Get()) {
+        hud->UpdateHumanCaught(0);
+        hud->ShowGameIcon(GameIconSprite);
+        hud->Intro(engine::Sprite{}, GameTitle);
+    }
     CameraController* rig = Rig();
     if (rig && camReady)
         rig->MoveAndRotateTo(camReady->transform, 0.5f, 0.0f, Action<>(this, &BloodyFactory::OnRoleOption), false);
     else
         OnRoleOption();
-    if (UIBloodyFactory* hud = ui.Get()) {
-        hud->UpdateHumanCaught(0);
-        hud->Intro(engine::Sprite{}, GameTitle);
-    }
     if (SoundController* sound = SoundController::Instance.Get()) {
         asBgm = sound->PlayMusic(sound->ClipNamed(bgm), true);
         sound->FadeMusic(0.5f, 0.5f, false, 0.0f);

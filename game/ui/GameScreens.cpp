@@ -73,13 +73,15 @@ UIToggleSpriteSwap& SoundToggle(RectTransform& parent) {
     return *toggle;
 }
 
-void BuildHome(RectTransform& root, GameUIController& ui, UIButton*& shopButton) {
+void BuildHome(RectTransform& root, RectTransform& homeRoot, GameUIController& ui, UIButton*& shopButton) {
     // The touch area goes first so that every button lies above it.
     RectTransform& pad = Full(root, "TouchPad");
     AddImage(pad, Color::Clear());
     ui.touchPad = pad.gameObject().AddComponent<TouchController>();
 
-    RectTransform& home = Full(root, "StartUI");
+    // The home screen's title and buttons sit on a canvas above the level's interface, so that
+    // the role offer and the title card never cover the shop (the tap area stays below them).
+    RectTransform& home = Full(homeRoot, "StartUI");
     ui.startUI = &Group(home);
 
     RectTransform& title = At(home, "Title", {0.5f, 1}, {0, -400}, {1000, 220});
@@ -255,8 +257,13 @@ GameUIController* Build(engine::GameObject* parent) {
     auto* ui = root.gameObject().AddComponent<GameUIController>();
     ui->canvasScalers.push_back(scaler);
 
+    // Above the level's interface (20), under the shop (30), the coins (35) and the cover (50).
+    RectTransform& homeRoot = engine::CreateUiObject("HomeCanvas", parent);
+    ui->canvasScalers.push_back(homeRoot.gameObject().AddComponent<engine::CanvasScaler>());
+    homeRoot.gameObject().AddComponent<engine::Canvas>()->SortOrder = 25;
+
     UIButton* shopButton = nullptr;
-    BuildHome(root, *ui, shopButton);
+    BuildHome(root, homeRoot, *ui, shopButton);
     BuildInGame(root, *ui);
     BuildResult(root, *ui);
     // The coin counter sits on a canvas above the level's interface and the shop (the shop
@@ -267,7 +274,7 @@ GameUIController* Build(engine::GameObject* parent) {
     engine::Text& coins = CoinPill(coinRoot);
     ui->txtCoin = &coins;
     BuildReward(root, root.gameObject(), coins);
-    UIToggleSpriteSwap& sound = SoundToggle(root);
+    UIToggleSpriteSwap& sound = SoundToggle(homeRoot);
     engine::Ref<GameUIController> self = ui;
     sound.OnValueChange.AddListener([self](bool on) {
         if (self) self->ToggleSound(on);

@@ -275,7 +275,7 @@ UIBloodyFactory* BuildBloodyFactory(SingleLevel& level, int humans, float speedU
     AddImage(cover, Color(0.05f, 0.03f, 0.05f, 0.78f));
     RectTransform& icon = At(cover, "Icon", {0.5f, 0.5f}, {0, 220}, {260, 260});
     AddImage(icon, Color::Hex(0xB3122E), engine::ImageShape::Circle).RaycastTarget = false;
-    AddText(Full(icon, "Glyph"), Icon(Icons::HandPointer), 130, "Icons", Color::White());
+    ui->txtGameIcon = &AddText(Full(icon, "Glyph"), Icon(Icons::HandPointer), 130, "Icons", Color::White());
     ui->gameIcon = icon.gameObject().GetComponent<engine::Image>();
     RectTransform& title = At(cover, "Title", {0.5f, 0.5f}, {0, -20}, {1000, 200});
     ui->txtGameTitle = &AddText(title, level.GameTitle, 120, "Display", Color::White(), 9.0f, Color::Hex(0x5A0A14));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
@@ -13,6 +14,7 @@
 #include "game/flow/GlobalController.h"
 #include "game/levels/SingleLevel.h"
 #include "game/ui/GameUIController.h"
+#include "game/ui/UiKit.h"
 #include "game/ui/UiTweens.h"
 
 using UiTweens::FadeGroup;
@@ -44,16 +46,46 @@ void UISingleLevel::Intro(const engine::Sprite& icon, const std::string& gameTit
     if (!title) return;
     title->SetText(gameTitle);
     engine::Ref<engine::CanvasGroup> cover = gameCover;
+    engine::Ref<UISingleLevel> self = this;
     engine::Color clear = title->GetColor();
     clear.a = 0.0f;
-    UiTweens::ColorTo(*title, clear, 1.0f).SetDelay(2.0f).OnComplete([cover] {
+    introShowing = static_cast<bool>(cover);
+    UiTweens::ColorTo(*title, clear, 1.0f).SetDelay(2.0f).OnComplete([cover, self] {
         engine::CanvasGroup* c = cover.Get();
-        if (!c) return;
-        UiTweens::Fade(*c, 0.0f, 0.5f).OnComplete([cover] { SetReceives(cover, false); });
+        if (!c) {
+            if (self) self->OnIntroEnded();
+            return;
+        }
+        UiTweens::Fade(*c, 0.0f, 0.5f).OnComplete([cover, self] {
+            SetReceives(cover, false);
+            if (self) self->OnIntroEnded();
+        });
     });
 }
 
+void UISingleLevel::ShowGameIcon(const std::string& iconName) {
+    const uint32_t glyph = UiKit::GameIconGlyph(iconName);
+    if (!glyph) {
+        engine::Log::Warning("level icon \"{}\" is not known: the title card keeps its own icon", iconName);
+        return;
+    }
+    if (engine::Text* label = txtGameIcon.Get()) label->SetText(UiKit::Icon(glyph));
+}
+
+void UISingleLevel::OnIntroEnded() {
+    introShowing = false;
+    if (roleOfferWaiting) {
+        roleOfferWaiting = false;
+        ShowRoleOption();
+    }
+}
+
 void UISingleLevel::ShowRoleOption() {
+    // The title card is not drawn over the offer: the offer comes when the card has gone.
+    if (introShowing) {
+        roleOfferWaiting = true;
+        return;
+    }
     // The role buttons start the level: the home screen's tap hint would only confuse.
     if (GameUIController* screens = GameUIController::Instance.Get()) {
         screens->roleOfferShown = true;
