@@ -270,9 +270,30 @@ void BloodyFactory::TimeUp() {
     }
 }
 
+void BloodyFactory::ShowLossView() {
+    HyperCharacter* player = Player.Get();
+    CameraController* rig = Rig();
+    if (!player || !rig) return;
+    player->SetArmsActive(false);
+    player->SetVisibility(true);  // seen from outside now
+    engine::Transform& view = rig->transform();
+    engine::Vector3 ahead = view.Forward();
+    ahead.y = 0.0f;
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : engine::Vector3(0, 0, 1);
+    const engine::Vector3 body = player->transform().Position();
+    if (!lossView) lossView = engine::CreateObject("LossView");
+    engine::Transform& place = lossView->transform;
+    place.SetPosition(body - ahead * 2.6f + engine::Vector3(0, 3.2f, 0));
+    place.LookAt(body + ahead * 1.5f);
+    rig->FollowTarget(nullptr, false);
+    rig->DetachFromTarget();
+    rig->MoveAndRotateTo(place, 0.6f, 0.0f, nullptr, false);
+}
+
 engine::Routine BloodyFactory::CoOnEnd(bool win) {
     isRevivalPending = true;
     if (HyperCharacter* player = Player.Get()) player->Stop();
+    if (!win && isRevived) ShowLossView();
     co_await engine::WaitForSecondsRealtime(0.5f);
     if (!isRevived) {
         // Not reached in play (the set-up sets isRevived); kept as the hide-and-seek offer.

@@ -187,14 +187,24 @@ void BuildReward(RectTransform& root, engine::GameObject& host, engine::Text& to
     UIButton& times5 = BigButton(card, "EarnX", {0.5f, 0}, {0, 125}, {620, 160}, Palette::Yellow, Palette::YellowDark,
                                  "500", Icons::Video);
     reward->txtEarnX = times5.transform().FindDeep("Label")->gameObject().GetComponent<engine::Text>();
-    // The button says what it gives: the number of coins, centred between the video icon and a coin.
+    // The button says what it gives, in ink on its yellow: the video, a "×5" tag, the number of
+    // coins and a coin.
     if (engine::Transform* face = times5.transform().FindDeep("Face")) {
         RectTransform& faceRect = *RectTransform::Find(face->gameObject());
-        if (RectTransform* label = RectTransform::Find(times5.transform().FindDeep("Label")->gameObject()))
-            label->Stretch(144, 0, 144, 0);
+        if (engine::Transform* icon = face->FindDeep("Icon"))
+            if (auto* glyph = icon->gameObject().GetComponent<engine::Text>()) glyph->SetColor(Palette::Ink);
+        if (engine::Text* number = reward->txtEarnX.Get()) {
+            number->SetColor(Palette::Ink);
+            number->OutlineWidth = 4.0f;
+            number->OutlineColor = Palette::Cream;
+            RectTransform::Find(number->gameObject())->Stretch(250, 0, 150, 0);
+        }
+        RectTransform& tag = At(faceRect, "Times", {0, 0.5f}, {196, 0}, {116, 88});
+        AddImage(tag, Palette::Ink, engine::ImageShape::RoundedRect, 44).RaycastTarget = false;
+        AddText(Full(tag, "Words"), "\u00D75", 58, "Display", Palette::Yellow);
         RectTransform& x5Coin = At(faceRect, "Coin", {1, 0.5f}, {-100, 0}, {84, 84});
         AddImage(x5Coin, Palette::YellowDark, engine::ImageShape::Circle).RaycastTarget = false;
-        AddText(Full(x5Coin, "Star"), Icon(Icons::Star), 40, "Icons", Palette::Yellow);
+        AddText(Full(x5Coin, "Star"), Icon(Icons::Star), 40, "Icons", Palette::Cream);
     }
     OnPress(times5, [] {
         if (StageController* stage = Stage()) stage->WatchAdsEarnX();

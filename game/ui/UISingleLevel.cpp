@@ -81,17 +81,17 @@ void UISingleLevel::OnIntroEnded() {
 }
 
 void UISingleLevel::ShowRoleOption() {
-    // The title card is not drawn over the offer: the offer comes when the card has gone.
-    if (introShowing) {
-        roleOfferWaiting = true;
-        return;
-    }
     // The role buttons start the level: the home screen's tap hint would only confuse.
     if (GameUIController* screens = GameUIController::Instance.Get()) {
         screens->roleOfferShown = true;
         if (engine::GameObject* hint = screens->tapToStart.Get()) hint->SetActive(false);
         // Nothing but the offer's buttons may start the level: the home touch area goes too.
         if (TouchController* pad = screens->touchPad.Get()) pad->gameObject().SetActive(false);
+    }
+    // The title card is not drawn over the offer: the offer comes when the card has gone.
+    if (introShowing) {
+        roleOfferWaiting = true;
+        return;
     }
     if (engine::CanvasGroup* offer = canvasRoleOption.Get()) offer->gameObject().SetActive(true);
     FadeGroup(canvasRoleOption, 1.0f, 0.2f, false);

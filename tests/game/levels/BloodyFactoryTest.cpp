@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/nav/Navigation.h"
@@ -173,6 +174,52 @@ TEST(BloodyFactory, AtTheKillersTimeOutTheOtherKillersStopSoNoDeathFollowsTheDec
     EXPECT_EQ(level->numHumansCaught, 0);
     EXPECT_TRUE(factory.game.Stage()->IsOver);
 }
+
+// A lost level is seen from outside the eyes, so that the result reads: the first-person arms
+// go, and the camera rises out of the eyes (no monster's striking arm or body against it).
+struct LossViewCase {
+    const char* name;
+    CharacterRole role;
+};
+class FactoryLossView : public ::testing::TestWithParam<LossViewCase> {};
+
+TEST_P(FactoryLossView, TheArmsGoAndTheCameraRisesOutOfTheEyes) {
+    Factory factory;
+    BloodyFactory* level = factory.Choose(GetParam().role);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(factory.game.StepUntil([&] { return factory.Interface()->isTimeRunning; }, 4));
+    HyperCharacter* player = level->Player.Get();
+    // The killer has first-person arms; the hider's human has none.
+    const bool hasArms = static_cast<bool>(player->arms);
+    EXPECT_EQ(hasArms, GetParam().role == CharacterRole::Killer);
+    if (hasArms) EXPECT_TRUE(player->arms->ActiveSelf()) << "the arms are in view while playing";
+    if (GetParam().role == CharacterRole::Hide) {
+        // The nearest monster strikes the player's human down at arm's length.
+        Brute* monster = level->ListBruteMaulers[0].Get();
+        monster->transform().SetPosition(player->transform().Position() + player->transform().Forward() * 0.8f);
+        factory.Kill(*static_cast<Human*>(player));
+    } else {
+        factory.Interface()->StartClock(0);  // the killer's clock runs out with nobody struck
+    }
+    bool win = true;
+    ASSERT_TRUE(factory.game.StepUntil([&] { return factory.ResultShown(win); }, 4));
+    EXPECT_FALSE(win);
+    factory.game.StepSeconds(0.7f);
+    if (hasArms) EXPECT_FALSE(player->arms->ActiveSelf()) << "the arms are gone under the result";
+    CameraController* rig = CameraController::Instance();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->transform().Parent(), nullptr) << "the camera left the eyes";
+    const engine::Vector3 eye = rig->GameCamera->transform().Position();
+    EXPECT_GT(eye.y - player->transform().Position().y, 2.5f) << "the camera looks down from above";
+    for (auto& ref : level->ListBruteMaulers)
+        if (Brute* monster = ref.Get(); monster && monster != player)
+            EXPECT_GT(glm::length(monster->transform().Position() + engine::Vector3(0, 1.5f, 0) - eye), 1.5f)
+                << "a monster fills the view";
+}
+INSTANTIATE_TEST_SUITE_P(Roles, FactoryLossView,
+                         ::testing::Values(LossViewCase{"KilledHider", CharacterRole::Hide},
+                                           LossViewCase{"KillerOutOfTime", CharacterRole::Killer}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BloodyFactory, ARescueTakesADeathBackOffTheCount) {
     Factory factory;

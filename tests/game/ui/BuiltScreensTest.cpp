@@ -3,6 +3,8 @@
 // the revive offer and the rate-us popup draws something over its touch area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/levels/SingleLevel.h"
@@ -151,6 +154,51 @@ TEST_F(BuiltScreens, TheRateUsCloseButtonAnswersWithoutARating) {
     EXPECT_TRUE(closed);
     EXPECT_FALSE(positive);
     EXPECT_TRUE(GlobalController::IsRated);
+}
+
+// WCAG's contrast ratio of two colours (1 to 21).
+float Contrast(const engine::Color& a, const engine::Color& b) {
+    auto channel = [](float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    auto luminance = [&](const engine::Color& c) {
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    float la = luminance(a), lb = luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05f) / (lb + 0.05f);
+}
+
+// The colour a label sits on: the nearest element above it that draws an opaque image.
+const engine::Image* Backdrop(const engine::GameObject& label) {
+    for (const engine::Transform* t = label.transform.Parent(); t; t = t->Parent())
+        if (const auto* image = t->gameObject().GetComponent<engine::Image>(); image && image->GetColor().a > 0.5f)
+            return image;
+    return nullptr;
+}
+
+TEST_F(BuiltScreens, TheRewardButtonsWordsStandOutFromTheirFacesAndTheVideoOneSaysTimesFive) {
+    GameUIController* screens = GameScreens::Build();
+    ui.world.Frames(1);
+    (void)screens;
+    engine::GameObject* panel = nullptr;
+    Walk(screens->transform().gameObject(), [&panel](engine::GameObject& object) {
+        if (object.name == "RewardPanel") panel = &object;
+    });
+    ASSERT_NE(panel, nullptr);
+    bool saysTimesFive = false;
+    for (const char* name : {"EarnX", "Claim"}) {
+        engine::Transform* button = panel->transform.FindDeep(name);
+        ASSERT_NE(button, nullptr) << name;
+        Walk(button->gameObject(), [&](engine::GameObject& object) {
+            const auto* words = object.GetComponent<engine::Text>();
+            if (!words || words->FontName == "Icons" || words->GetText().empty()) return;
+            if (words->GetText() == "\u00D75") saysTimesFive = true;
+            const engine::Image* back = Backdrop(object);
+            ASSERT_NE(back, nullptr) << words->GetText();
+            EXPECT_GE(Contrast(words->GetColor(), back->GetColor()), 3.0f)
+                << name << ": \"" << words->GetText() << "\" on " << back->gameObject().name;
+        });
+    }
+    EXPECT_TRUE(saysTimesFive) << "the video button does not say what it multiplies";
 }
 
 }  // namespace
