@@ -156,7 +156,7 @@ public:
 
 protected:
     void Update() override {
-        UiSystem* ui = UiSystem::Get();
+        UiSystem* ui = UiSystem::Current();
         if (!ui) return;
         const Vector2 screen = ui->ScreenSize();
         ++frame;
@@ -522,7 +522,7 @@ void BuildUiDemo() {
 
     RectTransform& root = CreateUiObject("Canvas", nullptr);
     auto* scaler = root.gameObject().AddComponent<CanvasScaler>();
-    UiSystem* ui = UiSystem::Get();
+    UiSystem* ui = UiSystem::Current();
     // Narrower than the reference: match the width; wider: match the height.
     Vector2 screen = ui ? ui->ScreenSize() : Vector2(1080, 1920);
     scaler->MatchWidthOrHeight = screen.x / screen.y < 1080.0f / 1920.0f ? 0.0f : 1.0f;

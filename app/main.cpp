@@ -191,7 +191,7 @@ int Run(const Options& options) {
     engine::Window window;
     auto& render = engine.System<engine::RenderSystem>();
     auto& input = engine.System<engine::InputSystem>();
-    engine::UiSystem& ui = *engine::UiSystem::Get();
+    engine::UiSystem& ui = *engine::UiSystem::Current();
     auto openWindow = [&]() -> bool {
         if (!window.Open({})) return false;
         firstInput.Mark("window open");
@@ -295,6 +295,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     int result = Run(options);
-    engine::KeyValueStore::Shared().Close();  // a clean quit: pending settings keys reach the file
+    engine::KeyValueStore::Current().Close();  // a clean quit: pending settings keys reach the file
     return result;
 }

@@ -88,7 +88,7 @@ void BM_PlayingLevelFrame(benchmark::State& state) {
     std::filesystem::path data = std::filesystem::temp_directory_path() / "hidehunt-bench-level";
     std::filesystem::remove_all(data);
     engine::Paths::SetDataDir(data.string());
-    engine::KeyValueStore::Shared().Open(data / "store.sqlite");
+    engine::KeyValueStore::Current().Open(data / "store.sqlite");
     engine::Random::Seed(7);
     GameSettings::Current().StartLevel = static_cast<int32_t>(state.range(0));
     GlobalController::CurrentLevelIndex = 0;  // the level of an earlier run would be kept
@@ -97,7 +97,7 @@ void BM_PlayingLevelFrame(benchmark::State& state) {
     auto engine = std::make_unique<engine::Engine>(settings);
     // The game's start-up makes the platform services (haptics) before any level; this scene
     // alone would make them at the first strike's pulse.
-    engine::Platform::Get();
+    engine::Platform::Current();
     GameScenes::ClearParts();
     PlayScene::AddToGame();
     GameScenes::Register(*engine);
@@ -161,7 +161,7 @@ void BM_PlayingLevelFrame(benchmark::State& state) {
     state.counters["running_frames"] = static_cast<double>(frames.size());
     engine.reset();
     GameScenes::ClearParts();
-    engine::KeyValueStore::Shared().Close();
+    engine::KeyValueStore::Current().Close();
 }
 
 }  // namespace

@@ -258,8 +258,8 @@ void BuildScene() {
     camera->fieldOfView = 55.0f;
 
     // The in-play interface: clock, catch dots and the joystick.
-    if (!std::getenv("HIDEHUNT_NO_UI")) RenderSystem::Get().AddInterfacePainter(0, [](DrawList2D& list) {
-        auto& render = RenderSystem::Get();
+    if (!std::getenv("HIDEHUNT_NO_UI")) RenderSystem::Current().AddInterfacePainter(0, [](DrawList2D& list) {
+        auto& render = RenderSystem::Current();
         float w = static_cast<float>(render.ScreenWidth()), h = static_cast<float>(render.ScreenHeight());
         list.AddRoundedRect({w * 0.35f, h * 0.9f, w * 0.3f, h * 0.05f}, h * 0.025f, Color(0, 0, 0, 0.35f), 2.0f);
         for (int i = 0; i < 5; ++i)
@@ -277,7 +277,7 @@ double Percentile(std::vector<double> values, double fraction) {
 }
 
 void Report(benchmark::State& state, const std::vector<double>& frameMs, long long allocs) {
-    const RenderStats& stats = RenderSystem::Get().Stats();
+    const RenderStats& stats = RenderSystem::Current().Stats();
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p95_ms"] = Percentile(frameMs, 0.95);
     state.counters["median_fps"] = 1000.0 / Percentile(frameMs, 0.5);
@@ -289,7 +289,7 @@ void Report(benchmark::State& state, const std::vector<double>& frameMs, long lo
     state.counters["shadow_triangles"] = stats.shadowTriangles;
     state.counters["particles"] = stats.particles;
     int sharp = 0;
-    for (const CameraPass& pass : RenderSystem::Get().LastFrame().cameras) sharp += pass.sharpShadows ? 1 : 0;
+    for (const CameraPass& pass : RenderSystem::Current().LastFrame().cameras) sharp += pass.sharpShadows ? 1 : 0;
     state.counters["sharp_shadow_passes"] = sharp;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frameMs.size());
 }

@@ -1,4 +1,4 @@
-// Test runner: a fresh temporary data folder, a quiet console and a fixed seed.
+// Test runner: a fresh temporary data folder, and each test started from a fresh run's state.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "support/FreshRun.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     engine::Paths::SetDataDir(dir);
     engine::Log::SetQuiet(true);
     engine::Random::Seed(1);
+    // Every test starts from a fresh run's state, whatever ran before it.
+    testing::UnitTest::GetInstance()->listeners().Append(new testing_support::FreshRun);
     int result = RUN_ALL_TESTS();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

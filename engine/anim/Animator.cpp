@@ -463,11 +463,11 @@ void Animator::OnEnable() {
         ResetParameters();
     }
     everEnabled = true;
-    Engine::Active()->System<AnimatorSystem>().Add(this);
+    Engine::Current()->System<AnimatorSystem>().Add(this);
 }
 
 void Animator::OnDisable() {
-    if (Engine* engine = Engine::Active())
+    if (Engine* engine = Engine::Current())
         if (auto* system = engine->FindSystem<AnimatorSystem>()) system->Remove(this);
 }
 

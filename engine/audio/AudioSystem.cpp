@@ -22,7 +22,7 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem* AudioSystem::Current() {
-    Engine* active = Engine::Active();
+    Engine* active = Engine::Current();
     if (!active) return nullptr;
     return &active->System<AudioSystem>();
 }

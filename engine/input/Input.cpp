@@ -12,7 +12,7 @@ InputSystem::InputSystem(Engine&) {
 
 InputSystem::~InputSystem() = default;
 
-InputSystem& InputSystem::Get() { return Engine::Active()->System<InputSystem>(); }
+InputSystem& InputSystem::Current() { return Engine::Current()->System<InputSystem>(); }
 
 void InputSystem::UseSdlEvents(bool enabled) { sdl = enabled; }
 

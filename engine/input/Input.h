@@ -42,7 +42,7 @@ public:
     void OnInput(Engine& engine) override;
 
     // The input system of the active engine (created on first use).
-    static InputSystem& Get();
+    static InputSystem& Current();
 
     // Reads SDL events each input phase (call once a window is open). Quit events ask the
     // engine to quit; window resizes call the resize callback with the drawable size.

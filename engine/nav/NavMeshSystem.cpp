@@ -27,7 +27,7 @@ NavMeshSystem::~NavMeshSystem() {
     }
 }
 
-NavMeshSystem& NavMeshSystem::Current() { return Engine::Active()->System<NavMeshSystem>(); }
+NavMeshSystem& NavMeshSystem::Current() { return Engine::Current()->System<NavMeshSystem>(); }
 
 NavMesh& NavMeshSystem::Mesh() {
     if (buildRequested) BuildFromSurfaces();
@@ -55,7 +55,7 @@ bool NavMeshSystem::Build(const NavMeshGeometry& geometry, const NavMeshSettings
         agents[i]->Unplace();
     }
     const bool built = mesh.Build(geometry, settings);
-    meshScene = Engine::Active() ? &Engine::Active()->Scenes().ActiveScene() : nullptr;
+    meshScene = Engine::Current() ? &Engine::Current()->Scenes().ActiveScene() : nullptr;
     ResetCrowd();
     if (!built) return false;
     for (size_t i = 0; i < agents.size(); ++i) {

@@ -862,7 +862,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& body : impl->bodies) body->component->proxy = nullptr;
 }
 
-PhysicsWorld& PhysicsWorld::Current() { return Engine::Active()->System<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Current() { return Engine::Current()->System<PhysicsWorld>(); }
 
 Vector3 PhysicsWorld::Gravity() const { return FromBt(impl->world.getGravity()); }
 

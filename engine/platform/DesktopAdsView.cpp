@@ -158,7 +158,7 @@ void DesktopAdsView::Build() {
 void DesktopAdsView::LateUpdate() {
     // Escape is the desktop's back button: it closes a card once its close button shows.
     if (Ads && Ads->Card() && Ads->Card()->CloseVisible()) {
-        Engine* engine = Engine::Active();
+        Engine* engine = Engine::Current();
         InputSystem* input = engine ? engine->FindSystem<InputSystem>() : nullptr;
         if (input && input->GetKeyDown(Key::Escape)) Ads->PressClose();
     }

@@ -43,8 +43,8 @@ Platform::~Platform() {
     worker.reset();
 }
 
-Platform& Platform::Get() {
-    Engine* engine = Engine::Active();
+Platform& Platform::Current() {
+    Engine* engine = Engine::Current();
     HH_ASSERT(engine != nullptr, "platform services need a running engine");
     return engine->System<Platform>();
 }

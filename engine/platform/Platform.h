@@ -30,7 +30,7 @@ public:
     ~Platform() override;
 
     // The active engine's services, created on first use.
-    static Platform& Get();
+    static Platform& Current();
 
     AdsService& Ads() { return *ads; }
     AnalyticsService& Analytics() { return *analytics; }

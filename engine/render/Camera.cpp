@@ -8,11 +8,11 @@ namespace engine {
 
 Camera::~Camera() = default;
 
-void Camera::OnEnable() { RenderSystem::Get().Register(*this); }
-void Camera::OnDisable() { RenderSystem::Get().Unregister(*this); }
+void Camera::OnEnable() { RenderSystem::Current().Register(*this); }
+void Camera::OnDisable() { RenderSystem::Current().Unregister(*this); }
 
 Camera* Camera::Main() {
-    Engine* engine = Engine::Active();
+    Engine* engine = Engine::Current();
     if (!engine) return nullptr;
     RenderSystem* system = engine->FindSystem<RenderSystem>();
     if (!system) return nullptr;
@@ -28,13 +28,13 @@ Camera* Camera::Main() {
 
 float Camera::PixelWidth() const {
     float full = targetTexture ? static_cast<float>(targetTexture->Width())
-                               : static_cast<float>(RenderSystem::Get().ScreenWidth());
+                               : static_cast<float>(RenderSystem::Current().ScreenWidth());
     return std::max(1.0f, full * viewport.width);
 }
 
 float Camera::PixelHeight() const {
     float full = targetTexture ? static_cast<float>(targetTexture->Height())
-                               : static_cast<float>(RenderSystem::Get().ScreenHeight());
+                               : static_cast<float>(RenderSystem::Current().ScreenHeight());
     return std::max(1.0f, full * viewport.height);
 }
 

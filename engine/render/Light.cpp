@@ -6,11 +6,11 @@ namespace engine {
 
 Light::~Light() = default;
 
-void Light::OnEnable() { RenderSystem::Get().Register(*this); }
-void Light::OnDisable() { RenderSystem::Get().Unregister(*this); }
+void Light::OnEnable() { RenderSystem::Current().Register(*this); }
+void Light::OnDisable() { RenderSystem::Current().Unregister(*this); }
 
 Light* Light::Main() {
-    Engine* engine = Engine::Active();
+    Engine* engine = Engine::Current();
     if (!engine) return nullptr;
     RenderSystem* system = engine->FindSystem<RenderSystem>();
     if (!system || system->Lights().empty()) return nullptr;

@@ -6,8 +6,8 @@ namespace engine {
 
 MeshRenderer::~MeshRenderer() = default;
 
-void MeshRenderer::OnEnable() { RenderSystem::Get().Register(*this); }
-void MeshRenderer::OnDisable() { RenderSystem::Get().Unregister(*this); }
+void MeshRenderer::OnEnable() { RenderSystem::Current().Register(*this); }
+void MeshRenderer::OnDisable() { RenderSystem::Current().Unregister(*this); }
 
 Bounds MeshRenderer::WorldBounds() const {
     const Matrix4& m = transform().LocalToWorldMatrix();

@@ -18,12 +18,12 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-    RenderSystem::Get().Register(*this);
+    RenderSystem::Current().Register(*this);
     if (settings.playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-    RenderSystem::Get().Unregister(*this);
+    RenderSystem::Current().Unregister(*this);
     emitting = false;
     particles.clear();
 }

@@ -145,7 +145,7 @@ RenderSystem::~RenderSystem() {
     for (auto* p : particleSystems) p->registryIndex = -1;
 }
 
-RenderSystem& RenderSystem::Get() { return Engine::Active()->System<RenderSystem>(); }
+RenderSystem& RenderSystem::Current() { return Engine::Current()->System<RenderSystem>(); }
 
 void RenderSystem::SetRenderer(std::unique_ptr<Renderer> newRenderer) {
     nullRenderer = !newRenderer;

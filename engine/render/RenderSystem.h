@@ -86,7 +86,7 @@ public:
     void OnSceneUnload(Engine& engine, Scene& scene) override;
 
     // The render system of the active engine (created on first use).
-    static RenderSystem& Get();
+    static RenderSystem& Current();
 
     // Replaces the backend (null restores the null renderer).
     void SetRenderer(std::unique_ptr<Renderer> renderer);

@@ -81,6 +81,8 @@ bool MapFolder(std::string_view resourceFolder, std::string_view assetsFolder) {
     return true;
 }
 
+bool IsMapped(std::string_view resourceFolder) { return Mappings().contains(resourceFolder); }
+
 void ClearFolderMappings() {
     Mappings().clear();
 }

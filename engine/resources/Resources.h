@@ -17,6 +17,8 @@ namespace engine::Resources {
 // Maps the first folder of resource paths to a folder under assets. Refuses (and logs) names
 // that are not a plain relative path. Mapping the same folder again replaces the old mapping.
 bool MapFolder(std::string_view resourceFolder, std::string_view assetsFolder);
+// True when the resource folder has a mapping.
+bool IsMapped(std::string_view resourceFolder);
 // Removes every folder mapping (tests).
 void ClearFolderMappings();
 

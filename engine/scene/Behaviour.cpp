@@ -7,9 +7,9 @@ namespace engine {
 
 Behaviour::~Behaviour() = default;
 
-void Behaviour::FixedUpdate() { Engine::Active()->OnHookUnused(*this, 0); }
-void Behaviour::Update() { Engine::Active()->OnHookUnused(*this, 1); }
-void Behaviour::LateUpdate() { Engine::Active()->OnHookUnused(*this, 2); }
+void Behaviour::FixedUpdate() { Engine::Current()->OnHookUnused(*this, 0); }
+void Behaviour::Update() { Engine::Current()->OnHookUnused(*this, 1); }
+void Behaviour::LateUpdate() { Engine::Current()->OnHookUnused(*this, 2); }
 
 void Behaviour::Wake() {
     if (awoken || IsDestroyed()) return;
@@ -28,12 +28,12 @@ void Behaviour::Enable() {
     } catch (const std::exception& error) {
         Log::Error("{}: OnEnable failed: {}", owner->name, error.what());
     }
-    if (running && !IsDestroyed()) Engine::Active()->OnBehaviourEnabled(*this);
+    if (running && !IsDestroyed()) Engine::Current()->OnBehaviourEnabled(*this);
 }
 
 void Behaviour::Disable() {
     running = false;
-    Engine::Active()->OnBehaviourDisabled(*this);
+    Engine::Current()->OnBehaviourDisabled(*this);
     try {
         OnDisable();
     } catch (const std::exception& error) {
@@ -58,21 +58,21 @@ RoutineId Behaviour::StartCoroutine(Routine routine) {
         Log::Warning("{}: a routine cannot start while the object is inactive", owner->name);
         return {};
     }
-    return Engine::Active()->Routines().Start(std::move(routine), this);
+    return Engine::Current()->Routines().Start(std::move(routine), this);
 }
 
 void Behaviour::StopCoroutine(RoutineId id) {
-    if (id) Engine::Active()->Routines().Stop(id);
+    if (id) Engine::Current()->Routines().Stop(id);
 }
 
-void Behaviour::StopAllCoroutines() { Engine::Active()->Routines().StopOwnedBy(this); }
+void Behaviour::StopAllCoroutines() { Engine::Current()->Routines().StopOwnedBy(this); }
 
 DelayedCallId Behaviour::Invoke(std::function<void()> fn, float delaySeconds) {
     if (IsDestroyed()) return {};
-    return Engine::Active()->Routines().CallLater(delaySeconds, std::move(fn), this);
+    return Engine::Current()->Routines().CallLater(delaySeconds, std::move(fn), this);
 }
 
-void Behaviour::CancelInvoke(DelayedCallId id) { Engine::Active()->Routines().Cancel(id); }
-void Behaviour::CancelInvoke() { Engine::Active()->Routines().CancelOwnedBy(this); }
+void Behaviour::CancelInvoke(DelayedCallId id) { Engine::Current()->Routines().Cancel(id); }
+void Behaviour::CancelInvoke() { Engine::Current()->Routines().CancelOwnedBy(this); }
 
 }  // namespace engine

@@ -33,7 +33,7 @@ Engine::~Engine() {
     activeEngine = outer == this ? previousActive : outer;
 }
 
-Engine* Engine::Active() { return activeEngine; }
+Engine* Engine::Current() { return activeEngine; }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     systems.push_back(std::move(system));

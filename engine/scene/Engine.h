@@ -51,7 +51,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The engine that game code reaches through the static helpers (the last one created).
-    static Engine* Active();
+    static Engine* Current();
 
     const EngineSettings& Settings() const { return settings; }
     bool Headless() const { return settings.headless; }

@@ -39,7 +39,7 @@ void GameObject::Attach(std::unique_ptr<Behaviour> component) {
         Destroy(raw);
         return;
     }
-    Engine* engine = Engine::Active();
+    Engine* engine = Engine::Current();
     if (engine && engine->BatchDepth() > 0) {
         raw->pendingBatch = true;
         engine->QueueForBatch(*raw);
@@ -62,7 +62,7 @@ void GameObject::UpdateActiveInHierarchy() {
     bool now = activeSelf && (!parent || parent->gameObject().activeInHierarchy);
     if (now == activeInHierarchy) return;
     activeInHierarchy = now;
-    Engine* engine = Engine::Active();
+    Engine* engine = Engine::Current();
     // Index loop: a hook may add behaviours to this object.
     for (size_t i = 0; i < components.size(); ++i) {
         Behaviour* behaviour = components[i].get();
@@ -115,7 +115,7 @@ void GameObject::MoveToScene(Scene& target) {
 void GameObject::DestroyNow() {
     if (IsDestroyed() || destroying) return;
     destroying = true;
-    Engine* engine = Engine::Active();
+    Engine* engine = Engine::Current();
     for (size_t i = 0; i < components.size(); ++i) {
         Behaviour* behaviour = components[i].get();
         if (behaviour->IsDestroyed()) continue;

@@ -49,11 +49,11 @@ bool SceneManager::Load(std::string_view name) {
     return true;
 }
 
-BuildBatch::BuildBatch() { Engine::Active()->BeginBatch(); }
-BuildBatch::~BuildBatch() { Engine::Active()->EndBatch(); }
+BuildBatch::BuildBatch() { Engine::Current()->BeginBatch(); }
+BuildBatch::~BuildBatch() { Engine::Current()->EndBatch(); }
 
 GameObject* CreateObject(std::string name, GameObject* parent) {
-    Engine* engine = Engine::Active();
+    Engine* engine = Engine::Current();
     HH_ASSERT(engine != nullptr, "CreateObject needs an engine");
     if (parent && (parent->IsDestroyed())) parent = nullptr;
     Scene& scene = parent ? parent->GetScene() : engine->Scenes().ActiveScene();
@@ -87,7 +87,7 @@ void Destroy(GameObject* object) {
 
 void Destroy(Behaviour* behaviour) {
     if (!behaviour || behaviour->IsDestroyed()) return;
-    Engine* engine = Engine::Active();
+    Engine* engine = Engine::Current();
     if (behaviour->running) behaviour->Disable();
     if (behaviour->IsDestroyed()) return;
     if (engine) {
@@ -111,7 +111,7 @@ void Destroy(Behaviour* behaviour) {
 void Destroy(GameObject* object, float delaySeconds) {
     if (!object || object->IsDestroyed()) return;
     Ref<GameObject> ref(object);
-    Engine::Active()->Routines().CallLater(
+    Engine::Current()->Routines().CallLater(
         delaySeconds,
         [ref] {
             if (GameObject* target = ref.Get()) Destroy(target);
@@ -122,12 +122,12 @@ void Destroy(GameObject* object, float delaySeconds) {
 void DontDestroyOnLoad(GameObject* object) {
     if (!object || object->IsDestroyed()) return;
     GameObject& root = object->transform.Root().gameObject();
-    root.MoveToScene(Engine::Active()->Scenes().PersistentScene());
+    root.MoveToScene(Engine::Current()->Scenes().PersistentScene());
 }
 
 namespace detail {
 void ForEachLoadedObject(const std::function<bool(GameObject&)>& visit) {
-    Engine* engine = Engine::Active();
+    Engine* engine = Engine::Current();
     if (!engine) return;
     for (Scene* scene : {&engine->Scenes().ActiveScene(), &engine->Scenes().PersistentScene()}) {
         bool more = true;

@@ -58,7 +58,7 @@ struct KeyValueStore::Database {
 KeyValueStore::KeyValueStore() = default;
 KeyValueStore::~KeyValueStore() { Close(); }
 
-KeyValueStore& KeyValueStore::Shared() {
+KeyValueStore& KeyValueStore::Current() {
     static KeyValueStore store;
     if (!store.IsOpen() && store.file.empty()) store.Open(Paths::DataDir() / "store.sqlite");
     return store;

@@ -22,7 +22,7 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // The program's store: store.sqlite in the data folder, opened on first use, flushed at exit.
-    static KeyValueStore& Shared();
+    static KeyValueStore& Current();
 
     // Opens (creating) the store file, flushing and closing any file open before. Returns false
     // and logs when the file cannot be opened; the store then keeps values in memory only.

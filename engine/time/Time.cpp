@@ -6,7 +6,7 @@ namespace engine {
 
 Clock& Time::Current() {
     static Clock fallback;
-    Engine* engine = Engine::Active();
+    Engine* engine = Engine::Current();
     return engine ? engine->GetClock() : fallback;
 }
 

@@ -165,7 +165,7 @@ TweenManager::~TweenManager() {
 }
 
 TweenManager* TweenManager::Current() {
-    Engine* active = Engine::Active();
+    Engine* active = Engine::Current();
     if (!active) {
         Log::Error("tween started with no engine running");
         return nullptr;

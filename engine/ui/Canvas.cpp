@@ -8,22 +8,22 @@ namespace engine {
 void Canvas::Awake() { RectTransform::Of(gameObject()); }
 
 void Canvas::OnEnable() {
-    if (UiSystem* ui = UiSystem::Get()) ui->AddCanvas(*this);
+    if (UiSystem* ui = UiSystem::Current()) ui->AddCanvas(*this);
 }
 
 void Canvas::OnDisable() {
-    if (UiSystem* ui = UiSystem::Get()) ui->RemoveCanvas(*this);
+    if (UiSystem* ui = UiSystem::Current()) ui->RemoveCanvas(*this);
 }
 
 float Canvas::Scale() const {
-    UiSystem* ui = UiSystem::Get();
+    UiSystem* ui = UiSystem::Current();
     return ui ? ui->ScaleOf(*this) : 1.0f;
 }
 
 float Canvas::ScaleFactor() const { return Scale(); }
 
 Vector2 Canvas::Size() const {
-    UiSystem* ui = UiSystem::Get();
+    UiSystem* ui = UiSystem::Current();
     Vector2 screen = ui ? ui->ScreenSize() : Vector2(1080.0f, 1920.0f);
     return screen / Scale();
 }

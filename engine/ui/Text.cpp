@@ -192,7 +192,7 @@ void Text::Layout(UiSystem& ui, float pixelsPerUnit) {
 }
 
 Vector2 Text::PreferredSize() {
-    UiSystem* ui = UiSystem::Get();
+    UiSystem* ui = UiSystem::Current();
     if (!ui || !rectTransform) return {0, 0};
     float ppu = rectTransform->GetCanvas() ? rectTransform->GetCanvas()->ScaleFactor() : 1.0f;
     Layout(*ui, key.pixelsPerUnit > 0 ? key.pixelsPerUnit : ppu);

@@ -110,8 +110,8 @@ UiSystem::UiSystem(Engine& e) : engine(e) {
 
 UiSystem::~UiSystem() = default;
 
-UiSystem* UiSystem::Get() {
-    Engine* active = Engine::Active();
+UiSystem* UiSystem::Current() {
+    Engine* active = Engine::Current();
     return active ? &active->System<UiSystem>() : nullptr;
 }
 

@@ -77,7 +77,7 @@ public:
     const Region& Circle(bool soft) const { return soft ? softCircle : circle; }
 
     // The active engine's interface system (created on first use; null without an engine).
-    static UiSystem* Get();
+    static UiSystem* Current();
 
     void OnInput(Engine& engine) override;
     void OnRender(Engine& engine) override;

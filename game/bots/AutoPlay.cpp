@@ -115,7 +115,7 @@ bool AutoPlay::TapNamed(engine::GameObject* root, const char* name) {
 }
 
 void AutoPlay::CloseAdCard() {
-    auto* ads = dynamic_cast<engine::DesktopAds*>(&engine::Platform::Get().Ads());
+    auto* ads = dynamic_cast<engine::DesktopAds*>(&engine::Platform::Current().Ads());
     if (!ads) return;
     const engine::AdCard* card = ads->Card();
     if (!card || !card->CloseVisible()) return;
@@ -152,7 +152,7 @@ void AutoPlay::Fail() {
     done = true;
     // The levels played so far still get their summary.
     if (Output) Output(Summary());
-    if (engine::Engine* e = engine::Engine::Active()) e->RequestQuit();
+    if (engine::Engine* e = engine::Engine::Current()) e->RequestQuit();
 }
 
 CharacterRole AutoPlay::RoleIn(const SingleLevel& l) const {
@@ -251,7 +251,7 @@ void AutoPlay::Update() {
             const DataController* data = DataController::Instance.Get();
             Finish(data ? data->Data.Coin : 0);
             if (done) {
-                if (engine::Engine* e = engine::Engine::Active()) e->RequestQuit();
+                if (engine::Engine* e = engine::Engine::Current()) e->RequestQuit();
                 return;
             }
         }

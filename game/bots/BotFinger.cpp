@@ -12,7 +12,7 @@ bool BotFinger::ScreenCentre(const engine::GameObject& element, engine::Vector2&
 }
 
 bool BotFinger::IsTappable(const engine::GameObject& element) {
-    engine::UiSystem* ui = engine::UiSystem::Get();
+    engine::UiSystem* ui = engine::UiSystem::Current();
     if (!ui || !element.ActiveInHierarchy()) return false;
     ui->UpdateLayout();
     engine::Vector2 centre;
@@ -27,7 +27,7 @@ bool BotFinger::Tap(const engine::GameObject& element) {
     if (!IsTappable(element)) return false;
     engine::Vector2 centre;
     ScreenCentre(element, centre);
-    engine::UiSystem* ui = engine::UiSystem::Get();
+    engine::UiSystem* ui = engine::UiSystem::Current();
     // A tap uses its own pointer so that a held drag is not disturbed.
     ui->QueuePointer(engine::PointerPhase::Down, pointerId + 1, centre);
     ui->QueuePointer(engine::PointerPhase::Up, pointerId + 1, centre);
@@ -36,19 +36,19 @@ bool BotFinger::Tap(const engine::GameObject& element) {
 
 void BotFinger::Press(const engine::Vector2& at) {
     if (down) Lift();
-    if (engine::UiSystem* ui = engine::UiSystem::Get()) ui->QueuePointer(engine::PointerPhase::Down, pointerId, at);
+    if (engine::UiSystem* ui = engine::UiSystem::Current()) ui->QueuePointer(engine::PointerPhase::Down, pointerId, at);
     down = true;
     position = at;
 }
 
 void BotFinger::MoveTo(const engine::Vector2& to) {
     if (!down) return;
-    if (engine::UiSystem* ui = engine::UiSystem::Get()) ui->QueuePointer(engine::PointerPhase::Move, pointerId, to);
+    if (engine::UiSystem* ui = engine::UiSystem::Current()) ui->QueuePointer(engine::PointerPhase::Move, pointerId, to);
     position = to;
 }
 
 void BotFinger::Lift() {
     if (!down) return;
-    if (engine::UiSystem* ui = engine::UiSystem::Get()) ui->QueuePointer(engine::PointerPhase::Up, pointerId, position);
+    if (engine::UiSystem* ui = engine::UiSystem::Current()) ui->QueuePointer(engine::PointerPhase::Up, pointerId, position);
     down = false;
 }

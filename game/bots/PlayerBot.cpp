@@ -107,11 +107,11 @@ void PlayerBot::Look(const engine::Vector3& heading) {
         ReleaseLook();
         return;
     }
-    const engine::Vector2 screen = engine::UiSystem::Get()->ScreenSize();
+    const engine::Vector2 screen = engine::UiSystem::Current()->ScreenSize();
     // A part of the view pad away from the stick, the mini-map and the clock.
     const engine::Vector2 home{screen.x * 0.75f, screen.y * 0.45f};
     if (!lookFinger.IsDown()) {
-        engine::GameObject* hit = engine::UiSystem::Get()->Raycast(home);
+        engine::GameObject* hit = engine::UiSystem::Current()->Raycast(home);
         if (!hit || hit != &pad->gameObject()) return;  // the pad takes no touches yet
         lookFinger.Press(home);
         lookPress = home;
@@ -260,9 +260,9 @@ void PlayerBot::Steer(const engine::Vector3& worldDirection) {
         const engine::RectTransform* rect = engine::RectTransform::Find(pad->gameObject());
         engine::Vector2 centre;
         if (!rect || !BotFinger::ScreenCentre(pad->gameObject(), centre)) return;
-        const engine::Vector2 screen = engine::UiSystem::Get()->ScreenSize();
+        const engine::Vector2 screen = engine::UiSystem::Current()->ScreenSize();
         pressPoint = {centre.x, screen.y * 0.3f};
-        engine::GameObject* hit = engine::UiSystem::Get()->Raycast(pressPoint);
+        engine::GameObject* hit = engine::UiSystem::Current()->Raycast(pressPoint);
         bool onPad = false;
         for (engine::Transform* t = hit ? &hit->transform : nullptr; t; t = t->Parent())
             if (&t->gameObject() == &pad->gameObject()) onPad = true;

@@ -9,7 +9,7 @@ namespace Game::Core {
 namespace {
 
 double DefaultClock() {
-    if (engine::Engine::Active()) return engine::Time::UnscaledTimeExact();
+    if (engine::Engine::Current()) return engine::Time::UnscaledTimeExact();
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }

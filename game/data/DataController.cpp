@@ -10,7 +10,7 @@
 
 namespace {
 
-engine::KeyValueStore& Store() { return engine::KeyValueStore::Shared(); }
+engine::KeyValueStore& Store() { return engine::KeyValueStore::Current(); }
 
 // Parses a stored record; on failure logs, backs the text up and returns false.
 template <typename T>

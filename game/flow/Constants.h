@@ -8,9 +8,13 @@ struct Constants {
     static constexpr float EPSILON = 1e-5f;
     static inline const std::string AppName = "";
     static inline const std::string PackageName = "com.zu.";
-    static inline std::string FacebookPageURL = "https://www.facebook.com/hidehuntgame";
-    static inline std::string AppURL = "https://play.google.com/store/apps/details?id=" + PackageName;
-    static inline std::string StoreURL = "https://play.google.com/store/apps/developer?id=HideHunt";
+    // The links as shipped; the three below start as these and settings may replace them.
+    static inline const std::string DefaultFacebookPageURL = "https://www.facebook.com/hidehuntgame";
+    static inline const std::string DefaultAppURL = "https://play.google.com/store/apps/details?id=" + PackageName;
+    static inline const std::string DefaultStoreURL = "https://play.google.com/store/apps/developer?id=HideHunt";
+    static inline std::string FacebookPageURL = DefaultFacebookPageURL;
+    static inline std::string AppURL = DefaultAppURL;
+    static inline std::string StoreURL = DefaultStoreURL;
     static inline const std::string SharingContent =
         "I got [score] score in this awesome " + AppName + " game! Who can beat me?";
     static inline const std::array<std::string, 4> RateUsContent = {

@@ -5,10 +5,10 @@
 
 namespace GameResources {
 namespace {
-// The level templates live in assets/levels/ under the resource folder "StageLevel".
+// The level templates live in assets/levels/ under the resource folder "StageLevel". Mapped on
+// every use, not once per process: the mappings belong to the run and may have been cleared.
 void MapFolders() {
-    static bool mapped = false;
-    if (!mapped) mapped = engine::Resources::MapFolder("StageLevel", "levels");
+    if (!engine::Resources::IsMapped("StageLevel")) engine::Resources::MapFolder("StageLevel", "levels");
 }
 }  // namespace
 

@@ -12,6 +12,13 @@ GameSettings& GameSettings::Current() {
     return settings;
 }
 
+void GameSettings::Reset() {
+    Current() = GameSettings{};
+    Constants::StoreURL = Constants::DefaultStoreURL;
+    Constants::AppURL = Constants::DefaultAppURL;
+    Constants::FacebookPageURL = Constants::DefaultFacebookPageURL;
+}
+
 bool GameSettings::IsAllowedLink(const std::string& link) {
     if (!link.starts_with("https://") && !link.starts_with("http://")) return false;
     size_t hostStart = link.find("//") + 2;

@@ -28,6 +28,8 @@ struct GameSettings {
     // Reads the file (absent: defaults, no message) into Current() and copies the links that
     // are set, and pass IsAllowedLink, into Constants. Returns false when the file had errors.
     static bool Load(const std::filesystem::path& file);
+    // Current() and the three links back to their start values (a fresh run of the program).
+    static void Reset();
     // True for an http or https link without spaces or control characters.
     static bool IsAllowedLink(const std::string& link);
 };

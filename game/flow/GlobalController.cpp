@@ -34,6 +34,7 @@ void GlobalController::ResetStatics() {
     StartSceneName = "Game";
     ReplayingLevel = 0;
     ReplayCount = 0;
+    ScreenPixels = {1080, 1920};
 }
 
 void GlobalController::SetAds(AdsRequests* value) { ads = value; }
@@ -49,7 +50,7 @@ void GlobalController::Awake() {
     if (gameObject().IsDestroyed()) return;  // a duplicate app-wide object, already on its way out
     Instance = this;
     ForTesting = GameSettings::Current().ForTesting;
-    if (engine::Engine* running = engine::Engine::Active())
+    if (engine::Engine* running = engine::Engine::Current())
         running->System<engine::TweenManager>().SetCapacity(2000);
     // The frame rate is capped at 60 by the program's frame loop.
     if (device) device->PrepareHaptics();
@@ -103,7 +104,7 @@ void GlobalController::RateGame() {
 }
 
 bool GlobalController::SaveSetting(const char* key, int32_t value) {
-    engine::KeyValueStore& store = engine::KeyValueStore::Shared();
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
     store.SetInt(key, value);
     return store.Flush();
 }

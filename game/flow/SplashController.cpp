@@ -4,6 +4,6 @@
 #include "game/flow/GlobalController.h"
 
 void SplashController::Start() {
-    if (engine::Engine* engine = engine::Engine::Active()) engine->Scenes().Load(sceneToLoad);
+    if (engine::Engine* engine = engine::Engine::Current()) engine->Scenes().Load(sceneToLoad);
     GlobalController::StartSceneName = "Splash";
 }

@@ -10,7 +10,7 @@
 #include "game/levels/SingleLevel.h"
 
 namespace {
-engine::Engine* Running() { return engine::Engine::Active(); }
+engine::Engine* Running() { return engine::Engine::Current(); }
 }  // namespace
 
 LevelController* StageController::Level() const { return LevelController::Instance(); }

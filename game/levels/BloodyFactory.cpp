@@ -36,7 +36,7 @@ void BloodyFactory::RegisterMode() {
 
 void BloodyFactory::DarkenScene() {
     if (sceneDarkened) return;
-    engine::RenderSystem& render = engine::RenderSystem::Get();
+    engine::RenderSystem& render = engine::RenderSystem::Current();
     savedSettings = render.settings;
     sceneDarkened = true;
     // Concrete dusk: a dim cool fill, and a dark haze that swallows the far end of the halls,
@@ -55,7 +55,7 @@ void BloodyFactory::DarkenScene() {
 
 void BloodyFactory::OnDestroy() {
     // The render settings are the engine's (the camera goes with the scene).
-    if (sceneDarkened) engine::RenderSystem::Get().settings = savedSettings;
+    if (sceneDarkened) engine::RenderSystem::Current().settings = savedSettings;
     sceneDarkened = false;
     // The music source outlives the level: the factory's music must not run on into the next.
     if (engine::AudioSource* music = asBgm.Get(); music && music->IsPlaying()) music->Stop();

@@ -39,7 +39,7 @@ void AdsController::OnDestroy() {
 }
 
 void AdsController::Start() {
-    ads = &engine::Platform::Get().Ads();
+    ads = &engine::Platform::Current().Ads();
     ads->Interstitial.OnRevenuePaid.Add(Bind(this, &AdsController::OnAdRevenuePaidEvent));
     ads->Rewarded.OnRevenuePaid.Add(Bind(this, &AdsController::OnAdRevenuePaidEvent));
     ads->Banner.OnRevenuePaid.Add(Bind(this, &AdsController::OnAdRevenuePaidEvent));
@@ -159,7 +159,7 @@ void AdsController::OnAdRevenuePaidEvent(const std::string& adUnitId, const engi
         {"country", ads->Configuration().countryCode},
         {"value", adInfo->revenue},
     };
-    engine::Platform::Get().Analytics().LogEvent("ad_impression", parameters);
+    engine::Platform::Current().Analytics().LogEvent("ad_impression", parameters);
 }
 
 void AdsController::OnInterstitialLoadedEvent(const std::string&, const engine::AdInfo& adInfo) {

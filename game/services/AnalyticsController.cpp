@@ -68,7 +68,7 @@ std::string AnalyticsController::LevelText(int32_t level) {
     return fmt::format("{:03d}", level);
 }
 
-engine::AnalyticsService& AnalyticsController::Analytics() { return engine::Platform::Get().Analytics(); }
+engine::AnalyticsService& AnalyticsController::Analytics() { return engine::Platform::Current().Analytics(); }
 
 void AnalyticsController::Awake() {
     Singleton<AnalyticsController>::Awake();
@@ -83,7 +83,7 @@ void AnalyticsController::OnDestroy() {
 
 void AnalyticsController::Start() {
     remote = std::make_shared<Remote>();
-    engine::Platform& platform = engine::Platform::Get();
+    engine::Platform& platform = engine::Platform::Current();
     remote->analytics = &platform.Analytics();
     remote->remoteConfig = &platform.RemoteConfig();
     // The continuation keeps the shared state alive even if this controller goes first.

@@ -3,5 +3,5 @@
 #include "engine/platform/Platform.h"
 
 void AttributionController::LogEvent(const std::string& eventName) {
-    engine::Platform::Get().Attribution().LogEvent(eventName, {{"af_currency", "USD"}});
+    engine::Platform::Current().Attribution().LogEvent(eventName, {{"af_currency", "USD"}});
 }

@@ -13,23 +13,23 @@ void DeviceController::OnDestroy() {
     if (GlobalController::Device() == this) GlobalController::SetDevice(nullptr);
 }
 
-void DeviceController::PrepareHaptics() { engine::Platform::Get().Haptics().Prepare(); }
+void DeviceController::PrepareHaptics() { engine::Platform::Current().Haptics().Prepare(); }
 
-void DeviceController::SelectionPulse() { engine::Platform::Get().Haptics().Pulse(engine::HapticPulse::Selection); }
+void DeviceController::SelectionPulse() { engine::Platform::Current().Haptics().Pulse(engine::HapticPulse::Selection); }
 
 void DeviceController::RequestReviewFlow(std::function<void(bool ok)> done) {
     engine::Ref<DeviceController> self(this);
-    engine::Platform::Get().Review().RequestReviewFlow(
+    engine::Platform::Current().Review().RequestReviewFlow(
         [self, done = std::move(done)](const engine::ReviewRequestResult& result) {
             if (DeviceController* live = self.Get(); live && result.ok) live->reviewInfo = result.info;
             if (done) done(result.ok);
         });
 }
 
-void DeviceController::LaunchReviewFlow() { engine::Platform::Get().Review().LaunchReviewFlow(reviewInfo); }
+void DeviceController::LaunchReviewFlow() { engine::Platform::Current().Review().LaunchReviewFlow(reviewInfo); }
 
-void DeviceController::OpenLink(const std::string& url) { engine::Platform::Get().Links().OpenLink(url); }
+void DeviceController::OpenLink(const std::string& url) { engine::Platform::Current().Links().OpenLink(url); }
 
-bool DeviceController::IsGameServicesSignedIn() { return engine::Platform::Get().Leaderboard().IsSignedIn(); }
+bool DeviceController::IsGameServicesSignedIn() { return engine::Platform::Current().Leaderboard().IsSignedIn(); }
 
-void DeviceController::ShowLeaderboardScreen() { engine::Platform::Get().Leaderboard().ShowLeaderboard(); }
+void DeviceController::ShowLeaderboardScreen() { engine::Platform::Current().Leaderboard().ShowLeaderboard(); }

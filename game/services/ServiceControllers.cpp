@@ -17,7 +17,7 @@ void AddDeviceController(engine::GameObject& appObject) {
 
 AdsController* AddServiceControllers(engine::GameObject& appObject) {
     AddDeviceController(appObject);
-    const engine::AdsUnitSettings& settings = engine::Platform::Get().Settings().ads;
+    const engine::AdsUnitSettings& settings = engine::Platform::Current().Settings().ads;
     auto* ads = appObject.AddComponent<AdsController>();
     ads->sdkKey = settings.sdkKey;
     ads->adUnitIdBanner = settings.bannerAdUnitId;

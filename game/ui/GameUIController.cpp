@@ -191,7 +191,7 @@ void GameUIController::ShowGameEnd(bool win) {
         if (CameraController* rig = CameraController::Instance()) rig->Shake();
     }
     // A loss drains the scene of colour (the result screen keeps its own).
-    if (!win) engine::RenderSystem::Get().FadeToGrey(1.0f, 0.5f);
+    if (!win) engine::RenderSystem::Current().FadeToGrey(1.0f, 0.5f);
     SetActive(resultLabel, true);
     if (engine::Image* dim = resultCover.Get()) {
         dim->gameObject().SetActive(true);
@@ -217,7 +217,7 @@ const char* GameUIController::FailWords(CharacterRole role) {
 }
 
 void GameUIController::ClearResultScreen(std::function<void()> done) {
-    engine::RenderSystem::Get().FadeToGrey(0.0f, 0.2f);
+    engine::RenderSystem::Current().FadeToGrey(0.0f, 0.2f);
     if (engine::Image* dim = resultCover.Get()) FadeImage(*dim, 0.0f, 0.2f);
     if (engine::ParticleSystem* effect = eVictory.Get()) effect->Stop(true);
     SetReceives(resultButtons, false);

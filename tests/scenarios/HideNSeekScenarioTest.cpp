@@ -217,7 +217,7 @@ TEST_P(RoleOfferDoubleTap, ChoosesOneRoleOnce) {
     engine::Vector2 first, second;
     ASSERT_TRUE(BotFinger::ScreenCentre(button(c.first), first));
     ASSERT_TRUE(BotFinger::ScreenCentre(button(c.second), second));
-    engine::UiSystem& input = *engine::UiSystem::Get();
+    engine::UiSystem& input = *engine::UiSystem::Current();
     for (const engine::Vector2& at : {first, second}) {
         input.QueuePointer(engine::PointerPhase::Down, 1, at);
         game.StepSeconds(1.0f / 60.0f);

@@ -33,9 +33,9 @@ class HomeButtons : public ::testing::TestWithParam<HomeCase> {};
 void TapAt(ScenarioWorld& game, const engine::GameObject& element) {
     engine::Vector2 at;
     ASSERT_TRUE(BotFinger::ScreenCentre(element, at));
-    engine::UiSystem::Get()->QueuePointer(engine::PointerPhase::Down, 2, at);
+    engine::UiSystem::Current()->QueuePointer(engine::PointerPhase::Down, 2, at);
     game.StepSeconds(1.0f / 60.0f);
-    engine::UiSystem::Get()->QueuePointer(engine::PointerPhase::Up, 2, at);
+    engine::UiSystem::Current()->QueuePointer(engine::PointerPhase::Up, 2, at);
     game.StepSeconds(2.0f / 60.0f);
 }
 

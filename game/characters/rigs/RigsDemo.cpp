@@ -81,7 +81,7 @@ protected:
         engine::GameObject* followed = target.Get();
         engine::Camera* view = camera.Get();
         if (!followed || !view) return;
-        float width = static_cast<float>(engine::RenderSystem::Get().ScreenWidth());
+        float width = static_cast<float>(engine::RenderSystem::Current().ScreenWidth());
         float scale = width > 0.0f ? 1080.0f / width : 2.0f;
         Vector3 screen = view->WorldToScreenPoint(followed->transform.Position() + offset);
         engine::RectTransform& rect = engine::RectTransform::Of(gameObject());

@@ -10,7 +10,7 @@ namespace {
 
 struct InputFixture : ::testing::Test {
     testing_support::TestWorld world;
-    InputSystem& input = InputSystem::Get();
+    InputSystem& input = InputSystem::Current();
     std::vector<PointerEvent> heard;
     void SetUp() override {
         input.onPointerEvent = [this](const PointerEvent& e) { heard.push_back(e); };

@@ -30,7 +30,7 @@ struct ViewRig {
         settings.loadDelaySeconds = 0.2;
         settings.closeButtonSeconds = 3;
         settings.rewardedSeconds = 6;
-        ads = &engine::Platform::Get().Install(std::make_unique<engine::DesktopAds>(settings));
+        ads = &engine::Platform::Current().Install(std::make_unique<engine::DesktopAds>(settings));
         ads->Rewarded.OnHidden.Add([this](const std::string&, const engine::AdInfo&) { events.push_back("hidden"); });
         ads->Rewarded.OnClicked.Add([this](const std::string&, const engine::AdInfo&) { events.push_back("clicked"); });
         ads->Rewarded.OnReceivedReward.Add(
@@ -60,7 +60,7 @@ struct ViewRig {
         auto& rect = engine::RectTransform::Of(object);
         return rect.GetCanvas()->CanvasToScreen(rect.CanvasBounds().Center());
     }
-    engine::DesktopAdsView& View() { return *engine::Platform::Get().AdsView(); }
+    engine::DesktopAdsView& View() { return *engine::Platform::Current().AdsView(); }
 };
 
 TEST(DesktopAdsView, TheCardCoversTheGameUntilItsCloseButtonIsTapped) {
@@ -70,7 +70,7 @@ TEST(DesktopAdsView, TheCardCoversTheGameUntilItsCloseButtonIsTapped) {
     ASSERT_TRUE(rig.ads->IsRewardedAdReady("reward"));
     rig.ads->ShowRewardedAd("reward");
     rig.world.Frames(1);
-    ASSERT_NE(engine::Platform::Get().AdsView(), nullptr);
+    ASSERT_NE(engine::Platform::Current().AdsView(), nullptr);
     EXPECT_TRUE(rig.View().CardShown());
     EXPECT_FALSE(rig.View().CloseShown());
     EXPECT_EQ(rig.View().CountdownText()->GetText(), "Reward in 6 s");
@@ -103,7 +103,7 @@ TEST(DesktopAdsView, TheBannerStripSitsAtTheBottom) {
     rig.world.Frames(20);
     rig.ads->ShowBanner("banner");
     rig.world.Frames(1);
-    ASSERT_NE(engine::Platform::Get().AdsView(), nullptr);
+    ASSERT_NE(engine::Platform::Current().AdsView(), nullptr);
     EXPECT_TRUE(rig.View().BannerShown());
     EXPECT_FALSE(rig.View().CardShown());
     rig.ads->HideBanner("banner");

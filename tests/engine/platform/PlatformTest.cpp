@@ -17,7 +17,7 @@ namespace {
 
 TEST(Platform, EachEngineHasItsOwnServicesAndDoublesReplaceThem) {
     testing_support::TestWorld world;
-    engine::Platform& platform = engine::Platform::Get();
+    engine::Platform& platform = engine::Platform::Current();
     EXPECT_EQ(&platform, &world.engine.System<engine::Platform>());
     auto& ads = platform.Install(std::make_unique<engine::ScriptedAds>());
     EXPECT_EQ(&platform.Ads(), &ads);
@@ -28,7 +28,7 @@ TEST(Platform, EachEngineHasItsOwnServicesAndDoublesReplaceThem) {
 
 TEST(Platform, WorkPostedFromAWorkerRunsOnTheMainThreadAtTheNextFrameInOrder) {
     testing_support::TestWorld world;
-    engine::Platform& platform = engine::Platform::Get();
+    engine::Platform& platform = engine::Platform::Current();
     std::vector<int> ran;
     std::thread worker([&] {
         for (int i = 0; i < 3; ++i) platform.MainThread().Post([&ran, i] { ran.push_back(i); });
@@ -41,7 +41,7 @@ TEST(Platform, WorkPostedFromAWorkerRunsOnTheMainThreadAtTheNextFrameInOrder) {
 
 TEST(Platform, DesktopAdsAnswerOnLaterFramesInRealTime) {
     testing_support::TestWorld world;
-    engine::AdsService& ads = engine::Platform::Get().Ads();
+    engine::AdsService& ads = engine::Platform::Current().Ads();
     bool initialised = false;
     ads.OnSdkInitialized.Add([&](const engine::AdsConfiguration&) { initialised = true; });
     ads.Initialize();
@@ -51,12 +51,12 @@ TEST(Platform, DesktopAdsAnswerOnLaterFramesInRealTime) {
 
 TEST(Platform, DesktopReviewAnswersOnALaterFrame) {
     testing_support::TestWorld world;
-    engine::ReviewService& review = engine::Platform::Get().Review();
+    engine::ReviewService& review = engine::Platform::Current().Review();
     bool answered = false;
     review.RequestReviewFlow([&](const engine::ReviewRequestResult& result) {
         answered = true;
         EXPECT_TRUE(result.ok);
-        engine::Platform::Get().Review().LaunchReviewFlow(result.info);
+        engine::Platform::Current().Review().LaunchReviewFlow(result.info);
     });
     EXPECT_FALSE(answered);
     EXPECT_TRUE(world.engine.RunUntil([&] { return answered; }, 60));
@@ -110,7 +110,7 @@ struct FirstUseFromAPhase final : engine::EngineSystem {
     explicit FirstUseFromAPhase(engine::Engine&) {}
     int Order() const override { return 5000; }
     void OnUpdate(engine::Engine&) override {
-        if (!used) engine::Platform::Get().Ads().Initialize();
+        if (!used) engine::Platform::Current().Ads().Initialize();
         used = true;
         ++updates;
     }
@@ -126,14 +126,14 @@ TEST(Platform, ServicesFirstUsedInsideASystemPhaseJoinSafely) {
     engine::DesktopAdsSettings settings;
     settings.initDelaySeconds = 0;
     settings.loadDelaySeconds = 0;
-    auto& ads = engine::Platform::Get().Install(std::make_unique<engine::DesktopAds>(settings));
+    auto& ads = engine::Platform::Current().Install(std::make_unique<engine::DesktopAds>(settings));
     ads.Initialize();
     world.Frames(1);
     ads.LoadRewardedAd("r");
     world.Frames(2);
     ads.ShowRewardedAd("r");  // the view (and the interface system) are made in the next update phase
     world.Frames(2);
-    EXPECT_NE(engine::Platform::Get().AdsView(), nullptr);
+    EXPECT_NE(engine::Platform::Current().AdsView(), nullptr);
     EXPECT_EQ(user.updates, 6);
 }
 

@@ -13,7 +13,7 @@ struct CameraFixture : ::testing::Test {
     testing_support::TestWorld world;
     Camera* camera = nullptr;
     void SetUp() override {
-        RenderSystem::Get().SetScreenSize(540, 960);
+        RenderSystem::Current().SetScreenSize(540, 960);
         GameObject* object = CreateObject("Camera");
         camera = object->AddComponent<Camera>();
     }

@@ -88,8 +88,8 @@ TEST_F(ParticleFixture, GravitySpeedAndSpaceShapeTheMotion) {
     // Moving the emitter drags local particles along but leaves world ones behind.
     local->transform().SetPosition({-20, 0, 0});
     world_->transform().SetPosition({20, 0, 0});
-    RenderSystem::Get().BuildFrame();
-    const auto& vertices = RenderSystem::Get().LastFrame().particleVertices;
+    RenderSystem::Current().BuildFrame();
+    const auto& vertices = RenderSystem::Current().LastFrame().particleVertices;
     ASSERT_EQ(vertices.size(), 8u);
     float xs[2] = {vertices[0].center.x, vertices[4].center.x};
     std::sort(xs, xs + 2);
@@ -112,8 +112,8 @@ TEST_F(ParticleFixture, ColourAndSizeChangeOverTheLifetimeAndTimeScaleZeroFreeze
     Time::SetTimeScale(0.0f);
     world.Frames(30);
     Time::SetTimeScale(1.0f);
-    RenderSystem::Get().BuildFrame();
-    const auto& v = RenderSystem::Get().LastFrame().particleVertices;
+    RenderSystem::Current().BuildFrame();
+    const auto& v = RenderSystem::Current().LastFrame().particleVertices;
     ASSERT_EQ(v.size(), 4u);
     EXPECT_NEAR(v[0].color.g, 0.5f, 1e-3f);
     EXPECT_NEAR(v[0].color.a, 0.5f, 1e-3f);

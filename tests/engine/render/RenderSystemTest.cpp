@@ -20,7 +20,7 @@ namespace {
 
 struct RenderFixture : ::testing::Test {
     testing_support::TestWorld world;
-    RenderSystem& render = RenderSystem::Get();
+    RenderSystem& render = RenderSystem::Current();
     Camera* camera = nullptr;
     void SetUp() override {
         GameObject* cameraObject = CreateObject("Camera");

@@ -12,7 +12,7 @@ namespace {
 
 struct UiBackendFixture : ::testing::Test {
     testing_support::TestWorld world;
-    RenderSystem& render = RenderSystem::Get();
+    RenderSystem& render = RenderSystem::Current();
     RenderUiBackend backend{render};
     UiDrawList list;
 

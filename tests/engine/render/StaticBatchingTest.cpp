@@ -34,7 +34,7 @@ TEST(StaticBatchingTest, WallsOfManyMeshesBecomeOneCallPerLook) {
     GameObject* mover = CreateObject("Door", level);
     mover->AddComponent<MeshRenderer>(Mesh::Box(), cream);  // not static: stays on its own
     world.Frames(1);
-    RenderSystem& render = RenderSystem::Get();
+    RenderSystem& render = RenderSystem::Current();
     EXPECT_EQ(render.Stats().sceneDrawCalls, 42);
 
     EXPECT_EQ(StaticBatching::Combine(*level), 40);
@@ -79,8 +79,8 @@ TEST(StaticBatchingTest, MergesInsideASceneBuildBeforeTheEnableHooksRun) {
         EXPECT_EQ(StaticBatching::Combine(*level), 5);
     }
     world.Frames(1);
-    EXPECT_EQ(RenderSystem::Get().Stats().renderersDrawn, 1);
-    EXPECT_EQ(RenderSystem::Get().Stats().triangles, 5 * 12);
+    EXPECT_EQ(RenderSystem::Current().Stats().renderersDrawn, 1);
+    EXPECT_EQ(RenderSystem::Current().Stats().triangles, 5 * 12);
 }
 
 }  // namespace

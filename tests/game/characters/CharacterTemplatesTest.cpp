@@ -57,7 +57,7 @@ TEST_F(CharacterTemplatesTest, EveryCharacterHasASharedSoftBlobUnderItThatFollow
     EXPECT_NEAR(blobs[0]->WorldBounds().center.z, human->transform().Position().z, 1e-3f);
 
     // The characters' parts stay out of the static shadow map (nothing here is static).
-    auto& render = engine::RenderSystem::Get();
+    auto& render = engine::RenderSystem::Current();
     render.BuildFrame();
     EXPECT_EQ(render.LastFrame().shadowBatchCount, 0u);
 }

@@ -77,7 +77,7 @@ public:
         if (rateNext) {
             // What the popup does when it closes after a rating.
             GlobalController::IsRated = true;
-            engine::KeyValueStore::Shared().SetInt("RateUs", 1);
+            engine::KeyValueStore::Current().SetInt("RateUs", 1);
             onRatePositive();
         } else {
             onClose();

@@ -27,7 +27,7 @@ public:
         storeFile = engine::Paths::DataDir() / "game" / (name + ".sqlite");
         std::error_code ignored;
         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storeFile.string() + suffix, ignored);
-        engine::KeyValueStore::Shared().Open(storeFile);
+        engine::KeyValueStore::Current().Open(storeFile);
         DateText::SetTodayForTesting(LocalDateTime{2026, 12, 23});
         GameSettings::Current() = GameSettings{};
         NewEngine();
@@ -39,19 +39,19 @@ public:
         GlobalController::SetDevice(nullptr);
         DateText::SetTodayForTesting(std::nullopt);
         GameSettings::Current() = GameSettings{};
-        engine::KeyValueStore::Shared().Close();
+        engine::KeyValueStore::Current().Close();
     }
 
     engine::Engine& Engine() { return *engineInstance; }
-    engine::KeyValueStore& Store() { return engine::KeyValueStore::Shared(); }
+    engine::KeyValueStore& Store() { return engine::KeyValueStore::Current(); }
     void Frames(int n) { engineInstance->RunFrames(n); }
 
     // Quits the program cleanly (pending keys flushed) and starts it again on the same file.
     void Restart() {
         engineInstance.reset();
-        engine::KeyValueStore::Shared().Close();
+        engine::KeyValueStore::Current().Close();
         GlobalController::ResetStatics();
-        engine::KeyValueStore::Shared().Open(storeFile);
+        engine::KeyValueStore::Current().Open(storeFile);
         NewEngine();
     }
 

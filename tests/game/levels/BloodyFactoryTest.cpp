@@ -298,8 +298,8 @@ TEST(BloodyFactory, OnTheFirstKillerLevelTheCountdownWaitsForTheTouchThatDismiss
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
     // Remembered at once: it is not shown again on this device.
     EXPECT_TRUE(GlobalController::IsTutDone);
-    EXPECT_EQ(engine::KeyValueStore::Shared().GetInt("TutDone", 0), 1);
-    EXPECT_FALSE(engine::KeyValueStore::Shared().HasPendingChanges());
+    EXPECT_EQ(engine::KeyValueStore::Current().GetInt("TutDone", 0), 1);
+    EXPECT_FALSE(engine::KeyValueStore::Current().HasPendingChanges());
     const int countdown = ui->countdown;
     factory.game.StepSeconds(2.5f);
     EXPECT_EQ(ui->countdown, countdown) << "the countdown stands still";
@@ -308,9 +308,9 @@ TEST(BloodyFactory, OnTheFirstKillerLevelTheCountdownWaitsForTheTouchThatDismiss
     // A touch on the view pad dismisses the overlay; game time runs again after its fade.
     engine::Vector2 at;
     ASSERT_TRUE(BotFinger::ScreenCentre(ui->viewPad->gameObject(), at));
-    at.x = engine::UiSystem::Get()->ScreenSize().x * 0.75f;
-    engine::UiSystem::Get()->QueuePointer(engine::PointerPhase::Down, 3, at);
-    engine::UiSystem::Get()->QueuePointer(engine::PointerPhase::Up, 3, at);
+    at.x = engine::UiSystem::Current()->ScreenSize().x * 0.75f;
+    engine::UiSystem::Current()->QueuePointer(engine::PointerPhase::Down, 3, at);
+    engine::UiSystem::Current()->QueuePointer(engine::PointerPhase::Up, 3, at);
     ASSERT_TRUE(factory.game.StepUntil([] { return engine::Time::TimeScale() == 1.0f; }, 1));
     EXPECT_TRUE(ui->isTutsHidden);
     ASSERT_TRUE(factory.game.StepUntil([&] { return level->ListBruteMaulers[0]->Role == CharacterRole::Killer; }, 3));
@@ -337,7 +337,7 @@ TEST(BloodyFactory, ViewDragsTurnTheViewOnlyWhileThePlayerCanAct) {
     HyperCharacter* player = level->Player.Get();
     TouchPad* pad = factory.Interface()->viewPad.Get();
     ASSERT_NE(pad, nullptr);
-    engine::UiSystem* ui = engine::UiSystem::Get();
+    engine::UiSystem* ui = engine::UiSystem::Current();
     const engine::Vector2 screen = ui->ScreenSize();
     auto drag = [&](float pixels) {
         const engine::Vector2 from{screen.x * 0.7f, screen.y * 0.5f};

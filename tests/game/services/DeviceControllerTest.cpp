@@ -82,7 +82,7 @@ TEST(DeviceController, TheSettingsFillInTheAdsKeyAndUnits) {
     DeviceRig rig;
     AdsController* ads = AdsController::Instance();
     ASSERT_NE(ads, nullptr);
-    const auto& settings = engine::Platform::Get().Settings().ads;
+    const auto& settings = engine::Platform::Current().Settings().ads;
     EXPECT_EQ(ads->sdkKey, settings.sdkKey);
     EXPECT_EQ(ads->adUnitIdInter, settings.interstitialAdUnitId);
     EXPECT_EQ(GlobalController::Ads(), ads);

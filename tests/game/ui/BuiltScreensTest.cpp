@@ -47,7 +47,7 @@ std::vector<std::string> DoubleGraphics(engine::GameObject& root) {
 
 // Triangles the element and its children add to the frame's picture.
 int TrianglesOf(engine::GameObject& element) {
-    engine::UiSystem& ui = *engine::UiSystem::Get();
+    engine::UiSystem& ui = *engine::UiSystem::Current();
     const int with = ui.BuildDrawList().TriangleCount();
     const bool was = element.ActiveSelf();
     element.SetActive(false);

@@ -43,7 +43,7 @@ TEST_F(PlaySceneTest, TheHideButtonOfTheOfferChoosesTheHiderAndStartsTheCountdow
         },
         600);
     ASSERT_TRUE(offered) << "the role offer never came up";
-    engine::UiSystem& ui = *engine::UiSystem::Get();
+    engine::UiSystem& ui = *engine::UiSystem::Current();
     const engine::Vector2 hide{540 - 245, 700};  // the button's centre on a 1080 x 1920 screen
     ui.QueuePointer(engine::PointerPhase::Down, 0, hide);
     world.Frames(1);

@@ -74,7 +74,7 @@ TEST_P(RateUsAnswers, EveryAnswerIsRememberedAndClosesWithTheRightCallback) {
     EXPECT_TRUE(rate->canvas->BlocksRaycasts);
     rate->OnStarChosen(c.stars);
     EXPECT_TRUE(GlobalController::IsRated);
-    EXPECT_EQ(engine::KeyValueStore::Shared().GetInt("RateUs"), 1);
+    EXPECT_EQ(engine::KeyValueStore::Current().GetInt("RateUs"), 1);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(rate->stars[i]->GetComponent<engine::Image>()->GetColor(), i < c.stars ? rate->litColor : rate->dimColor);
     EXPECT_EQ(rate->txtSay->GetText() == UIRateUs::ThanksText, !c.positive);

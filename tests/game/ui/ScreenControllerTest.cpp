@@ -61,10 +61,10 @@ TEST_F(ScreenController, SoundToggleMutesAndStoresThenUnmutes) {
     screens->tgSfx->SetIsOn(true);
     screens->ToggleSound(false);
     EXPECT_FALSE(GlobalController::IsSoundOn);
-    EXPECT_EQ(engine::KeyValueStore::Shared().GetInt("IsSoundOn", -1), 0);
+    EXPECT_EQ(engine::KeyValueStore::Current().GetInt("IsSoundOn", -1), 0);
     screens->ToggleSound(true);
     EXPECT_TRUE(GlobalController::IsSoundOn);
-    EXPECT_EQ(engine::KeyValueStore::Shared().GetInt("IsSoundOn", -1), 1);
+    EXPECT_EQ(engine::KeyValueStore::Current().GetInt("IsSoundOn", -1), 1);
 }
 
 TEST_F(ScreenController, NarrowScreensMatchWidthAndWideOnesHeight) {
@@ -132,7 +132,7 @@ TEST_P(SettingsSavedAtOnce, TheChangeIsDurableWithoutALaterSave) {
     const SettingCase& c = GetParam();
     GlobalController::IsSoundOn = true;
     c.change(*screens);
-    EXPECT_FALSE(engine::KeyValueStore::Shared().HasPendingChanges());
+    EXPECT_FALSE(engine::KeyValueStore::Current().HasPendingChanges());
     engine::KeyValueStore reader;
     ASSERT_TRUE(reader.Open(storeFile));
     EXPECT_EQ(reader.GetInt(c.key, -1), c.value);

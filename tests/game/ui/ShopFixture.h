@@ -123,7 +123,7 @@ protected:
     static bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveSelf(); }
     static bool Shown(const engine::Ref<engine::Text>& text) { return text && text->gameObject().ActiveSelf(); }
     // The stored game-data text (what a restart would read).
-    std::string Stored() const { return engine::KeyValueStore::Shared().GetString(data->dataName); }
+    std::string Stored() const { return engine::KeyValueStore::Current().GetString(data->dataName); }
     bool ConfettiPlaying() const { return shop->eConfetti && shop->eConfetti->IsPlaying(); }
     // Taps the middle of an element on screen (the screens' canvases are 1080 x 1920 here).
     void TapOn(const engine::GameObject& element) {

@@ -167,8 +167,8 @@ TEST_F(ShopTest, NothingBoughtOrWatchedIsLostWhenTheStoreIsReadAgain) {
     EXPECT_EQ(before.Coin, 1000 - 300 - 150);
 
     // The program starts again on the same store file.
-    engine::KeyValueStore::Shared().Close();
-    engine::KeyValueStore::Shared().Open(storeFile);
+    engine::KeyValueStore::Current().Close();
+    engine::KeyValueStore::Current().Open(storeFile);
     engine::GameObject* again = engine::CreateObject("ControllersAgain");
     AssetController* catalogAgain = nullptr;
     {

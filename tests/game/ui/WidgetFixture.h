@@ -31,14 +31,14 @@ protected:
         storeFile = engine::Paths::DataDir() / "widgets" / (name + ".sqlite");
         std::error_code ignored;
         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storeFile.string() + suffix, ignored);
-        engine::KeyValueStore::Shared().Open(storeFile);
+        engine::KeyValueStore::Current().Open(storeFile);
         GlobalController::ResetStatics();
         GlobalController::SetSound(&sounds);
     }
     ~WidgetTest() override {
         GlobalController::SetSound(nullptr);
         GlobalController::ResetStatics();
-        engine::KeyValueStore::Shared().Close();
+        engine::KeyValueStore::Current().Close();
     }
 
     // An element with an image, centred at `centre` (canvas units, which are screen pixels here).
