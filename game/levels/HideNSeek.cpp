@@ -7,6 +7,8 @@
 #include "engine/tween/Tween.h"
 #include "game/camera/CameraController.h"
 #include "game/characters/Brute.h"
+#include "game/characters/CharacterTemplates.h"
+#include "game/characters/FOV.h"
 #include "game/characters/Human.h"
 #include "game/characters/HyperCharacter.h"
 #include "game/flow/GlobalController.h"
@@ -49,11 +51,19 @@ void HideNSeek::SetUp() {
         human->OnGetRescued.Remove(Action<>(this, &HideNSeek::OnHumanRescued));
         human->OnGetRescued.Add(Action<>(this, &HideNSeek::OnHumanRescued));
     }
+    int monster = 0;
     for (auto& ref : ListBruteMaulers) {
         Brute* brute = ref.Get();
         if (!brute) continue;
         brute->SetUp(true);
         brute->Role = CharacterRole::None;
+        // Each monster's cone in its own light hue (the first keeps the roaming yellow).
+        if (FOV* cone = brute->fov.Get())
+            if (engine::MeshRenderer* drawn = cone->_meshRenderer.Get(); drawn && drawn->material) {
+                if (monster == 0) firstConeColor = drawn->material->color;
+                brute->TintVision(CharacterTemplates::ConeTint(monster, firstConeColor));
+            }
+        ++monster;
         if (engine::Collider* body = brute->nontriggerCollider.Get()) body->SetEnabled(false);
         if (engine::GameObject* canvas = osiCanvas.Get()) brute->ShowOffscreenIndicator(*canvas);
         if (HitBox* box = brute->Box.Get()) box->gameObject().SetActive(false);

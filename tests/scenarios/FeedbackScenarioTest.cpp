@@ -12,6 +12,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/CameraController.h"
+#include "game/characters/CharacterTemplates.h"
+#include "game/characters/FOV.h"
+#include "engine/render/Material.h"
 #include "game/ui/GameUIController.h"
 
 using scenario_testing::ScenarioWorld;
@@ -110,4 +113,24 @@ TEST(FeedbackScenario, AWinPlaysItsFanfareOnce) {
     game.StepSeconds(0.2f);
     most = std::max(most, fanfares());
     EXPECT_EQ(most, 1);
+}
+
+// Level 6 sends three monsters: each cone keeps its own hue and draws its rim, so that where
+// they overlap the player still reads three cones rather than one blob.
+TEST(FeedbackScenario, EveryMonsterOfLevelSixHasItsOwnConeHueAndRim) {
+    ScenarioWorld game(6, 30, 1);
+    HideNSeek* level = game.ReachRoleOffer();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->ListBruteMaulers.size(), 3u);
+    std::vector<engine::Color> fills;
+    for (auto& ref : level->ListBruteMaulers) {
+        FOV* cone = ref->fov.Get();
+        ASSERT_NE(cone, nullptr);
+        ASSERT_TRUE(cone->_outlineRenderer && cone->_outlineRenderer->IsActiveAndEnabled()) << "a cone without its rim";
+        EXPECT_FALSE(cone->OutlineVertices().empty());
+        const engine::Color fill = cone->_meshRenderer->material->color;
+        for (const engine::Color& other : fills) EXPECT_NE(fill, other) << "two cones share a colour";
+        fills.push_back(fill);
+        EXPECT_EQ(cone->_outlineRenderer->material->color, CharacterTemplates::ConeRimColor(fill));
+    }
 }
