@@ -150,6 +150,24 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshSettings& buil
     config.detailSampleDist = 6.0f * config.cs;
     config.detailSampleMaxError = config.ch;
     rcCalcBounds(vertices, vertexCount, config.bmin, config.bmax);
+    // Recast sizes its grid in int and rasterises without further checks: bound the grid here,
+    // in doubles, so that a floor of 1e30 metres (or not a number) is refused, not built.
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isfinite(config.bmin[axis]) || !std::isfinite(config.bmax[axis])) {
+            Log::Error("navigation mesh: the geometry has a vertex that is not a finite number");
+            return false;
+        }
+    }
+    const double columns = std::ceil((static_cast<double>(config.bmax[0]) - config.bmin[0]) / config.cs);
+    const double rows = std::ceil((static_cast<double>(config.bmax[2]) - config.bmin[2]) / config.cs);
+    const double layers = std::ceil((static_cast<double>(config.bmax[1]) - config.bmin[1]) / config.ch);
+    if (columns > settings.maxGridSide || rows > settings.maxGridSide || columns * rows > settings.maxGridCells ||
+        layers > 65535) {
+        Log::Error("navigation mesh: the geometry spans {:g} x {:g} cells of {} m (at most {} a side and {:g} in "
+                   "all); not built",
+                   columns, rows, config.cs, settings.maxGridSide, settings.maxGridCells);
+        return false;
+    }
     AlignFloor(geometry, config);
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
 

@@ -20,6 +20,8 @@ struct NavMeshSettings {
     float cellHeight = 0.1f;    // vertical voxel size, metres
     float minRegionArea = 2.0f; // smaller isolated walkable patches are dropped, square metres
     int maxAgents = 512;        // agents the crowd can hold
+    int maxGridSide = 4096;          // most cells along either side; larger geometry is not built
+    double maxGridCells = 8.0e6;     // most cells in all (a 560 m square at 0.2 m)
 };
 
 // The mesh's polygons as triangles: world-space vertices and three indices per triangle.

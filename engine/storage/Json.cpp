@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include <fmt/format.h>
 
 namespace engine::Json {
 
@@ -182,6 +183,13 @@ struct Reader::Document {
 };
 
 Reader::Reader(std::string_view text) : document(std::make_unique<Document>()) {
+    // The parser takes a NUL byte for the end of the text: say so rather than drop the rest
+    // silently.
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        Note("the text ends at a NUL byte at offset " + std::to_string(nul) + "; the " +
+             std::to_string(text.size() - nul - 1) + " bytes after it are ignored");
+        text = text.substr(0, nul);
+    }
     if (NestingDepth(text, MaxDepth) > MaxDepth) {
         Fail("nesting deeper than " + std::to_string(MaxDepth) + " levels");
         return;
@@ -213,6 +221,13 @@ Reader::Node Reader::Member(Node object, std::string_view name) const {
     const json& value = AsJson(object);
     auto found = value.find(name);
     return found == value.end() ? nullptr : &*found;
+}
+
+std::vector<std::string> Reader::Keys(Node object) const {
+    std::vector<std::string> keys;
+    if (!IsObject(object)) return keys;
+    for (const auto& [key, value] : AsJson(object).items()) keys.push_back(key);
+    return keys;
 }
 
 size_t Reader::Size(Node array) const { return IsArray(array) ? AsJson(array).size() : 0; }
@@ -312,10 +327,66 @@ bool Reader::ReadNumber(Node node, double& out, double lowest, double highest) {
     }
     double number = value->get<double>();
     if (!std::isfinite(number) || number < lowest || number > highest) {
-        Fail(value->dump() + " is outside the range of the field");
+        // A declared range is named; the type's own range of a float needs no figures.
+        if (lowest > -3.4e38 || highest < 3.4e38)
+            Fail(fmt::format("{:g} is outside {:g}..{:g}", number, lowest, highest));
+        else
+            Fail(value->dump() + " is outside the range of the field");
         return false;
     }
     out = number;
+    return true;
+}
+
+bool Reader::ReadClampedInteger(Node node, int64_t& out, int64_t min, int64_t max) {
+    const json* value = static_cast<const json*>(node);
+    if (!value || !value->is_number()) {
+        Fail("expected a whole number, found " + (value ? Describe(*value) : std::string("nothing")));
+        return false;
+    }
+    int64_t clamped = 0;
+    bool changed = false;
+    if (value->is_number_unsigned()) {
+        uint64_t raw = value->get<uint64_t>();
+        changed = raw > static_cast<uint64_t>(max) || (min > 0 && raw < static_cast<uint64_t>(min));
+        clamped = raw > static_cast<uint64_t>(max) ? max : std::max(min, static_cast<int64_t>(raw));
+    } else if (value->is_number_integer()) {
+        int64_t raw = value->get<int64_t>();
+        clamped = std::clamp(raw, min, max);
+        changed = clamped != raw;
+    } else {
+        double raw = value->get<double>();
+        if (!std::isfinite(raw) || std::trunc(raw) != raw) {
+            Fail("expected a whole number, found " + value->dump());
+            return false;
+        }
+        // Compared as doubles before any conversion, so that 1e300 never meets an integer cast.
+        clamped = raw <= static_cast<double>(min) ? min : raw >= static_cast<double>(max) ? max : static_cast<int64_t>(raw);
+        changed = static_cast<double>(clamped) != raw;
+    }
+    if (changed)
+        Note(value->dump() + " is outside " + std::to_string(min) + ".." + std::to_string(max) + "; read as " +
+             std::to_string(clamped));
+    out = clamped;
+    return true;
+}
+
+bool Reader::ReadClampedNumber(Node node, double& out, double lowest, double highest) {
+    const json* value = static_cast<const json*>(node);
+    if (!value || !value->is_number()) {
+        Fail("expected a number, found " + (value ? Describe(*value) : std::string("nothing")));
+        return false;
+    }
+    double number = value->get<double>();
+    if (!std::isfinite(number)) {
+        Fail(value->dump() + " is not a finite number");
+        return false;
+    }
+    double clamped = std::clamp(number, lowest, highest);
+    if (clamped != number)
+        Note(value->dump() + " is outside " + fmt::format("{:g}..{:g}", lowest, highest) + "; read as " +
+             fmt::format("{:g}", clamped));
+    out = clamped;
     return true;
 }
 
@@ -343,6 +414,23 @@ void Reader::Fail(std::string_view reason) {
     for (const std::string& piece : path) where += piece;
     if (where.empty()) where = "(record)";
     result.errors.push_back(where + ": " + std::string(reason));
+}
+
+void Reader::Note(std::string_view what) {
+    std::string where;
+    for (const std::string& piece : path) where += piece;
+    if (where.empty()) where = "(record)";
+    result.notes.push_back(where + ": " + std::string(what));
+}
+
+void LimitChecker::OutOfRange(double value, const Limits& limits) {
+    errors.push_back((path.empty() ? std::string("(record)") : path) +
+                     fmt::format(": {:g} is outside {:g}..{:g}", value, limits.min, limits.max));
+}
+
+void LimitChecker::TooMany(size_t count, size_t most, const char* what) {
+    errors.push_back((path.empty() ? std::string("(record)") : path) +
+                     fmt::format(": {} {} are more than {}", count, what, most));
 }
 
 }  // namespace detail

@@ -13,9 +13,18 @@
 //
 // Write gives compact text: no whitespace, one key per field in declaration order, integers in
 // decimal, booleans as true/false, lists as arrays. Read fills the fields present, leaves the
-// others as they were, ignores unknown keys, and refuses (with "field: reason" messages, never
+// others as they were, notes unknown keys, and refuses (with "field: reason" messages, never
 // an exception) text that is not JSON, nests deeper than MaxDepth, holds a value of the wrong
 // type, or a number outside the field's range (-5 for an unsigned field, 3.9e9 for an int32).
+//
+// A field may declare what it accepts beyond its type, as a third argument of visit:
+//     visit("Coin", self.Coin, Json::Clamp(0, 999999999));   // out of range: clamped, noted
+//     visit("Size", self.Size, Json::Range(0, 100));          // out of range: refused
+//     visit("Props", self.Props, Json::Count(256));           // at most 256 elements
+// A range applies to a number, to each component of a Vector2/3/4 and to each element of a
+// list of numbers; a count to the elements of a list and to the bytes of a text.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -32,9 +41,32 @@ namespace engine::Json {
 // Deepest nesting of objects and arrays that Read accepts (the root object is depth 1).
 inline constexpr int MaxDepth = 64;
 
+// What a field accepts beyond its type (see the top of this file).
+struct Limits {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    size_t maxCount = std::numeric_limits<size_t>::max();  // elements of a list, bytes of a text
+    bool clamp = false;  // out-of-range numbers are brought to the nearest bound (and noted), not refused
+    // The same limits with a largest count.
+    constexpr Limits Count(size_t count) const {
+        Limits limits = *this;
+        limits.maxCount = count;
+        return limits;
+    }
+};
+// Numbers from min to max, both included; others are refused.
+constexpr Limits Range(double min, double max) { return Limits{min, max}; }
+// Numbers from min to max; others are clamped into it and noted.
+constexpr Limits Clamp(double min, double max) { return Limits{min, max, std::numeric_limits<size_t>::max(), true}; }
+// At most count elements (a list) or bytes (a text); more is refused.
+constexpr Limits Count(size_t count) { return Limits{}.Count(count); }
+
 // What a read found wrong; empty when the text was read.
 struct ReadResult {
     std::vector<std::string> errors;  // each "field.path: reason"
+    // What was read but not as written, each "field.path: what": values clamped into their
+    // range, keys that name no field (ignored), text after a NUL byte (ignored). Not errors.
+    std::vector<std::string> notes;
     bool Ok() const { return errors.empty(); }
     explicit operator bool() const { return Ok(); }
     // Every error joined with "; " (empty when Ok).
@@ -46,6 +78,8 @@ namespace detail {
 struct Probe {
     template <typename F>
     void operator()(const char*, F&) {}
+    template <typename F>
+    void operator()(const char*, F&, const Limits&) {}
 };
 
 template <typename T>
@@ -101,6 +135,8 @@ public:
     bool IsArray(Node node) const;
     // The member of an object node, or null when it is absent.
     Node Member(Node object, std::string_view name) const;
+    // The keys of an object node, in the text's order.
+    std::vector<std::string> Keys(Node object) const;
     size_t Size(Node array) const;
     Node Element(Node array, size_t index) const;
 
@@ -111,12 +147,18 @@ public:
     bool ReadUnsigned(Node node, uint64_t& out, uint64_t max);
     bool ReadNumber(Node node, double& out, double lowest, double highest);
     bool ReadString(Node node, std::string& out);
+    // Reads a whole number of any size and brings it into min..max (noting when it had to).
+    bool ReadClampedInteger(Node node, int64_t& out, int64_t min, int64_t max);
+    // Reads a number and brings it into lowest..highest (noting when it had to).
+    bool ReadClampedNumber(Node node, double& out, double lowest, double highest);
 
     void PushField(std::string_view name);
     void PushIndex(size_t index);
     void Pop();
     // Records an error at the current path.
     void Fail(std::string_view reason);
+    // Records a note at the current path.
+    void Note(std::string_view what);
     int ErrorCount() const { return static_cast<int>(result.errors.size()); }
     ReadResult TakeResult() { return std::move(result); }
 
@@ -136,6 +178,10 @@ struct FieldWriter {
     void operator()(const char* name, const F& field) {
         writer.Key(name);
         WriteValue(writer, field);
+    }
+    template <typename F>
+    void operator()(const char* name, const F& field, const Limits&) {
+        (*this)(name, field);
     }
 };
 
@@ -173,48 +219,88 @@ void WriteValue(Writer& writer, const T& value) {
 }
 
 template <typename T>
-bool ReadValue(Reader& reader, Reader::Node node, T& value);
+bool ReadValue(Reader& reader, Reader::Node node, T& value, const Limits& limits = Limits{});
 
 struct FieldReader {
     Reader& reader;
     Reader::Node object;
+    std::vector<const char*> names;  // the fields visited, for the note on unknown keys
     template <typename F>
     void operator()(const char* name, F& field) {
+        (*this)(name, field, Limits{});
+    }
+    template <typename F>
+    void operator()(const char* name, F& field, const Limits& limits) {
+        names.push_back(name);
         Reader::Node member = reader.Member(object, name);
         if (!member) return;  // absent: the field keeps its value
         reader.PushField(name);
-        ReadValue(reader, member, field);
+        ReadValue(reader, member, field, limits);
         reader.Pop();
     }
 };
 
+// The field's own type range narrowed by the declared limits.
 template <typename T>
-bool ReadValue(Reader& reader, Reader::Node node, T& value) {
+constexpr double LowestOf(const Limits& limits) {
+    return std::max(static_cast<double>(std::numeric_limits<T>::lowest()), limits.min);
+}
+template <typename T>
+constexpr double HighestOf(const Limits& limits) {
+    return std::min(static_cast<double>(std::numeric_limits<T>::max()), limits.max);
+}
+
+template <typename T>
+bool ReadValue(Reader& reader, Reader::Node node, T& value, const Limits& limits) {
     if constexpr (std::is_same_v<T, bool>) {
         return reader.ReadBool(node, value);
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> raw{};
-        if (!ReadValue(reader, node, raw)) return false;
-        value = static_cast<T>(raw);
-        return true;
-    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
-        int64_t raw = 0;
-        if (!reader.ReadInteger(node, raw, std::numeric_limits<T>::min(), std::numeric_limits<T>::max())) return false;
+        if (!ReadValue(reader, node, raw, limits)) return false;
         value = static_cast<T>(raw);
         return true;
     } else if constexpr (std::is_integral_v<T>) {
-        uint64_t raw = 0;
-        if (!reader.ReadUnsigned(node, raw, std::numeric_limits<T>::max())) return false;
-        value = static_cast<T>(raw);
-        return true;
+        // Bounds as whole numbers inside the type (a double bound rounds inward).
+        const double lowest = std::ceil(LowestOf<T>(limits)), highest = std::floor(HighestOf<T>(limits));
+        if (!(lowest <= highest)) {
+            reader.Fail("the field accepts no number");
+            return false;
+        }
+        if constexpr (std::is_signed_v<T> || sizeof(T) < sizeof(uint64_t)) {
+            const auto min = static_cast<int64_t>(lowest);
+            const auto max = highest >= 9.2233720368547758e18 ? std::numeric_limits<int64_t>::max()
+                                                               : static_cast<int64_t>(highest);
+            int64_t raw = 0;
+            bool ok = limits.clamp ? reader.ReadClampedInteger(node, raw, min, max)
+                                   : reader.ReadInteger(node, raw, min, max);
+            if (!ok) return false;
+            value = static_cast<T>(raw);
+            return true;
+        } else {
+            const uint64_t max = highest >= 1.8446744073709552e19 ? std::numeric_limits<uint64_t>::max()
+                                                                  : static_cast<uint64_t>(highest);
+            uint64_t raw = 0;
+            if (!reader.ReadUnsigned(node, raw, max)) return false;
+            value = static_cast<T>(raw);
+            return true;
+        }
     } else if constexpr (std::is_floating_point_v<T>) {
         double raw = 0;
-        if (!reader.ReadNumber(node, raw, std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max()))
-            return false;
+        const double lowest = LowestOf<T>(limits), highest = HighestOf<T>(limits);
+        bool ok = limits.clamp ? reader.ReadClampedNumber(node, raw, lowest, highest)
+                               : reader.ReadNumber(node, raw, lowest, highest);
+        if (!ok) return false;
         value = static_cast<T>(raw);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
-        return reader.ReadString(node, value);
+        std::string read;
+        if (!reader.ReadString(node, read)) return false;
+        if (read.size() > limits.maxCount) {
+            reader.Fail(std::to_string(read.size()) + " bytes are more than " + std::to_string(limits.maxCount));
+            return false;
+        }
+        value = std::move(read);
+        return true;
     } else if constexpr (IsGlmVector<T>::value) {
         if (!reader.IsArray(node) || reader.Size(node) != static_cast<size_t>(T::length())) {
             reader.Fail("expected an array of " + std::to_string(T::length()) + " numbers");
@@ -224,7 +310,7 @@ bool ReadValue(Reader& reader, Reader::Node node, T& value) {
         bool ok = true;
         for (glm::length_t i = 0; i < T::length(); ++i) {
             reader.PushIndex(static_cast<size_t>(i));
-            ok = ReadValue(reader, reader.Element(node, static_cast<size_t>(i)), read[i]) && ok;
+            ok = ReadValue(reader, reader.Element(node, static_cast<size_t>(i)), read[i], limits) && ok;
             reader.Pop();
         }
         if (ok) value = read;
@@ -234,15 +320,21 @@ bool ReadValue(Reader& reader, Reader::Node node, T& value) {
             reader.Fail("expected an array");
             return false;
         }
+        size_t size = reader.Size(node);
+        if (size > limits.maxCount) {
+            reader.Fail(std::to_string(size) + " elements are more than " + std::to_string(limits.maxCount));
+            return false;
+        }
         // Elements that cannot be read are reported and left out; the others are kept.
         T read;
-        size_t size = reader.Size(node);
         read.reserve(size);
         bool ok = true;
+        Limits elementLimits = limits;
+        elementLimits.maxCount = std::numeric_limits<size_t>::max();
         for (size_t i = 0; i < size; ++i) {
             reader.PushIndex(i);
             typename T::value_type element{};
-            if (ReadValue(reader, reader.Element(node, i), element)) read.push_back(std::move(element));
+            if (ReadValue(reader, reader.Element(node, i), element, elementLimits)) read.push_back(std::move(element));
             else ok = false;
             reader.Pop();
         }
@@ -255,11 +347,76 @@ bool ReadValue(Reader& reader, Reader::Node node, T& value) {
             return false;
         }
         int before = reader.ErrorCount();
-        FieldReader fields{reader, node};
+        FieldReader fields{reader, node, {}};
         T::Fields(value, fields);
+        for (const std::string& key : reader.Keys(node)) {
+            bool known = false;
+            for (const char* name : fields.names) known = known || key == name;
+            if (known) continue;
+            std::string note(1, '"');
+            note.append(key).append("\" is not a field; ignored");
+            reader.Note(note);
+        }
         return reader.ErrorCount() == before;
     }
 }
+
+// Checks values already in memory against the limits their fields declare (for records built
+// in code rather than read, e.g. a level made by a test or a tool).
+class LimitChecker {
+public:
+    explicit LimitChecker(std::vector<std::string>& errors) : errors(errors) {}
+    template <typename F>
+    void operator()(const char* name, const F& field) {
+        (*this)(name, field, Limits{});
+    }
+    template <typename F>
+    void operator()(const char* name, const F& field, const Limits& limits) {
+        size_t mark = path.size();
+        if (!path.empty()) path += '.';
+        path += name;
+        Check(field, limits);
+        path.resize(mark);
+    }
+
+    template <typename T>
+    void Check(const T& value, const Limits& limits) {
+        if constexpr (std::is_same_v<T, bool>) {
+        } else if constexpr (std::is_enum_v<T>) {
+            Check(static_cast<std::underlying_type_t<T>>(value), limits);
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            const double number = static_cast<double>(value);
+            if (!(number >= limits.min && number <= limits.max)) OutOfRange(number, limits);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (value.size() > limits.maxCount) TooMany(value.size(), limits.maxCount, "bytes");
+        } else if constexpr (IsGlmVector<T>::value) {
+            for (glm::length_t i = 0; i < T::length(); ++i) Indexed(static_cast<size_t>(i), value[i], limits);
+        } else if constexpr (IsVector<T>::value) {
+            if (value.size() > limits.maxCount) TooMany(value.size(), limits.maxCount, "elements");
+            Limits elementLimits = limits;
+            elementLimits.maxCount = std::numeric_limits<size_t>::max();
+            for (size_t i = 0; i < value.size(); ++i) Indexed(i, value[i], elementLimits);
+        } else {
+            static_assert(Record<T>, "a JSON field must be a plain value, a list or a record");
+            T::Fields(value, *this);
+        }
+    }
+
+private:
+    template <typename E>
+    void Indexed(size_t index, const E& element, const Limits& limits) {
+        size_t mark = path.size();
+        path += '[';
+        path += std::to_string(index);
+        path += ']';
+        Check(element, limits);
+        path.resize(mark);
+    }
+    void OutOfRange(double value, const Limits& limits);
+    void TooMany(size_t count, size_t most, const char* what);
+    std::vector<std::string>& errors;
+    std::string path;
+};
 
 }  // namespace detail
 
@@ -280,6 +437,16 @@ template <typename T>
     detail::Reader reader(text);
     if (detail::Reader::Node root = reader.Root()) detail::ReadValue(reader, root, record);
     return reader.TakeResult();
+}
+
+// Every value of the record outside the limits its fields declare, each "field.path: reason"
+// (empty when all are inside).
+template <typename T>
+std::vector<std::string> CheckLimits(const T& record) {
+    std::vector<std::string> errors;
+    detail::LimitChecker checker(errors);
+    checker.Check(record, Limits{});
+    return errors;
 }
 
 // Reads the text into record only when all of it is right; on any error record is unchanged.

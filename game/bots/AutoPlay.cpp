@@ -264,7 +264,14 @@ void AutoPlay::Update() {
     }
     LevelController* loader = LevelController::Instance();
     SingleLevel* l = loader ? loader->Level.Get() : nullptr;
-    if (!l) return;
+    if (!l) {
+        // The loader refused the level (the log says why): nothing will ever start, so say so once.
+        if (engine::Time::UnscaledTime() - levelStartedAt > 3.0f) {
+            engine::Log::Error("autoplay: level {} could not be loaded; stopping", s->currentLevel);
+            Fail();
+        }
+        return;
+    }
     level = l;
     if (!dynamic_cast<HideNSeek*>(l) && !dynamic_cast<BloodyFactory*>(l) && !InterfaceOf(*l) && engine::Time::UnscaledTime() - levelStartedAt > 3.0f) {
         // A plain level: its mode has no rules in this build, so nothing would ever end it.

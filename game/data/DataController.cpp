@@ -16,6 +16,8 @@ engine::KeyValueStore& Store() { return engine::KeyValueStore::Current(); }
 template <typename T>
 bool ReadRecord(const std::string& key, const std::string& text, T& record) {
     engine::Json::ReadResult result = engine::Json::Read(text, record);
+    // Values brought into their range, keys that name no field, text after a NUL: read, but said.
+    for (const std::string& note : result.notes) engine::Log::Warning("saved record \"{}\": {}", key, note);
     if (result.Ok()) return true;
     engine::Log::Error("saved record \"{}\" cannot be read ({}); its text is kept under \"{}.bad\" and the record "
                        "starts again from first-run values",
@@ -94,7 +96,12 @@ void DataController::LoadData() {
     GlobalController::IsTutDone = store.GetInt("TutDone", 0) == 1;
     GlobalController::IsHapticOn = store.GetInt("IsHapticOn", 1) == 1;
     GlobalController::IsSoundOn = store.GetInt("IsSoundOn", 1) == 1;
+    GlobalController::IsMusicOn = store.GetInt("IsMusicOn", 1) == 1;
     GlobalController::LoginDay = store.GetInt("LoginDay", -1);
+    if (GlobalController::LoginDay < -1 || GlobalController::LoginDay > 6) {
+        engine::Log::Warning("saved \"LoginDay\" {} is outside -1..6; read as -1", GlobalController::LoginDay);
+        GlobalController::LoginDay = -1;
+    }
     LastLogin = store.GetString("LastLogin", "");
 
     // 8-9. Daily bookkeeping.

@@ -98,9 +98,11 @@ engine::Routine StageController::CoEnd(bool win) {
     if (win) {
         if (analytics)
             analytics->LogLevelComplete(GlobalController::CurrentLevelIndex, t, GlobalController::ReplayCount);
-        GlobalController::CurrentLevelIndex += 1;
+        GlobalController::CurrentLevelIndex =
+            SavedLimits::AddSaturated(GlobalController::CurrentLevelIndex, 1, SavedLimits::Level);
         if (DataController* data = DataController::Instance.Get()) {
-            if (GlobalController::CurrentLevelIndex > levelLimit) data->Data.LevelCycleCount += 1;
+            if (GlobalController::CurrentLevelIndex > levelLimit)
+                data->Data.LevelCycleCount = SavedLimits::AddSaturated(data->Data.LevelCycleCount, 1, SavedLimits::Level);
             if (data->Data.LevelIndex < GlobalController::CurrentLevelIndex)
                 data->Data.LevelIndex = GlobalController::CurrentLevelIndex;
             data->SaveData();
@@ -112,8 +114,9 @@ engine::Routine StageController::CoEnd(bool win) {
     }
     if (ui) ui->ShowGameEnd(win);
     if (!win) co_return;  // the replay button calls Restart
-    earning = BonusEarning + 100;
-    earningX = earning * 5;
+    // Pick-ups pay at most a level file's loot limits; held anyway so that no sum can wrap.
+    earning = SavedLimits::AddSaturated(BonusEarning, 100, SavedLimits::Coins);
+    earningX = SavedLimits::AddSaturated(0, static_cast<int64_t>(earning) * 5, SavedLimits::Coins);
     if (rewardRoom) {
         rewardRoom->gameObject().SetActive(true);
         rewardRoom->SetUp(earning, earningX);
@@ -125,7 +128,7 @@ engine::Routine StageController::CoEnd(bool win) {
 void StageController::Next() {
     showingInter = true;
     DataController* data = DataController::Instance.Get();
-    if (data) data->Data.Coin += earning;
+    if (data) data->Data.AddCoins(earning);
     if (AnalyticsRequests* analytics = GlobalController::Analytics())
         analytics->LogEarnCurrency("cash", earning, "levelpass");
     if (data) data->SaveData();
@@ -157,7 +160,7 @@ void StageController::WatchAdsEarnX() {
 
 void StageController::EarnRewardX() {
     DataController* data = DataController::Instance.Get();
-    if (data) data->Data.Coin += earningX;
+    if (data) data->Data.AddCoins(earningX);
     if (AnalyticsRequests* analytics = GlobalController::Analytics())
         analytics->LogEarnCurrency("cash", earningX, "x5watchads");
     if (data) data->SaveData();

@@ -24,25 +24,35 @@ namespace {
 
 // A box footprint on the ground: centre, half extents and yaw (degrees).
 struct Footprint {
-    float x, z, halfX, halfZ, yaw;
-    bool Contains(float px, float pz, float margin) const {
+    float x, z, halfX, halfZ, cosYaw, sinYaw;
+    Footprint(float x, float z, float halfX, float halfZ, float yaw) : x(x), z(z), halfX(halfX), halfZ(halfZ) {
         float radians = -yaw * 3.14159265f / 180.0f;
+        cosYaw = std::cos(radians);
+        sinYaw = std::sin(radians);
+    }
+    bool Contains(float px, float pz, float margin) const {
         float dx = px - x, dz = pz - z;
         // Into the box's own frame (Euler yaw turns +Z toward +X).
-        float lx = dx * std::cos(radians) + dz * std::sin(radians);
-        float lz = -dx * std::sin(radians) + dz * std::cos(radians);
+        float lx = dx * cosYaw + dz * sinYaw;
+        float lz = -dx * sinYaw + dz * cosYaw;
         return std::fabs(lx) <= halfX + margin && std::fabs(lz) <= halfZ + margin;
     }
+    // Half extents of the axis-aligned box around the footprint grown by margin.
+    float ReachX(float margin) const { return std::fabs(cosYaw) * (halfX + margin) + std::fabs(sinYaw) * (halfZ + margin); }
+    float ReachZ(float margin) const { return std::fabs(sinYaw) * (halfX + margin) + std::fabs(cosYaw) * (halfZ + margin); }
 };
 
 Footprint Of(const LevelPiece& piece) {
     return {piece.Position.x, piece.Position.z, piece.Size.x * 0.5f, piece.Size.z * 0.5f, piece.Rotation.y};
 }
 
-// Walkable cells of the level, 0.25 m apart.
+// Walkable cells of the level, 0.25 m apart. Each piece marks only the cells under it, so the
+// cost grows with the area the pieces cover, not with cells times pieces.
 class WalkGrid {
 public:
     static constexpr float Cell = 0.25f;
+    // A side of a level within its limits is well under this; anything else is refused before.
+    static constexpr double MaxCells = 4.0e6;
     explicit WalkGrid(const LevelFile& level) {
         float inf = std::numeric_limits<float>::infinity();
         minX = minZ = inf;
@@ -56,26 +66,36 @@ public:
             floors.push_back(Of(floor));
         }
         if (floors.empty()) return;
-        for (const LevelPiece& wall : level.Walls) obstacles.push_back(Of(wall));
-        for (const LevelPiece& prop : level.Props) obstacles.push_back(Of(prop));
-        columns = static_cast<int>(std::ceil((maxX - minX) / Cell)) + 1;
-        rows = static_cast<int>(std::ceil((maxZ - minZ) / Cell)) + 1;
-        walkable.assign(static_cast<size_t>(columns) * rows, 0);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c) walkable[Index(c, r)] = Walkable(minX + c * Cell, minZ + r * Cell);
+        // Sized in doubles before any conversion to int: a hostile floor never reaches a cast.
+        const double spanX = std::ceil((static_cast<double>(maxX) - minX) / Cell) + 1;
+        const double spanZ = std::ceil((static_cast<double>(maxZ) - minZ) / Cell) + 1;
+        if (!std::isfinite(spanX) || !std::isfinite(spanZ) || spanX * spanZ > MaxCells) {
+            tooLarge = true;
+            floors.clear();
+            return;
+        }
+        columns = static_cast<int>(spanX);
+        rows = static_cast<int>(spanZ);
+        std::vector<char> onFloor(static_cast<size_t>(columns) * rows, 0);
+        walkable.assign(onFloor.size(), 0);
+        for (const Footprint& floor : floors) Mark(floor, 0.01f, onFloor, 1);
+        walkable = onFloor;
+        for (const LevelPiece& wall : level.Walls) Mark(Of(wall), AgentRadius, walkable, 0);
+        for (const LevelPiece& prop : level.Props) Mark(Of(prop), AgentRadius, walkable, 0);
     }
 
-    bool Walkable(float x, float z) const {
-        bool onFloor = std::any_of(floors.begin(), floors.end(), [&](const Footprint& f) { return f.Contains(x, z, 0.01f); });
-        if (!onFloor) return false;
-        return std::none_of(obstacles.begin(), obstacles.end(), [&](const Footprint& o) { return o.Contains(x, z, AgentRadius); });
-    }
+    // The floor's extent is beyond what a grid is made for (nothing else holds then).
+    bool TooLarge() const { return tooLarge; }
 
     // The walkable cell nearest to the point within half a metre, or -1.
     int CellAt(float x, float z) const {
         if (walkable.empty()) return -1;
-        int c0 = static_cast<int>(std::lround((x - minX) / Cell));
-        int r0 = static_cast<int>(std::lround((z - minZ) / Cell));
+        const double fc = std::round((static_cast<double>(x) - minX) / Cell);
+        const double fr = std::round((static_cast<double>(z) - minZ) / Cell);
+        // Far outside the grid (or not a number): no cell, and no cast of a huge value.
+        if (!(fc >= -3 && fc <= columns + 3 && fr >= -3 && fr <= rows + 3)) return -1;
+        int c0 = static_cast<int>(fc);
+        int r0 = static_cast<int>(fr);
         int best = -1;
         float bestDistance = 0.5f * 0.5f;
         for (int r = r0 - 2; r <= r0 + 2; ++r)
@@ -124,9 +144,22 @@ public:
 
 private:
     int Index(int c, int r) const { return r * columns + c; }
-    std::vector<Footprint> floors, obstacles;
+    // Sets every cell centre the footprint (grown by margin) covers to value.
+    void Mark(const Footprint& f, float margin, std::vector<char>& cells, char value) const {
+        const double reachX = f.ReachX(margin), reachZ = f.ReachZ(margin);
+        const double c0 = std::max(0.0, std::floor((f.x - reachX - minX) / Cell));
+        const double c1 = std::min(columns - 1.0, std::ceil((f.x + reachX - minX) / Cell));
+        const double r0 = std::max(0.0, std::floor((f.z - reachZ - minZ) / Cell));
+        const double r1 = std::min(rows - 1.0, std::ceil((f.z + reachZ - minZ) / Cell));
+        if (!(c0 <= c1 && r0 <= r1)) return;  // outside the grid, or not a number
+        for (int r = static_cast<int>(r0); r <= static_cast<int>(r1); ++r)
+            for (int c = static_cast<int>(c0); c <= static_cast<int>(c1); ++c)
+                if (f.Contains(minX + c * Cell, minZ + r * Cell, margin)) cells[Index(c, r)] = value;
+    }
+    std::vector<Footprint> floors;
     float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
     int columns = 0, rows = 0;
+    bool tooLarge = false;
     std::vector<char> walkable;
 };
 
@@ -195,15 +228,26 @@ std::vector<Problem> CheckText(std::string_view text, const std::string& file) {
         problems.push_back({file, problem.substr(0, colon), colon == std::string::npos ? "" : problem.substr(colon + 2)});
     }
     if (!level) return problems;
+    const bool formatOk = problems.empty();
     std::vector<Problem> more = CheckLevel(*level, file);
     problems.insert(problems.end(), more.begin(), more.end());
-    CheckNavigation(level, file, problems);
+    // The real navigation mesh only for a level whose every value was read within its limits.
+    if (formatOk && LevelTemplates::Unplayable(*level).empty()) CheckNavigation(level, file, problems);
     return problems;
 }
 
 std::vector<Problem> CheckLevel(const LevelFile& level, const std::string& file) {
     std::vector<Problem> problems;
     auto add = [&](std::string field, std::string reason) { problems.push_back({file, std::move(field), std::move(reason)}); };
+    // The limits the reader holds a file to, asked of the level itself (it may come from code).
+    for (const std::string& problem : engine::Json::CheckLimits(level)) {
+        size_t colon = problem.find(": ");
+        add(problem.substr(0, colon), colon == std::string::npos ? "" : problem.substr(colon + 2));
+    }
+    if (const double area = LevelTemplates::CoveredArea(level); !(area <= LevelLimits::CoveredArea))
+        add("(level)", fmt::format("the pieces cover {:.0f} square metres, more than the {:.0f} a level may", area,
+                                   LevelLimits::CoveredArea));
+    const bool withinLimits = problems.empty();
 
     if (level.Title.empty()) add("Title", "a level needs a title");
     if (level.StageDuration <= 0) add("StageDuration", "the level clock must run for more than 0 seconds");
@@ -227,10 +271,11 @@ std::vector<Problem> CheckLevel(const LevelFile& level, const std::string& file)
     }
     for (size_t i = 0; i < level.TileFloors.size(); ++i) {
         const LevelTileFloor& tiles = level.TileFloors[i];
-        int cells = static_cast<int>(tiles.Columns) * static_cast<int>(tiles.Rows);
-        if (tiles.Columns < 2 || tiles.Rows < 1) add(Indexed("TileFloors", i), "needs at least 2 columns and 1 row");
+        // Counted in doubles: the columns and rows are floats and may hold anything.
+        const double cells = std::floor(static_cast<double>(tiles.Columns)) * std::floor(static_cast<double>(tiles.Rows));
+        if (!(tiles.Columns >= 2 && tiles.Rows >= 1)) add(Indexed("TileFloors", i), "needs at least 2 columns and 1 row");
         if (tiles.Size <= 0) add(Indexed("TileFloors", i, "Size"), "must be above 0");
-        if (tiles.MinTiles < 0 || tiles.MinTiles > tiles.MaxTiles || tiles.MaxTiles > cells)
+        if (tiles.MinTiles < 0 || tiles.MinTiles > tiles.MaxTiles || static_cast<double>(tiles.MaxTiles) > cells)
             add(Indexed("TileFloors", i), "needs 0 <= MinTiles <= MaxTiles <= the number of cells");
         if (tiles.Colors.empty()) add(Indexed("TileFloors", i, "Colors"), "needs at least one colour");
     }
@@ -248,8 +293,13 @@ std::vector<Problem> CheckLevel(const LevelFile& level, const std::string& file)
             add(Indexed("Boosts", i), "Values and Durations need an entry for its type");
     }
 
-    if (level.Floor.empty()) return problems;
+    // Nothing is measured on a level outside its limits: that is what they keep from hanging.
+    if (level.Floor.empty() || !withinLimits) return problems;
     WalkGrid grid(level);
+    if (grid.TooLarge()) {
+        add("Floor", "the floor spans more than a walk grid can hold");
+        return problems;
+    }
     std::vector<int> regions = grid.Regions();
     auto regionOf = [&](const engine::Vector3& p) {
         int cell = grid.CellAt(p.x, p.z);
@@ -305,6 +355,11 @@ int CheckAll(std::string& out) {
         if (number != expected)
             problems.push_back({file, "(file)", "levels must be numbered from 1 without a gap (Level_" + std::to_string(expected) + " is missing)"});
         expected = number + 1;
+        if (std::filesystem::file_size(file, error) > LevelLimits::FileBytes && !error) {
+            problems.push_back({file, "(file)", fmt::format("larger than the {} bytes a level file may hold",
+                                                            LevelLimits::FileBytes)});
+            continue;
+        }
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();

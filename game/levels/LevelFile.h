@@ -7,14 +7,43 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/storage/Json.h"
+
+// What a level file may hold. The reader refuses a value outside these (the field keeps its
+// default and the problem names the file and the field), and `--check-levels` reports the same,
+// so that nothing is built from a floor of 1e30 metres or a countdown of 68 years.
+namespace LevelLimits {
+using engine::Json::Count;
+using engine::Json::Range;
+inline constexpr double Reach = 50;       // metres from the level's origin, each axis
+inline constexpr double PieceSize = 60;   // metres, each extent of a box piece
+inline constexpr double Angle = 360;      // degrees, each Euler angle
+inline constexpr size_t Name = 64;        // bytes of a name, kind, colour, title or icon
+inline constexpr int32_t StageSeconds = 600;
+inline constexpr int32_t CountdownSeconds = 60;
+inline constexpr double GridSide = 64;   // tile floor columns or rows
+inline constexpr int32_t Tiles = 4096;   // tiles of one tile floor (GridSide squared)
+inline constexpr int32_t LootValue = 10000;
+inline constexpr double Speed = 20;      // metres per second
+inline constexpr double Sight = 100;     // metres of vision or hearing
+inline constexpr size_t BoostTypes = 8;  // entries of a boost's value and duration lists
+inline constexpr size_t FileBytes = 1 << 20;  // a level file's largest size
+// Square metres the floor, wall, prop and mud pieces may cover in all (their footprints summed;
+// the largest shipped level covers 1,500): what the navigation mesh build costs grows with it.
+inline constexpr double CoveredArea = 10000;
+inline constexpr auto Position = Range(-Reach, Reach);
+inline constexpr auto Rotation = Range(-Angle, Angle);
+inline constexpr auto Size = Range(0, PieceSize);
+inline constexpr auto Text = Count(Name);
+}  // namespace LevelLimits
 
 struct LevelPlacement {
     engine::Vector3 Position{0, 0, 0};
     engine::Vector3 Rotation{0, 0, 0};
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {
-        visit("Position", self.Position);
-        visit("Rotation", self.Rotation);
+        visit("Position", self.Position, LevelLimits::Position);
+        visit("Rotation", self.Rotation, LevelLimits::Rotation);
     }
 };
 
@@ -28,12 +57,12 @@ struct LevelPiece {
     std::string Color;  // "#RRGGBB"; empty: the kind's colour
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {
-        visit("Name", self.Name);
-        visit("Kind", self.Kind);
-        visit("Position", self.Position);
-        visit("Rotation", self.Rotation);
-        visit("Size", self.Size);
-        visit("Color", self.Color);
+        visit("Name", self.Name, LevelLimits::Text);
+        visit("Kind", self.Kind, LevelLimits::Text);
+        visit("Position", self.Position, LevelLimits::Position);
+        visit("Rotation", self.Rotation, LevelLimits::Rotation);
+        visit("Size", self.Size, LevelLimits::Size);
+        visit("Color", self.Color, LevelLimits::Text);
     }
 };
 
@@ -46,12 +75,12 @@ struct LevelDoor {
     float SpeedFading = 0.9f;            // amplitude factor per physics step while swinging back
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {
-        visit("Position", self.Position);
-        visit("Yaw", self.Yaw);
-        visit("Width", self.Width);
-        visit("AngleOffset", self.AngleOffset);
-        visit("LerpFactor", self.LerpFactor);
-        visit("SpeedFading", self.SpeedFading);
+        visit("Position", self.Position, LevelLimits::Position);
+        visit("Yaw", self.Yaw, LevelLimits::Rotation);
+        visit("Width", self.Width, engine::Json::Range(0, 10));
+        visit("AngleOffset", self.AngleOffset, engine::Json::Range(-90, 90));
+        visit("LerpFactor", self.LerpFactor, engine::Json::Range(0, 100));
+        visit("SpeedFading", self.SpeedFading, engine::Json::Range(0, 1));
     }
 };
 
@@ -65,13 +94,13 @@ struct LevelTileFloor {
     std::vector<std::string> Colors;  // one material per colour
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {
-        visit("Position", self.Position);
-        visit("Columns", self.Columns);
-        visit("Rows", self.Rows);
-        visit("Size", self.Size);
-        visit("MinTiles", self.MinTiles);
-        visit("MaxTiles", self.MaxTiles);
-        visit("Colors", self.Colors);
+        visit("Position", self.Position, LevelLimits::Position);
+        visit("Columns", self.Columns, engine::Json::Range(0, LevelLimits::GridSide));
+        visit("Rows", self.Rows, engine::Json::Range(0, LevelLimits::GridSide));
+        visit("Size", self.Size, LevelLimits::Size);
+        visit("MinTiles", self.MinTiles, engine::Json::Range(0, LevelLimits::Tiles));
+        visit("MaxTiles", self.MaxTiles, engine::Json::Range(0, LevelLimits::Tiles));
+        visit("Colors", self.Colors, engine::Json::Count(16));
     }
 };
 
@@ -85,13 +114,13 @@ struct LevelCharacter {
     float HearRange = 0;    // monsters: metres a hiding human's step is heard from; 0: the template's
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {
-        visit("Name", self.Name);
-        visit("Position", self.Position);
-        visit("Yaw", self.Yaw);
-        visit("Speed", self.Speed);
-        visit("VisionRange", self.VisionRange);
-        visit("VisionAngle", self.VisionAngle);
-        visit("HearRange", self.HearRange);
+        visit("Name", self.Name, LevelLimits::Text);
+        visit("Position", self.Position, LevelLimits::Position);
+        visit("Yaw", self.Yaw, LevelLimits::Rotation);
+        visit("Speed", self.Speed, engine::Json::Range(0, LevelLimits::Speed));
+        visit("VisionRange", self.VisionRange, engine::Json::Range(0, LevelLimits::Sight));
+        visit("VisionAngle", self.VisionAngle, engine::Json::Range(0, 360));
+        visit("HearRange", self.HearRange, engine::Json::Range(0, LevelLimits::Sight));
     }
 };
 
@@ -101,9 +130,9 @@ struct LevelLoot {
     engine::Vector3 Position{0, 0, 0};
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {
-        visit("Type", self.Type);
-        visit("Value", self.Value);
-        visit("Position", self.Position);
+        visit("Type", self.Type, LevelLimits::Text);
+        visit("Value", self.Value, engine::Json::Range(0, LevelLimits::LootValue));
+        visit("Position", self.Position, LevelLimits::Position);
     }
 };
 
@@ -114,10 +143,10 @@ struct LevelBoost {
     std::vector<float> Durations{5.0f, 5.0f};  // per boost type, seconds
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {
-        visit("Type", self.Type);
-        visit("Position", self.Position);
-        visit("Values", self.Values);
-        visit("Durations", self.Durations);
+        visit("Type", self.Type, LevelLimits::Text);
+        visit("Position", self.Position, LevelLimits::Position);
+        visit("Values", self.Values, engine::Json::Range(0, 10).Count(LevelLimits::BoostTypes));
+        visit("Durations", self.Durations, engine::Json::Range(0, 60).Count(LevelLimits::BoostTypes));
     }
 };
 
@@ -154,22 +183,22 @@ struct LevelFile {
 
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {
-        visit("Mode", self.Mode);
-        visit("Title", self.Title);
-        visit("Icon", self.Icon);
-        visit("StageDuration", self.StageDuration);
-        visit("StartCountdown", self.StartCountdown);
-        visit("SpeedUpOffer", self.SpeedUpOffer);
+        visit("Mode", self.Mode, LevelLimits::Text);
+        visit("Title", self.Title, LevelLimits::Text);
+        visit("Icon", self.Icon, LevelLimits::Text);
+        visit("StageDuration", self.StageDuration, engine::Json::Range(1, LevelLimits::StageSeconds));
+        visit("StartCountdown", self.StartCountdown, engine::Json::Range(0, LevelLimits::CountdownSeconds));
+        visit("SpeedUpOffer", self.SpeedUpOffer, engine::Json::Range(0, 10));
         visit("Cameras", self.Cameras);
-        visit("Floor", self.Floor);
-        visit("Walls", self.Walls);
-        visit("Props", self.Props);
-        visit("Doors", self.Doors);
-        visit("MudTraps", self.MudTraps);
-        visit("TileFloors", self.TileFloors);
-        visit("Humans", self.Humans);
-        visit("Monsters", self.Monsters);
-        visit("Loot", self.Loot);
-        visit("Boosts", self.Boosts);
+        visit("Floor", self.Floor, engine::Json::Count(64));
+        visit("Walls", self.Walls, engine::Json::Count(256));
+        visit("Props", self.Props, engine::Json::Count(256));
+        visit("Doors", self.Doors, engine::Json::Count(32));
+        visit("MudTraps", self.MudTraps, engine::Json::Count(32));
+        visit("TileFloors", self.TileFloors, engine::Json::Count(8));
+        visit("Humans", self.Humans, engine::Json::Count(16));
+        visit("Monsters", self.Monsters, engine::Json::Count(8));
+        visit("Loot", self.Loot, engine::Json::Count(64));
+        visit("Boosts", self.Boosts, engine::Json::Count(16));
     }
 };

@@ -1,5 +1,6 @@
 #include "game/levels/LevelTemplates.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <map>
@@ -215,9 +216,16 @@ void BuildBoost(engine::GameObject& parent, Art& art, SingleLevel& level, const 
 }  // namespace
 
 std::shared_ptr<const LevelFile> Parse(std::string_view text, std::vector<std::string>& problems) {
+    if (text.size() > LevelLimits::FileBytes) {
+        problems.push_back(fmt::format("(file): {} bytes are more than the {} a level file may hold", text.size(),
+                                       LevelLimits::FileBytes));
+        return nullptr;
+    }
     auto file = std::make_shared<LevelFile>();
     engine::Json::ReadResult result = engine::Json::ReadPartial(text, *file);
     problems.insert(problems.end(), result.errors.begin(), result.errors.end());
+    // Keys that name no field are typing slips in a hand-written file: reported like errors.
+    for (const std::string& note : result.notes) problems.push_back(note);
     for (const std::string& error : result.errors)
         if (error.starts_with("(record)")) return nullptr;  // not JSON, too deep, not an object
     GameMode mode;
@@ -228,13 +236,40 @@ std::shared_ptr<const LevelFile> Parse(std::string_view text, std::vector<std::s
 
 bool Exists(const std::string& resourcePath) { return GameResources::Exists(resourcePath, ".json"); }
 
+double CoveredArea(const LevelFile& file) {
+    double area = 0;
+    for (const auto* list : {&file.Floor, &file.Walls, &file.Props, &file.MudTraps})
+        for (const LevelPiece& piece : *list) area += std::fabs(static_cast<double>(piece.Size.x) * piece.Size.z);
+    return area;
+}
+
+std::string Unplayable(const LevelFile& file) {
+    if (const double area = CoveredArea(file); !(area <= LevelLimits::CoveredArea))
+        return fmt::format("(level): the pieces cover {:.0f} square metres, more than the {:.0f} a level may", area,
+                           LevelLimits::CoveredArea);
+    if (file.Floor.empty()) return "Floor: a level needs at least one floor piece";
+    if (file.Humans.empty()) return "Humans: a level needs at least one human (the hider's character)";
+    if (file.Monsters.empty()) return "Monsters: a level needs at least one monster (the seeker's character)";
+    return {};
+}
+
 engine::Template Load(const std::string& resourcePath) {
-    std::string text, path;
+    std::string text, path = GameResources::FileFor(resourcePath, ".json");
+    std::error_code error;
+    if (!path.empty() && std::filesystem::file_size(path, error) > LevelLimits::FileBytes && !error) {
+        engine::Log::Error("level {}: (file): larger than the {} bytes a level file may hold; not loaded", path,
+                           LevelLimits::FileBytes);
+        return {};
+    }
     if (!GameResources::ReadText(resourcePath, ".json", text, path)) return {};
     std::vector<std::string> problems;
     std::shared_ptr<const LevelFile> file = Parse(text, problems);
     for (const std::string& problem : problems) engine::Log::Error("level {}: {}", path, problem);
     if (!file) return {};
+    if (std::string reason = Unplayable(*file); !reason.empty()) {
+        engine::Log::Error("level {}: {}; not loaded", path, reason);
+        return {};
+    }
     std::string name = std::filesystem::path(resourcePath).filename().string();
     return engine::Template{name, [file](engine::GameObject& root) { Build(root, file); }};
 }

@@ -21,6 +21,8 @@ public:
 
 class TileFloor : public engine::Behaviour {
 public:
+    // Most cells a grid may have; a larger one places no tiles (and logs why).
+    static constexpr int MaxCells = 4096;
     engine::Template tileTemplate;  // its root carries a Tile
     Ranged::rint tileAmount{1, 3};         // tiles placed, Min to Max inclusive
     engine::Vector2 floorDimensions{3, 3};  // grid columns (x) and rows (y)

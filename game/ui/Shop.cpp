@@ -147,9 +147,10 @@ void Shop::UpdateManequine() {
 void Shop::CollectCoin(int32_t value) {
     DataController* data = Saved();
     const int32_t current = data ? data->Data.Coin : 0;
-    if (GameUIController* screens = GameUIController::Instance.Get()) screens->UpdateCoin(current, current + value, 1.0f);
+    const int32_t after = SavedLimits::AddSaturated(current, value, SavedLimits::Coins);
+    if (GameUIController* screens = GameUIController::Instance.Get()) screens->UpdateCoin(current, after, 1.0f);
     if (data) {
-        data->Data.Coin += value;
+        data->Data.Coin = after;
         data->SaveData();
     }
     Refresh();

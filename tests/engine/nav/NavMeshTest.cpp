@@ -4,6 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMesh.h"
@@ -164,6 +167,32 @@ TEST(NavMeshTest, ABuildWithoutWalkableGeometryFailsWithAnError) {
     NavMeshSettings wide;
     wide.agentRadius = 3.0f;
     EXPECT_FALSE(mesh.Build(Floor(4, 4), wide));
+}
+
+// Geometry whose grid Recast would size in int and rasterise past its memory: refused before
+// the grid is made, with an error, and the mesh stays empty (a floor of 1e30 crashed it).
+TEST(NavMeshTest, GeometryBeyondTheGridBoundIsRefusedBeforeRecastSeesIt) {
+    struct Case {
+        const char* name;
+        float sizeX, sizeZ;
+    };
+    const Case cases[] = {
+        {"1e30 metres", 1e30f, 1e30f},
+        {"3000 metres", 3000, 3000},
+        {"a long strip", 10000, 2},
+        {"infinite", std::numeric_limits<float>::infinity(), 4},
+        {"not a number", std::nanf(""), 4},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        NavMesh mesh;
+        EXPECT_FALSE(mesh.Build(Floor(c.sizeX, c.sizeZ), {})) << c.name;
+        EXPECT_TRUE(mesh.Empty()) << c.name;
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1) << c.name;
+    }
+    // The bound is a setting: a floor within it builds.
+    NavMesh mesh;
+    EXPECT_TRUE(mesh.Build(Floor(200, 200), {}));
 }
 
 }  // namespace

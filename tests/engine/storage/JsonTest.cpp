@@ -163,3 +163,122 @@ TEST(JsonTest, ReadPartialKeepsTheGoodFieldsAndReportsEveryBadOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record whose fields declare limits: refused ranges, clamped ranges and counts.
+struct Bounded {
+    int32_t Countdown = 5;                 // refused outside 0..60
+    float Size = 1;                        // refused outside 0..100
+    int32_t Coin = 0;                      // clamped into 0..1000
+    double Ratio = 0.5;                    // clamped into 0..1
+    std::vector<int32_t> Ids;              // at most 3, each clamped into 0..9
+    std::vector<float> Speeds;             // at most 4, each refused outside 0..20
+    engine::Vector3 Position{0, 0, 0};     // each component refused outside -100..100
+    std::string Title = "t";               // at most 8 bytes
+    template <typename Self, typename Visit>
+    static void Fields(Self& self, Visit& visit) {
+        visit("Countdown", self.Countdown, Json::Range(0, 60));
+        visit("Size", self.Size, Json::Range(0, 100));
+        visit("Coin", self.Coin, Json::Clamp(0, 1000));
+        visit("Ratio", self.Ratio, Json::Clamp(0, 1));
+        visit("Ids", self.Ids, Json::Clamp(0, 9).Count(3));
+        visit("Speeds", self.Speeds, Json::Range(0, 20).Count(4));
+        visit("Position", self.Position, Json::Range(-100, 100));
+        visit("Title", self.Title, Json::Count(8));
+    }
+};
+
+struct LimitCase {
+    const char* text;
+    const char* error;  // part of the one error, or empty
+    const char* note;   // part of the one note, or empty
+    std::string (*value)(const Bounded&);
+    const char* expected;
+};
+
+class JsonLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(JsonLimitTest, RefusesOrClampsAndSaysWhichField) {
+    Bounded record;
+    Json::ReadResult result = Json::ReadPartial(GetParam().text, record);
+    std::string errors = result.Message(), notes;
+    for (const std::string& note : result.notes) notes += note + "; ";
+    if (*GetParam().error) {
+        ASSERT_EQ(result.errors.size(), 1u) << errors;
+        EXPECT_NE(errors.find(GetParam().error), std::string::npos) << errors;
+    } else {
+        EXPECT_TRUE(result.Ok()) << errors;
+    }
+    if (*GetParam().note) {
+        ASSERT_EQ(result.notes.size(), 1u) << notes;
+        EXPECT_NE(notes.find(GetParam().note), std::string::npos) << notes;
+    } else {
+        EXPECT_TRUE(result.notes.empty()) << notes;
+    }
+    EXPECT_EQ(GetParam().value(record), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, JsonLimitTest,
+    ::testing::Values(
+        LimitCase{R"({"Countdown":2147483647})", "Countdown: 2147483647 is outside 0..60", "",
+                  [](const Bounded& b) { return std::to_string(b.Countdown); }, "5"},
+        LimitCase{R"({"Countdown":60})", "", "", [](const Bounded& b) { return std::to_string(b.Countdown); }, "60"},
+        LimitCase{R"({"Countdown":-1e300})", "Countdown: -1e+300 is outside 0..60", "",
+                  [](const Bounded& b) { return std::to_string(b.Countdown); }, "5"},
+        LimitCase{R"({"Size":1e30})", "Size: 1e+30 is outside 0..100", "",
+                  [](const Bounded& b) { return std::to_string(b.Size); }, "1.000000"},
+        LimitCase{R"({"Coin":2147483647})", "", "Coin: 2147483647 is outside 0..1000; read as 1000",
+                  [](const Bounded& b) { return std::to_string(b.Coin); }, "1000"},
+        LimitCase{R"({"Coin":-5})", "", "Coin: -5 is outside 0..1000; read as 0",
+                  [](const Bounded& b) { return std::to_string(b.Coin); }, "0"},
+        LimitCase{R"({"Coin":18446744073709551615})", "", "read as 1000",
+                  [](const Bounded& b) { return std::to_string(b.Coin); }, "1000"},
+        LimitCase{R"({"Coin":1e300})", "", "read as 1000", [](const Bounded& b) { return std::to_string(b.Coin); }, "1000"},
+        LimitCase{R"({"Coin":2.5})", "Coin: expected a whole number", "",
+                  [](const Bounded& b) { return std::to_string(b.Coin); }, "0"},
+        LimitCase{R"({"Ratio":7})", "", "Ratio: 7 is outside 0..1; read as 1",
+                  [](const Bounded& b) { return std::to_string(b.Ratio); }, "1.000000"},
+        LimitCase{R"({"Ids":[1,-3000000000,4]})", "", "Ids[1]: -3000000000 is outside 0..9; read as 0",
+                  [](const Bounded& b) { return std::to_string(b.Ids.size()); }, "3"},
+        LimitCase{R"({"Ids":[1,2,3,4]})", "Ids: 4 elements are more than 3", "",
+                  [](const Bounded& b) { return std::to_string(b.Ids.size()); }, "0"},
+        LimitCase{R"({"Speeds":[1,25,2]})", "Speeds[1]: 25 is outside 0..20", "",
+                  [](const Bounded& b) { return std::to_string(b.Speeds.size()); }, "2"},
+        LimitCase{R"({"Position":[0,1e30,0]})", "Position[1]: 1e+30 is outside -100..100", "",
+                  [](const Bounded& b) { return std::to_string(b.Position.y); }, "0.000000"},
+        LimitCase{R"({"Title":"a long title"})", "Title: 12 bytes are more than 8", "",
+                  [](const Bounded& b) { return b.Title; }, "t"},
+        LimitCase{R"({"a":"b"})", "", "(record): \"a\" is not a field; ignored",
+                  [](const Bounded& b) { return std::to_string(b.Countdown); }, "5"}));
+
+TEST(JsonTest, TextAfterANulByteIsNotedAndIgnored) {
+    Bounded record;
+    const std::string text = std::string(R"({"Countdown":7})") + std::string("\0{\"Countdown\":9}", 16);
+    Json::ReadResult result = Json::Read(text, record);
+    EXPECT_TRUE(result.Ok()) << result.Message();
+    EXPECT_EQ(record.Countdown, 7);
+    ASSERT_EQ(result.notes.size(), 1u);
+    EXPECT_EQ(result.notes[0], "(record): the text ends at a NUL byte at offset 15; the 15 bytes after it are ignored");
+}
+
+TEST(JsonTest, LimitsAreCheckedOnRecordsInMemoryWithTheSamePaths) {
+    Bounded record;
+    record.Countdown = 2147483647;
+    record.Size = std::nanf("");
+    record.Ids = {1, 2, 3, 4};
+    record.Position.z = -1e30f;
+    record.Title = "far too long";
+    std::vector<std::string> errors = Json::CheckLimits(record);
+    const std::vector<std::string> expected = {
+        "Countdown: 2.14748e+09 is outside 0..60", "Size: nan is outside 0..100", "Ids: 4 elements are more than 3",
+        "Position[2]: -1e+30 is outside -100..100", "Title: 12 bytes are more than 8"};
+    EXPECT_EQ(errors, expected);
+    EXPECT_TRUE(Json::CheckLimits(Bounded{}).empty());
+    // Writing ignores the limits: what is written is what is held.
+    EXPECT_EQ(Json::Write(Bounded{}),
+              R"({"Countdown":5,"Size":1,"Coin":0,"Ratio":0.5,"Ids":[],"Speeds":[],"Position":[0,0,0],"Title":"t"})");
+}
+
+}  // namespace

@@ -122,9 +122,59 @@ TEST_P(UnreadableRecordTest, IsBackedUpLoggedAndReplacedByFirstRunValuesAlone) {
 INSTANTIATE_TEST_SUITE_P(Records, UnreadableRecordTest,
                          ::testing::Values(BadRecord{"com.zu..gamedata", "{\"Coin\":"},
                                            BadRecord{"com.zu..gamedata", R"({"Coin":"many"})"},
-                                           BadRecord{"com.zu..gamedata", R"({"SkinIDs":[1,-3000000000]})"},
+                                           BadRecord{"com.zu..gamedata", R"({"SkinIDs":[1,0.5]})"},
                                            BadRecord{"com.zu..gamestats", "not json"},
                                            BadRecord{"com.zu..gamestats", R"({"NoAds":1})"}));
+
+// Hostile values in a record that is valid JSON: each is brought into its range on load, the
+// log says so with the key and the field, and nothing wraps later.
+struct HostileRecord {
+    const char* text;
+    int32_t coin, levelIndex, skinId;
+    size_t skinIds;
+    const char* logged;  // part of the warning
+};
+
+class HostileRecordTest : public DataControllerTest, public ::testing::WithParamInterface<HostileRecord> {};
+
+TEST_P(HostileRecordTest, IsClampedOnLoadAndLogged) {
+    world.Store().SetInt(DataController::ResetMarkerKey, 0);
+    world.Store().SetString("com.zu..gamedata", std::string(GetParam().text) + std::string("\0trail", 6));
+    engine::LogCapture capture;
+    DataController& data = Load();
+    EXPECT_EQ(data.Data.Coin, GetParam().coin);
+    EXPECT_EQ(data.Data.LevelIndex, GetParam().levelIndex);
+    EXPECT_EQ(data.Data.SkinID, GetParam().skinId);
+    EXPECT_EQ(data.Data.SkinIDs.size(), GetParam().skinIds);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "saved record \"com.zu..gamedata\""));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, GetParam().logged)) << GetParam().text;
+    EXPECT_FALSE(world.Store().HasKey("com.zu..gamedata.bad")) << "a clamped record is still the player's";
+}
+
+// Each text is followed by 6 bytes in the store: a NUL and "trail", read as text after a NUL.
+INSTANTIATE_TEST_SUITE_P(
+    Values, HostileRecordTest,
+    ::testing::Values(
+        HostileRecord{R"({"Coin":2147483647,"LevelIndex":4})", 999999999, 4, 0, 0, "Coin: 2147483647 is outside 0..999999999"},
+        HostileRecord{R"({"Coin":-320,"LevelIndex":4})", 0, 4, 0, 0, "Coin: -320 is outside 0..999999999; read as 0"},
+        HostileRecord{R"({"Coin":1e300})", 999999999, 0, 0, 0, "Coin: 1e+300 is outside"},
+        HostileRecord{R"({"Coin":5,"LevelIndex":2147483647})", 5, 1000000, 0, 0, "LevelIndex: 2147483647 is outside 0..1000000"},
+        HostileRecord{R"({"SkinID":-7,"SkinIDs":[1,-3000000000,20000]})", 0, 0, 0, 3, "SkinIDs[1]: -3000000000 is outside 0..10000"},
+        HostileRecord{R"({"a":"b"})", 0, 0, 0, 0, "(record): \"a\" is not a field; ignored"},
+        HostileRecord{R"({"Coin":320,"LevelIndex":4})", 320, 4, 0, 0, "the text ends at a NUL byte at offset 27; the 5 bytes"}));
+
+TEST_F(DataControllerTest, EarningsAndPurchasesSaturateInsteadOfWrapping) {
+    world.Store().SetInt(DataController::ResetMarkerKey, 0);
+    world.Store().SetString("com.zu..gamedata", R"({"Coin":2147483647})");
+    DataController& data = Load();
+    data.Data.AddCoins(100);  // one win's pay on a full purse
+    EXPECT_EQ(data.Data.Coin, SavedLimits::Coins);
+    data.Data.AddCoins(-2000000000LL * 3);
+    EXPECT_EQ(data.Data.Coin, 0);
+    EXPECT_EQ(SavedLimits::AddSaturated(2147483647, 1, SavedLimits::Level), SavedLimits::Level);
+    data.SaveData();
+    EXPECT_NE(world.Store().GetString("com.zu..gamedata").find(",\"Coin\":0,"), std::string::npos);
+}
 
 TEST_F(DataControllerTest, ProgressListsGrowToTheSpriteCountAndNeverShrink) {
     world.Store().SetInt(DataController::ResetMarkerKey, 0);

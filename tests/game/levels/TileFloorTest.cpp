@@ -3,7 +3,10 @@
 
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+
+#include <cmath>
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/levels/ObjectPoolManager.h"
@@ -45,6 +48,40 @@ TEST(TileFloorTest, ThreeByThreeGridOfSideFourPlacesTwoToFourTilesOnDistinctCell
     }
     EXPECT_EQ(counts, (std::set<int>{2, 3, 4}));
     engine::Random::Seed(1);
+}
+
+// Grids and tile counts no level may hold: nothing is allocated past the cell limit, no count
+// wraps, no division by a zero column count; the floor says what it refused.
+TEST(TileFloorTest, HostileGridsAndCountsPlaceWhatFitsOrNothing) {
+    struct Case {
+        engine::Vector2 dimensions;
+        Ranged::rint amount;
+        size_t cells;     // cells generated
+        int mostTiles;    // tiles placed at most
+        bool refused;     // an error names the grid
+    };
+    const Case cases[] = {
+        {{30000, 30000}, {1, 3}, 0, 0, true},
+        {{1e30f, 1}, {1, 3}, 0, 0, true},
+        {{0.5f, 3}, {1, 3}, 0, 0, true},          // no whole column: i % 0 before
+        {{std::nanf(""), 3}, {1, 3}, 0, 0, false},  // not above 0: no grid, as for 0 x 0
+        {{3, 3}, {0, 2147483647}, 9, 9, false},    // Max + 1 wrapped before
+        {{3, 3}, {2147483647, 2147483647}, 9, 9, false},
+        {{64, 64}, {1, 1}, 4096, 1, false},         // the largest grid
+    };
+    for (const Case& c : cases) {
+        testing_support::TestWorld world;
+        engine::LogCapture log;
+        engine::GameObject* floor = engine::CreateObject("Floor");
+        TileFloor* tiles = floor->AddComponent<TileFloor>();
+        tiles->tileTemplate = TileTemplate();
+        tiles->tileAmount = c.amount;
+        tiles->floorDimensions = c.dimensions;
+        world.Frames(1);
+        EXPECT_EQ(tiles->listPos.size(), c.cells) << c.dimensions.x << " x " << c.dimensions.y;
+        EXPECT_LE(static_cast<int>(floor->transform.Children().size()), c.mostTiles);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Error, "cells is outside 1..4096"), c.refused) << c.dimensions.x;
+    }
 }
 
 TEST(TileFloorTest, RowsComeFromTheIndexDividedByTheRowCount) {
