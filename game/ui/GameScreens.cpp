@@ -243,12 +243,12 @@ void BuildRateUs(RectTransform& root, GameUIController& ui) {
         rate->stars.push_back(&star.gameObject());
     }
     // A way out that is not a rating: it counts as an answer all the same.
-    RectTransform& later = At(popup, "NotNow", {0.5f, 0.5f}, {0, -400}, {400, 110});
-    AddText(Full(later, "Label"), "Not now", 56, "Text", Color::White(), 3.0f, Palette::Ink);
-    AddImage(later, Color::Clear());
-    auto* laterButton = later.gameObject().AddComponent<UIButton>();
+    // A secondary white button under the card, like the reward's "NO THANKS".
+    UIButton& later = BigButton(popup, "NotNow", {0.5f, 0.5f}, {0, -420}, {420, 130}, Color::White(), Palette::Mute,
+                                "NOT NOW");
+    later.transform().FindDeep("Label")->gameObject().GetComponent<engine::Text>()->SetColor(Palette::Ink);
     engine::Ref<UIRateUs> rateRef = rate;
-    OnPress(*laterButton, [rateRef] {
+    OnPress(later, [rateRef] {
         if (rateRef) rateRef->Close(false);
     });
     rate->btnNotNow = &later.gameObject();

@@ -7,14 +7,13 @@ import time
 
 import driver
 
-HOME_FAULT = ("the role offer's backdrop (and the killer title card) covers the home screen after about "
-              "0.4 s (issue 14, fault 4)")
 # (level, seconds after the home screen appears, known fault, whether a pass may happen anyway)
 CASES = [
-    (1, 0.5, HOME_FAULT, True),  # a race with the offer's arrival while the fault lasts
-    (1, 2.0, HOME_FAULT, False),
-    (1, 5.0, HOME_FAULT, False),
-    (7, 2.0, HOME_FAULT, False),
+    (1, 0.5, None, False),
+    (1, 2.0, None, False),
+    (1, 5.0, None, False),
+    (7, 2.0, None, False),
+    (7, 5.0, None, False),  # the killer level's role offer is up by then, over its title card
 ]
 
 

@@ -12,10 +12,8 @@ MAX_ANGLE = 30  # degrees between the drag and the walk on screen
 
 # (case, level, the offer's button, where the thumb goes down, first person, known fault or None)
 CASES = [
-    ("hider", 1, "Hide", (270, 700), False,
-     "the stick steers relative to the character's facing, not the screen (issue 14, fault 1)"),
-    ("seeker", 2, "Seek", (270, 700), False,
-     "the seeker's stick is reversed (issue 14, fault 1)"),
+    ("hider", 1, "Hide", (270, 700), False, None),
+    ("seeker", 2, "Seek", (270, 700), False, None),
     ("first-person hider", 7, "Hide", (135, 760), True, None),
     ("killer", 7, "PlayAsBrute", (135, 760), True, None),
 ]
@@ -43,6 +41,12 @@ def angle_between(a, b):
 def play(binary, checks, case, level, button, thumb, first_person, fault):
     with driver.Game(binary, f"stick-{case.replace(' ', '-')}", args=["--level", str(level)]) as game:
         game.tap_button(button, 30)
+        # The first killer level shows its tutorial: the first touch dismisses it.
+        if first_person:
+            shown = game.wait_for(lambda s: s.screen not in ("loading", "home", "offer"), 10, "the offer to go")
+            if shown.screen == "tutorial":
+                game.tap(400, 300)
+                game.wait_for(lambda s: s.screen != "tutorial", 5, "the tutorial to go")
         # A hider may walk once it has its role; a monster once it is released (the clock runs).
         hider = button == "Hide"
         game.wait_for(lambda s: s.player is not None and s.role != "None" and (hider or s.clock != "-"), 30,
