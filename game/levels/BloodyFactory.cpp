@@ -203,8 +203,10 @@ void BloodyFactory::OnCameraInEyes() {
     player->SetVisibility(false);
     player->SetArmsActive(true);
     // Its own vision drawn on the floor would cover the view from inside; it still sees.
-    if (FOV* cone = player->fov.Get())
+    if (FOV* cone = player->fov.Get()) {
         if (engine::MeshRenderer* drawn = cone->_meshRenderer.Get()) drawn->SetEnabled(false);
+        if (engine::MeshRenderer* rim = cone->_outlineRenderer.Get()) rim->SetEnabled(false);
+    }
     if (CircleFOV* circle = player->circleFOV.Get())
         if (engine::MeshRenderer* drawn = circle->_meshRenderer.Get()) drawn->SetEnabled(false);
     // The eyes look a little down, so that the floor ahead (and the torch's light on it) is in

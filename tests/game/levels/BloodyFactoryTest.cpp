@@ -19,6 +19,7 @@
 #include "game/bots/BotSenses.h"
 #include "game/bots/PlayerBot.h"
 #include "game/camera/CameraController.h"
+#include "game/characters/FOV.h"
 #include "game/levels/BloodyFactory.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/TouchPad.h"
@@ -173,6 +174,25 @@ TEST(BloodyFactory, AtTheKillersTimeOutTheOtherKillersStopSoNoDeathFollowsTheDec
     factory.game.StepSeconds(1.2f);
     EXPECT_EQ(level->numHumansCaught, 0);
     EXPECT_TRUE(factory.game.Stage()->IsOver);
+}
+
+// In the killer's own eyes its vision cone is not drawn on the floor ahead, neither its fill
+// nor its rim (it still sees).
+TEST(BloodyFactory, TheKillersOwnConeAndRimAreNotDrawnInFirstPerson) {
+    Factory factory;
+    BloodyFactory* level = factory.Choose(CharacterRole::Killer);
+    ASSERT_NE(level, nullptr);
+    auto* killer = dynamic_cast<Brute*>(level->Player.Get());
+    ASSERT_NE(killer, nullptr);
+    FOV* cone = killer->fov.Get();
+    ASSERT_NE(cone, nullptr);
+    EXPECT_FALSE(cone->_meshRenderer->Enabled());
+    ASSERT_TRUE(cone->_outlineRenderer);
+    EXPECT_FALSE(cone->_outlineRenderer->Enabled()) << "the rim of its own cone lies over the view";
+    // The other monsters' cones stay drawn.
+    for (auto& ref : level->ListBruteMaulers)
+        if (Brute* other = ref.Get(); other && other != killer && other->fov)
+            EXPECT_TRUE(other->fov->_outlineRenderer->Enabled());
 }
 
 // A lost level is seen from outside the eyes, so that the result reads: the first-person arms
