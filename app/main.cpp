@@ -399,7 +399,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"hide", "seek", "killer"}));
     app.add_option("--shot", options.shot, "with --screenshot: the moment to show")
         ->check(CLI::IsMember(
-            {"home", "offer", "countdown", "hunt", "catch", "revive", "result", "reward", "shop", "pause", "settings"}));
+            {"home", "offer", "countdown", "hunt", "catch", "revive", "result", "reward", "shop", "pause", "settings", "rateus"}));
     app.add_flag("--take-ads", options.takeAds, "the bots take the rewarded-ad offers (revive, speed-up, x5)");
     app.add_flag("--timings", options.timings,
                  "print the time from the process start to the first frame that takes input (and the steps before)");
