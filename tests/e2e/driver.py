@@ -186,8 +186,9 @@ def read_xwd(data):
 class Game:
     """The program in a window on its own virtual display, with its state report."""
 
-    def __init__(self, binary, name, args=(), size=None, data_dir=None, seed=3, for_testing=True):
+    def __init__(self, binary, name, args=(), size=None, data_dir=None, seed=3, for_testing=True, env=None):
         self.binary, self.name = binary, name
+        self.extra_env = dict(env or {})
         self.out_dir = os.path.join(os.environ.get("HIDEHUNT_E2E_OUT", tempfile.gettempdir()), "hidehunt-e2e", name)
         shutil.rmtree(self.out_dir, ignore_errors=True)
         os.makedirs(self.out_dir, exist_ok=True)
@@ -243,7 +244,7 @@ class Game:
             xvfb.wait()  # the number was taken meanwhile: try another
         if not self.xvfb:
             raise Failure("no virtual display (Xvfb) could be started")
-        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env = dict(os.environ, DISPLAY=self.display, **self.extra_env)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.err = open(os.path.join(self.out_dir, "game.err"), "w")
         self.game = subprocess.Popen([self.binary] + self.args, env=self.env, stdout=subprocess.PIPE,
