@@ -42,14 +42,10 @@ def play(binary, checks, case, level, button, thumb, first_person, fault):
     with driver.Game(binary, f"stick-{case.replace(' ', '-')}", args=["--level", str(level)]) as game:
         game.tap_button(button, 30)
         # The first killer level shows its tutorial: the first touch dismisses it.
-        if first_person:
-            shown = game.wait_for(lambda s: s.screen not in ("loading", "home", "offer"), 10, "the offer to go")
-            if shown.screen == "tutorial":
-                game.tap(400, 300)
-                game.wait_for(lambda s: s.screen != "tutorial", 5, "the tutorial to go")
-                # Game time stood still under it: the humans' hiding (and the hider's freedom to
-                # walk) starts half a second after it goes; let them run off first.
-                time.sleep(1.5)
+        if first_person and game.dismiss_tutorial():
+            # Game time stood still under it: the humans' hiding (and the hider's freedom to
+            # walk) starts half a second after it goes; let them run off first.
+            time.sleep(1.5)
         # A hider may walk once it has its role; a monster once it is released (the clock runs).
         hider = button == "Hide"
         game.wait_for(lambda s: s.player is not None and s.role != "None" and (hider or s.clock != "-"), 30,
