@@ -29,6 +29,7 @@ def difference(a, b):
 def minimap_follows(binary, checks):
     with driver.Game(binary, "minimap-follows", args=["--level", "7"]) as game:
         game.tap_button("PlayAsBrute", 30)
+        game.dismiss_tutorial()
         game.wait_for(lambda s: s.player is not None and s.clock != "-", 40, "the killer, released")
         time.sleep(0.5)
         still = map_pixels(game.screenshot("map-before"))
