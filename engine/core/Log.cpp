@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -53,6 +54,12 @@ void Log::Write(LogLevel level, std::string_view message) {
 
 void Log::OpenFile(const std::string& path) {
     LogState& state = State();
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(path, linkError)) {
+        // The log is appended to: a link would write it wherever the link points.
+        Log::Warning("log file {} is a symbolic link; not followed, the log goes to the console only", path);
+        return;
+    }
     std::shared_ptr<spdlog::logger> file;
     try {
         file = std::make_shared<spdlog::logger>(
