@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,8 @@
 #include "game/flow/StageController.h"
 #include "game/levels/SingleLevel.h"
 #include "game/ui/GameUIController.h"
+#include "game/ui/PauseMenu.h"
+#include "game/ui/SettingsCard.h"
 #include "game/ui/Shop.h"
 #include "game/ui/TouchController.h"
 #include "game/ui/UIRewardRoom.h"
@@ -105,7 +108,7 @@ bool ParseShot(const std::string& name, Shot& shot) {
     static const std::pair<const char*, Shot> names[] = {
         {"home", Shot::Home},     {"offer", Shot::Offer},   {"countdown", Shot::Countdown}, {"hunt", Shot::Hunt},
         {"catch", Shot::Catch},   {"revive", Shot::Revive}, {"result", Shot::Result},       {"reward", Shot::Reward},
-        {"shop", Shot::Shop}};
+        {"shop", Shot::Shop},     {"pause", Shot::Pause},   {"settings", Shot::Settings}};
     for (const auto& [text, value] : names)
         if (name == text) {
             shot = value;
@@ -160,6 +163,20 @@ bool Ready() {
             }
             return InStep() > 0.8f;
         }
+        if (Reached(Shot::Settings)) {
+            // The home screen's gear, tapped like a finger once it shows; then the card.
+            PauseMenu* menu = PauseMenu::Instance.Get();
+            if (!menu || !menu->homeSettings) return false;
+            if (!menu->homeSettings->IsShown()) {
+                if (Active(menu->settingsButton) && InStep() > 0.25f) Tap(*menu->settingsButton);
+                return false;
+            }
+            if (!Shown(menu->homeSettings->group)) {
+                state.since = Now();
+                return false;
+            }
+            return InStep() > 0.5f;
+        }
         if (Reached(Shot::Home)) {
             // Once the cover has faded off the level: the title, the coins and the corner buttons.
             const engine::Image* cover = screens->cover.Get();
@@ -198,6 +215,21 @@ bool Ready() {
         if (killer && Reached(Shot::Hunt)) return (KillerSeesPrey(*level) && InStep() > 1.0f) || InStep() > 20.0f;
         if (InStep() < 2.5f) return false;
         if (Reached(Shot::Hunt)) return true;
+        if (Reached(Shot::Pause)) {
+            // Escape, as a player presses it (the phone's Back); then the card once it is up.
+            PauseMenu* menu = PauseMenu::Instance.Get();
+            if (!menu) return false;
+            if (!menu->IsPaused()) {
+                engine::InputSystem::Current().InjectKey(engine::Key::Escape, true);
+                engine::InputSystem::Current().InjectKey(engine::Key::Escape, false);
+                return false;
+            }
+            if (!Shown(menu->card)) {
+                state.since = Now() - 2.5f;
+                return false;
+            }
+            return InStep() > 3.0f;
+        }
         if (Reached(Shot::Result) || Reached(Shot::Reward)) {
             // The clock's own end: a hider who is still free wins, a seeker is judged on the catches.
             level->TimeUp();

@@ -1,7 +1,8 @@
 #pragma once
 // Drives a screenshot run through the real flow to a named moment: the home screen, the role
 // offer, the hiding countdown, the hunt, a catch of the player's human, the revive offer, the
-// result and the reward screen; or the shop, opened from the home screen. Polled once per frame after the engine's step; it taps the
+// result and the reward screen; the shop or the settings card, opened from the home screen; the
+// pause card, opened by Escape during the hunt. Polled once per frame after the engine's step; it taps the
 // home screen like a finger, picks the role through the level's own ChooseRole (as the offer's
 // buttons do) and forces the catch and the end through the game's own operations.
 #include <string>
@@ -9,7 +10,7 @@
 namespace ScreenshotDirector {
 
 // The moments a screenshot can show, in the order a level reaches them.
-enum class Shot { Home, Offer, Countdown, Hunt, Catch, Revive, Result, Reward, Shop };
+enum class Shot { Home, Offer, Countdown, Hunt, Catch, Revive, Result, Reward, Shop, Pause, Settings };
 
 // Parses "home", "offer", ...; false for an unknown name.
 bool ParseShot(const std::string& name, Shot& shot);

@@ -29,6 +29,7 @@
 #include "game/bots/AutoPlay.h"
 #include "game/characters/rigs/RigsDemo.h"
 #include "game/flow/GameScenes.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/GameSettings.h"
 #include "game/ui/PlayScene.h"
 #include "game/services/ServiceControllers.h"
@@ -209,9 +210,11 @@ int Run(const Options& options) {
         input.SetScreenHeight(window.PixelHeight());
         ui.SetBackend(std::make_unique<engine::RenderUiBackend>(render));
         ui.SetScreenSize({static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});
+        GlobalController::ScreenPixels = ui.ScreenSize();  // the screens fit their canvases to it
         input.onResize = [&render, &ui](int w, int h) {
             render.SetScreenSize(w, h);
             ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+            GlobalController::ScreenPixels = ui.ScreenSize();
         };
         return true;
     };
@@ -285,7 +288,8 @@ int main(int argc, char** argv) {
                    "role a --shot picks")
         ->check(CLI::IsMember({"hide", "seek", "killer"}));
     app.add_option("--shot", options.shot, "with --screenshot: the moment to show")
-        ->check(CLI::IsMember({"home", "offer", "countdown", "hunt", "catch", "revive", "result", "reward", "shop"}));
+        ->check(CLI::IsMember(
+            {"home", "offer", "countdown", "hunt", "catch", "revive", "result", "reward", "shop", "pause", "settings"}));
     app.add_flag("--take-ads", options.takeAds, "the bots take the rewarded-ad offers (revive, speed-up, x5)");
     app.add_flag("--timings", options.timings,
                  "print the time from the process start to the first frame that takes input (and the steps before)");

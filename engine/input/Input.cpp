@@ -25,6 +25,12 @@ void InputSystem::InjectKey(Key key, bool down) {
     pending.push_back({true, PointerPhase::Move, 0, {}, key, down});
 }
 
+void InputSystem::InjectFocus(bool hasFocus) {
+    Pending in{false, PointerPhase::Move, 0, {}, Key::Count, hasFocus};
+    in.isFocus = true;
+    pending.push_back(in);
+}
+
 const PointerState* InputSystem::Pointer(int pointerId) const {
     for (const auto& p : pointers)
         if (p.pointerId == pointerId) return &p;
@@ -54,6 +60,11 @@ PointerState& InputSystem::StateOf(int pointerId) {
 }
 
 void InputSystem::Apply(const Pending& in) {
+    if (in.isFocus) {
+        if (focused && !in.down) focusLost = true;
+        focused = in.down;
+        return;
+    }
     if (in.isKey) {
         int k = static_cast<int>(in.key);
         if (in.down && !keys[k]) keysDown[k] = true;
@@ -93,6 +104,7 @@ void InputSystem::OnInput(Engine& engine) {
     events.clear();
     std::fill(std::begin(keysDown), std::end(keysDown), false);
     std::fill(std::begin(keysUp), std::end(keysUp), false);
+    focusLost = false;
     // Touch pointers that were released last frame are forgotten; the mouse stays known.
     std::erase_if(pointers, [](const PointerState& p) { return !p.pressed && p.pointerId != 0; });
     for (auto& p : pointers) p.delta = Vector2(0.0f);

@@ -29,6 +29,7 @@ struct PointerState {
     bool pressed = false;
 };
 
+// Escape is also the phone's Back key.
 enum class Key : uint8_t {
     W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, Backspace, Count
 };
@@ -59,6 +60,9 @@ public:
     // Injects an event; it is delivered in the next input phase (tests, bots, the desktop mouse).
     void InjectPointer(PointerPhase phase, int pointerId, const Vector2& position);
     void InjectKey(Key key, bool down);
+    // Injects a change of the window's focus (false: it lost the focus, was minimised or hidden,
+    // or the app went to the background); delivered in the next input phase like the others.
+    void InjectFocus(bool focused);
 
     // Pointer events of this frame, in arrival order.
     const std::vector<PointerEvent>& Events() const { return events; }
@@ -72,6 +76,10 @@ public:
     bool GetKey(Key key) const { return keys[static_cast<int>(key)]; }
     bool GetKeyDown(Key key) const { return keysDown[static_cast<int>(key)]; }
     bool GetKeyUp(Key key) const { return keysUp[static_cast<int>(key)]; }
+    // True while the window has the focus (also before a window exists).
+    bool HasFocus() const { return focused; }
+    // True in the frame in which the window lost its focus (or was minimised).
+    bool FocusLost() const { return focusLost; }
     // WASD/arrows as two axes in [-1, 1]: x right, y up (forward); diagonals normalised.
     Vector2 KeyboardAxis() const;
 
@@ -83,6 +91,7 @@ private:
         Vector2 position;
         Key key;
         bool down;
+        bool isFocus = false;
     };
     void PumpSdl(Engine& engine);
     void Apply(const Pending& pending);
@@ -94,6 +103,8 @@ private:
     bool keys[static_cast<int>(Key::Count)] = {};
     bool keysDown[static_cast<int>(Key::Count)] = {};
     bool keysUp[static_cast<int>(Key::Count)] = {};
+    bool focused = true;
+    bool focusLost = false;
     bool sdl = false;
     float pixelScale = 1.0f;
     int screenHeight = 960;

@@ -1,8 +1,9 @@
 // The SDL event source of InputSystem: mouse as pointer 0, touch fingers as pointers 1+,
-// keys, quit and window resizes.
+// keys (Back as Escape), quit, window resizes and focus changes.
 #include <SDL.h>
 
 #include "engine/input/Input.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -18,7 +19,8 @@ bool ToKey(SDL_Keycode code, Key& key) {
         case SDLK_LEFT: key = Key::Left; return true;
         case SDLK_RIGHT: key = Key::Right; return true;
         case SDLK_SPACE: key = Key::Space; return true;
-        case SDLK_ESCAPE: key = Key::Escape; return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: key = Key::Escape; return true;
         case SDLK_RETURN: key = Key::Enter; return true;
         case SDLK_BACKSPACE: key = Key::Backspace; return true;
         default: return false;
@@ -62,7 +64,16 @@ void InputSystem::PumpSdl(Engine& engine) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: engine.RequestQuit(); break;
+            case SDL_APP_WILLENTERBACKGROUND: InjectFocus(false); break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    if (focused) Log::Info("window: lost the focus");
+                    InjectFocus(false);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    InjectFocus(true);
+                }
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     SDL_Window* window = SDL_GetWindowFromID(e.window.windowID);
                     int w = 0, h = 0, ww = 1, wh = 1;

@@ -22,6 +22,8 @@ float Time::UnscaledTime() { return static_cast<float>(Current().unscaledTime); 
 double Time::UnscaledTimeExact() { return Current().unscaledTime; }
 float Time::TimeScale() { return Current().timeScale; }
 void Time::SetTimeScale(float scale) { Current().timeScale = scale > 0.0f ? scale : 0.0f; }
+bool Time::IsPaused() { return Current().paused; }
+void Time::SetPaused(bool paused) { Current().paused = paused; }
 uint64_t Time::FrameCount() { return Current().frameCount; }
 
 }  // namespace engine

@@ -12,6 +12,7 @@ struct Clock {
     float deltaTime = 0.0f;      // game seconds of this frame (capped, scaled)
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;      // >= 0
+    bool paused = false;         // game time stands still whatever the time scale says
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 0.333f;  // cap of one frame's game time
     uint64_t frameCount = 0;
@@ -35,6 +36,11 @@ public:
     static float TimeScale();
     // Sets the time scale; negatives are treated as 0.
     static void SetTimeScale(float scale);
+    // A pause stops game time (physics, game-time waits and tweens, animation) like a time
+    // scale of 0, but leaves the time scale alone: what sets the scale meanwhile (a slow-motion
+    // ramp, an offer that stops the game) takes effect when the pause ends.
+    static bool IsPaused();
+    static void SetPaused(bool paused);
     static uint64_t FrameCount();
     // The clock the other accessors read.
     static Clock& Current();

@@ -70,7 +70,7 @@ void RectTransform::SetCanvasPosition(const Vector2& canvasPoint) {
     }
     Vector2 anchorLo = parentRect.Min() + AnchorMin * parentRect.Size();
     Vector2 anchorHi = parentRect.Min() + AnchorMax * parentRect.Size();
-    SetAnchoredPosition(inParent - (anchorLo + (anchorHi - anchorLo) * Pivot));
+    SetAnchoredPosition(inParent - (anchorLo + (anchorHi - anchorLo) * Pivot) - safeShift);
 }
 
 RectTransform& RectTransform::Of(GameObject& object) {

@@ -92,6 +92,7 @@ private:
     Canvas* canvas = nullptr;
     float groupAlpha = 1.0f;
     Vector2 laidOutPosition{0.0f};
+    Vector2 safeShift{0.0f};  // canvas units the safe insets moved it by at the last layout
     uint64_t laidOutFrame = 0;
 };
 

@@ -117,6 +117,11 @@ UiSystem* UiSystem::Current() {
 
 void UiSystem::SetScreenSize(const Vector2& pixels) { screenSize = glm::max(pixels, Vector2(1.0f)); }
 
+void UiSystem::SetSafeInsets(const Insets& pixels) {
+    safeInsets = {std::max(0.0f, pixels.Left), std::max(0.0f, pixels.Bottom), std::max(0.0f, pixels.Right),
+                  std::max(0.0f, pixels.Top)};
+}
+
 FontLibrary& UiSystem::Fonts() {
     if (!fonts) fonts = std::make_unique<FontLibrary>();
     return *fonts;
@@ -158,7 +163,7 @@ void UiSystem::UpdateLayout() {
         root.canvas = canvas;
         root.rect = {0, 0, size.x, size.y};
         root.toCanvas = Affine2{};
-        WalkState state{canvas, scale, 1.0f, true, root.rect, false};
+        WalkState state{canvas, scale, 1.0f, true, root.rect, false, true};
         // Lay the root out as a node whose parent rectangle is the screen, pivot at the origin.
         LayoutNode(root, Rect{0, 0, size.x, size.y}, Affine2{}, state);
     }
@@ -189,6 +194,20 @@ void UiSystem::LayoutNode(RectTransform& node, const Rect& parentRect, const Aff
         Vector2 anchorHi = parentRect.Min() + node.AnchorMax * parentRect.Size();
         Vector2 size = (anchorHi - anchorLo) + node.SizeDelta;
         Vector2 pivotPos = anchorLo + (anchorHi - anchorLo) * node.Pivot + node.AnchoredPosition();
+        // Pinned to an edge of the whole screen: step in by that edge's safe inset.
+        Vector2 safeShift(0.0f);
+        if (state.fullScreen) {
+            const float toUnits = 1.0f / state.scale;
+            auto shift = [&](int axis, float low, float high) {
+                if (node.AnchorMin[axis] != node.AnchorMax[axis]) return;
+                if (node.AnchorMin[axis] == 0.0f) safeShift[axis] = low * toUnits;
+                if (node.AnchorMin[axis] == 1.0f) safeShift[axis] = -high * toUnits;
+            };
+            shift(0, safeInsets.Left, safeInsets.Right);
+            shift(1, safeInsets.Bottom, safeInsets.Top);
+        }
+        pivotPos += safeShift;
+        node.safeShift = safeShift;
         node.rect = {-node.Pivot.x * size.x, -node.Pivot.y * size.y, size.x, size.y};
         const Transform& t = object.transform;
         Vector2 scale(t.LocalScale().x, t.LocalScale().y);
@@ -199,6 +218,10 @@ void UiSystem::LayoutNode(RectTransform& node, const Rect& parentRect, const Aff
             linear = glm::mat2(c, s, -s, c) * linear;
         }
         node.toCanvas = parentToCanvas * Affine2{linear, pivotPos};
+        // A child covers the screen too when it is stretched over a full-screen parent unchanged.
+        state.fullScreen = state.fullScreen && node.AnchorMin == Vector2(0.0f) && node.AnchorMax == Vector2(1.0f) &&
+                           node.SizeDelta == Vector2(0.0f) && node.AnchoredPosition() == Vector2(0.0f) &&
+                           scale == Vector2(1.0f) && angle == 0.0f;
     }
     node.canvas = state.canvas;
     node.laidOutFrame = layoutPass;

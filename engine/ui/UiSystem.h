@@ -44,6 +44,16 @@ public:
     // screen size replaces it every frame).
     void SetScreenSize(const Vector2& pixels);
     const Vector2& ScreenSize() const { return screenSize; }
+    // Parts of the screen that a notch, rounded corners or a gesture bar may hide, in screen
+    // pixels (left, bottom, right, top; negatives read as 0). Elements pinned to an edge of a
+    // full-screen parent (both anchors on that edge) keep clear of them; full-screen
+    // backdrops and centred elements do not move.
+    struct Insets {
+        float Left = 0.0f, Bottom = 0.0f, Right = 0.0f, Top = 0.0f;
+        bool operator==(const Insets&) const = default;
+    };
+    void SetSafeInsets(const Insets& pixels);
+    const Insets& SafeInsets() const { return safeInsets; }
 
     // Queues a pointer event (screen pixels, origin bottom left, y up); routed at the next
     // input phase, or at once by ProcessPointerEvents.
@@ -112,6 +122,7 @@ private:
         bool blocks;
         Rect clip;  // canvas units
         bool clipped;
+        bool fullScreen;  // the node covers the whole canvas (its edge children keep the insets)
     };
     struct PointerState {
         bool down = false;
@@ -131,6 +142,7 @@ private:
 
     Engine& engine;
     Vector2 screenSize{1080.0f, 1920.0f};
+    Insets safeInsets;
     std::vector<Canvas*> canvases;
     std::vector<Canvas*> sortedCanvases;
     std::vector<HitEntry> hits;

@@ -96,6 +96,7 @@ void DataController::LoadData() {
     GlobalController::IsTutDone = store.GetInt("TutDone", 0) == 1;
     GlobalController::IsHapticOn = store.GetInt("IsHapticOn", 1) == 1;
     GlobalController::IsSoundOn = store.GetInt("IsSoundOn", 1) == 1;
+    GlobalController::IsMusicOn = store.GetInt("IsMusicOn", 1) == 1;
     GlobalController::LoginDay = store.GetInt("LoginDay", -1);
     if (GlobalController::LoginDay < -1 || GlobalController::LoginDay > 6) {
         engine::Log::Warning("saved \"LoginDay\" {} is outside -1..6; read as -1", GlobalController::LoginDay);

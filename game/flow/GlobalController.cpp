@@ -23,6 +23,7 @@ void GlobalController::ResetStatics() {
     IsTutDone = false;
     IsHapticOn = false;
     IsSoundOn = false;
+    IsMusicOn = true;
     IsDailyShown = false;
     LoginDay = 0;
     IsRated = false;

@@ -37,6 +37,8 @@ public:
     static inline bool IsTutDone = false;
     static inline bool IsHapticOn = false;
     static inline bool IsSoundOn = false;
+    // The music on its own (the sound setting silences it too); saved under "IsMusicOn".
+    static inline bool IsMusicOn = true;
     static inline bool IsDailyShown = false;
     static inline int32_t LoginDay = 0;
     static inline bool IsRated = false;

@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "engine/render/Camera.h"
 #include "game/camera/CameraController.h"
 #include "game/characters/Brute.h"
 #include "game/characters/Human.h"
@@ -13,6 +14,7 @@
 #include "game/flow/StageController.h"
 #include "game/services/SoundController.h"
 #include "game/levels/LevelModes.h"
+#include "game/ui/ThreatIndicator.h"
 #include "game/ui/UISingleLevel.h"
 
 namespace {
@@ -52,6 +54,8 @@ void HideNSeek::SetUp() {
         brute->SetUp(true);
         brute->Role = CharacterRole::None;
         if (engine::Collider* body = brute->nontriggerCollider.Get()) body->SetEnabled(false);
+        // The hider's warning of this monster at the screen's edge.
+        if (!brute->osiTemplate) brute->osiTemplate = ThreatIndicator::Template();
         if (engine::GameObject* canvas = osiCanvas.Get()) brute->ShowOffscreenIndicator(*canvas);
         if (HitBox* box = brute->Box.Get()) box->gameObject().SetActive(false);
     }
@@ -135,6 +139,23 @@ void HideNSeek::CamFollowPlayer() {
     rig->FollowTarget(&player->transform(), false);
     // The hider's follow starts at the role offer's height and distance; it glides to the play view.
     if (player->Role == CharacterRole::Hide && hasHideView) rig->SetFollowOffset(hideViewOffset, 0.6f);
+    // The seeker's monster glides to the lower middle of the screen, its cone above the banner.
+    if (player->Role == CharacterRole::Seek)
+        rig->SetFollowOffset(SeekerFraming(*rig, player->transform().Position()), 0.6f);
+}
+
+engine::Vector3 HideNSeek::SeekerFraming(const CameraController& rig, const engine::Vector3& target) {
+    const engine::Vector3 present = rig.transform().Position() - target;
+    const engine::Camera* camera = rig.GameCamera.Get();
+    if (!camera) return present;
+    // The ray through the wanted screen point must come down onto the target from the camera's
+    // present height; the rig moves by as much as the camera has to.
+    const engine::Vector3 direction = camera->ViewportPointToRay({0.5f, SeekerViewportY}).direction;
+    const engine::Vector3 eye = camera->transform().Position();
+    if (direction.y > -0.05f || eye.y <= target.y) return present;  // a camera that does not look down
+    const float along = (eye.y - target.y) / -direction.y;
+    const engine::Vector3 wantedEye = target - direction * along;
+    return present + (wantedEye - eye);
 }
 
 void HideNSeek::StartGame() {

@@ -10,6 +10,7 @@
 #include "engine/time/Routine.h"
 #include "game/levels/SingleLevel.h"
 
+class CameraController;
 class UIHideNSeek;
 
 class HideNSeek : public SingleLevel {
@@ -60,4 +61,13 @@ private:
     engine::Vector3 hideViewOffset{0.0f};
     bool hasHideView = false;
     engine::Routine CoOnEnd(bool win);
+
+public:
+    // Where the seeker's monster sits on the screen while followed, as a viewport height (0 the
+    // bottom, 1 the top): just below the middle, so that its cone is on screen above the banner
+    // whether it walks up the screen or down it (the near half of the view is the shorter one).
+    static constexpr float SeekerViewportY = 0.45f;
+    // The follow offset (rig less target) that shows `target` at the middle of the screen's
+    // width and SeekerViewportY of its height, at the rig's present height and angles.
+    static engine::Vector3 SeekerFraming(const CameraController& rig, const engine::Vector3& target);
 };

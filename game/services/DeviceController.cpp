@@ -15,7 +15,11 @@ void DeviceController::OnDestroy() {
 
 void DeviceController::PrepareHaptics() { engine::Platform::Current().Haptics().Prepare(); }
 
-void DeviceController::SelectionPulse() { engine::Platform::Current().Haptics().Pulse(engine::HapticPulse::Selection); }
+void DeviceController::SelectionPulse() {
+    // The vibration setting.
+    if (!GlobalController::IsHapticOn) return;
+    engine::Platform::Current().Haptics().Pulse(engine::HapticPulse::Selection);
+}
 
 void DeviceController::RequestReviewFlow(std::function<void(bool ok)> done) {
     engine::Ref<DeviceController> self(this);

@@ -101,7 +101,7 @@ void SoundController::StopLoopSound(const engine::AudioClipPtr& clip) {
 SoundController::Source SoundController::PlayMusic(const engine::AudioClipPtr& clip, bool loop) {
     engine::AudioSource* music = musicSource.Get();
     if (!music) return {};
-    if (!GlobalController::IsSoundOn) music->SetVolume(0);
+    if (!MusicAllowed()) music->SetVolume(0);
     music->SetClip(clip);
     music->SetLoop(loop);
     if (clip) music->Play();
@@ -127,8 +127,11 @@ void SoundController::Mute() {
 }
 
 void SoundController::Unmute() {
-    if (engine::AudioSource* music = musicSource.Get()) music->SetVolume(1);
+    // The music setting keeps the music silent when the sound comes back on.
+    if (engine::AudioSource* music = musicSource.Get()) music->SetVolume(MusicAllowed() ? 1.0f : 0.0f);
 }
+
+bool SoundController::MusicAllowed() { return GlobalController::IsSoundOn && GlobalController::IsMusicOn; }
 
 void SoundController::FadeMusic(float to, float duration, bool revertOrigin, float from) {
     engine::AudioSource* music = musicSource.Get();
@@ -139,7 +142,8 @@ void SoundController::FadeMusic(float to, float duration, bool revertOrigin, flo
     engine::Ref<engine::AudioSource> source(music);
     engine::Tween::To([source] { return source ? source->Volume() : 0.0f; },
                       [source](float volume) {
-                          if (source) source->SetVolume(volume);
+                          // Sound or music off: a fade never makes the music heard.
+                          if (source) source->SetVolume(MusicAllowed() ? volume : 0.0f);
                       },
                       to, duration)
         .SetTarget(static_cast<const engine::Object*>(music))

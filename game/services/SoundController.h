@@ -50,6 +50,8 @@ public:
     void StopMusic();
     // Puts StoppedMusic back on and starts it; nothing when there is none.
     void ReplayMusic();
+    // True when the settings let the music be heard (sound on and music on).
+    static bool MusicAllowed();
     void Mute();
     void Unmute();
     // Fades the music volume to `to` over `duration` seconds of game time, from `from` when it is

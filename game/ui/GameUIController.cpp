@@ -20,6 +20,7 @@
 #include "game/ui/TouchController.h"
 #include "game/ui/UILevelProgress.h"
 #include "game/ui/UIRateUs.h"
+#include "game/ui/ScreenFit.h"
 #include "game/ui/UIToggleSpriteSwap.h"
 #include "game/ui/UiTweens.h"
 
@@ -59,12 +60,21 @@ void GameUIController::OnDestroy() {
 }
 
 void GameUIController::Start() {
-    bool matchWidth = IsUIMatchWidth();
-    for (auto& scaler : canvasScalers)
-        if (scaler) scaler->MatchWidthOrHeight = matchWidth ? 0.0f : 1.0f;
+    FitScreen();
     if (UIToggleSpriteSwap* toggle = tgSfx.Get()) toggle->SetIsOn(GlobalController::IsSoundOn);
     if (engine::Text* coins = txtCoin.Get())
         if (DataController* data = DataController::Instance.Get()) coins->SetText(std::to_string(data->Data.Coin));
+}
+
+void GameUIController::Update() {
+    // A resized or turned window: the canvases and the safe margins follow its new shape.
+    if (GlobalController::ScreenPixels != fittedScreen) FitScreen();
+}
+
+void GameUIController::FitScreen() {
+    fittedScreen = GlobalController::ScreenPixels;
+    ScreenFit::ApplyMatch(canvasScalers, fittedScreen);
+    if (engine::UiSystem* system = engine::UiSystem::Current()) system->SetSafeInsets(ScreenFit::SafeInsetsFor(fittedScreen));
 }
 
 void GameUIController::ShowNewLevel(int32_t level, bool noStartScreen) {

@@ -73,7 +73,13 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
+
+private:
+    // Matches the canvases and sets the safe margins for GlobalController::ScreenPixels.
+    void FitScreen();
+    engine::Vector2 fittedScreen{0.0f};
 };
 
 namespace GameScreens {

@@ -11,6 +11,7 @@
 #include "game/levels/HideNSeek.h"
 #include "game/flow/GameScenes.h"
 #include "game/ui/GameUIController.h"
+#include "game/ui/PauseMenu.h"
 
 namespace PlayScene {
 
@@ -73,6 +74,7 @@ void Build() {
 
     GameUIController* screens = GameScreens::Build();
     if (screens) screens->eVictory = BuildConfetti(*rig, "VictoryConfetti");
+    if (screens) PauseScreens::Build(screens->canvasScalers);
 }
 
 void AddToGame() {

@@ -13,6 +13,7 @@
 #include "game/flow/GlobalController.h"
 #include "game/levels/SingleLevel.h"
 #include "game/ui/GameUIController.h"
+#include "game/ui/ScreenFit.h"
 #include "game/ui/UiTweens.h"
 
 using UiTweens::FadeGroup;
@@ -25,9 +26,8 @@ std::string UISingleLevel::CountdownText(int number) {
 void UISingleLevel::Start() {
     SetTouchPadReceives(false);
     canvas = GetComponent<engine::Canvas>();
-    bool matchWidth = GameUIController::IsUIMatchWidth();
-    for (auto& scaler : canvasScalers)
-        if (scaler) scaler->MatchWidthOrHeight = matchWidth ? 0.0f : 1.0f;
+    fittedScreen = GlobalController::ScreenPixels;
+    ScreenFit::ApplyMatch(canvasScalers, fittedScreen);
     if (engine::Canvas* own = canvas.Get()) {
         if (CameraController* rig = CameraController::Instance())
             if (rig->UICamera) own->Camera = rig->UICamera.Get();
@@ -131,6 +131,10 @@ void UISingleLevel::StartClock(int time) {
 }
 
 void UISingleLevel::Update() {
+    if (GlobalController::ScreenPixels != fittedScreen) {
+        fittedScreen = GlobalController::ScreenPixels;
+        ScreenFit::ApplyMatch(canvasScalers, fittedScreen);
+    }
     if (!isTimeRunning) return;
     // A second ends when its hundredths are used up. The overshoot of the last frame is carried
     // into the next second (and float crumbs are ignored) so that a 30 s clock ends after 30 s

@@ -97,6 +97,7 @@ private:
     engine::Routine CoCountDown();
     engine::Routine CoShowSkip();
     void OnTimeUp();
+    engine::Vector2 fittedScreen{0.0f};  // the screen the scalers were last matched for
 };
 
 // The hide-and-seek mode's interface: the same as every level's.

@@ -45,6 +45,13 @@ inline constexpr uint32_t Eye = 0xF06E;
 inline constexpr uint32_t Redo = 0xF01E;
 inline constexpr uint32_t Heart = 0xF004;
 inline constexpr uint32_t HandPointer = 0xF25A;
+inline constexpr uint32_t Pause = 0xF04C;
+inline constexpr uint32_t Home = 0xF015;
+inline constexpr uint32_t Gear = 0xF013;
+inline constexpr uint32_t Music = 0xF001;
+inline constexpr uint32_t Mobile = 0xF10B;
+inline constexpr uint32_t Close = 0xF00D;
+inline constexpr uint32_t CaretUp = 0xF0D8;
 }  // namespace Icons
 
 // UTF-8 text of one icon code point.

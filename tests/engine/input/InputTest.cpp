@@ -87,3 +87,26 @@ TEST_F(InputFixture, KeysGiveANormalisedAxisAndEdgesForOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputFixture, ALostFocusIsSeenForOneFrameAndTheFocusStateLasts) {
+    EXPECT_TRUE(input.HasFocus());
+    input.InjectFocus(false);
+    EXPECT_FALSE(input.FocusLost());  // delivered in the next input phase
+    world.Frames(1);
+    EXPECT_TRUE(input.FocusLost());
+    EXPECT_FALSE(input.HasFocus());
+    world.Frames(1);
+    EXPECT_FALSE(input.FocusLost());
+    EXPECT_FALSE(input.HasFocus());
+    input.InjectFocus(false);  // minimised while already unfocused: no second loss
+    world.Frames(1);
+    EXPECT_FALSE(input.FocusLost());
+    input.InjectFocus(true);
+    world.Frames(1);
+    EXPECT_TRUE(input.HasFocus());
+    EXPECT_FALSE(input.FocusLost());
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -195,6 +197,59 @@ TEST_F(RoutineTest, DelayedCallsRunOnGameTimeAndDieWithTheirOwner) {
     EXPECT_EQ(calls, 0);
     world.Frames(2);
     EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct StepCounter : Behaviour {
+    int physicsSteps = 0;
+    void FixedUpdate() override { ++physicsSteps; }
+};
+
+// A pause stops game time (physics steps, game-time waits, scaled tweens) whatever the time
+// scale is, lets real time run on, and leaves the time scale that was set meanwhile in force.
+TEST_F(RoutineTest, APauseFreezesGameTimeButKeepsTheTimeScaleForLater) {
+    auto* counter = host->gameObject().AddComponent<StepCounter>();
+    std::vector<std::string> log;
+    auto coGame = [&]() -> Routine {
+        co_await WaitForSeconds(0.3f);
+        log.push_back("game");
+    };
+    auto coReal = [&]() -> Routine {
+        co_await WaitForSecondsRealtime(0.3f);
+        log.push_back("real");
+    };
+    float scaled = 0.0f, unscaled = 0.0f;
+    Tween::Value(0.0f, 1.0f, 1.0f, [&](float v) { scaled = v; });
+    Tween::Value(0.0f, 1.0f, 1.0f, [&](float v) { unscaled = v; }).SetUnscaled();
+    world.Frames(1);
+    const float gameBefore = Time::GameTime();
+    const int stepsBefore = counter->physicsSteps;
+    const float scaledBefore = scaled;
+    host->StartCoroutine(coGame());
+    host->StartCoroutine(coReal());
+
+    Time::SetPaused(true);
+    Time::SetTimeScale(0.5f);  // e.g. a slow-motion ramp that runs on unscaled time
+    world.Frames(10);
+    EXPECT_TRUE(Time::IsPaused());
+    EXPECT_FLOAT_EQ(Time::GameTime(), gameBefore);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.0f);
+    EXPECT_EQ(counter->physicsSteps, stepsBefore);
+    EXPECT_FLOAT_EQ(scaled, scaledBefore);
+    EXPECT_GT(unscaled, 0.9f);
+    EXPECT_EQ(log, (std::vector<std::string>{"real"}));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+
+    Time::SetPaused(false);
+    world.Frames(1);
+    EXPECT_NEAR(Time::GameTime() - gameBefore, 0.05f, 1e-4f);  // a 0.1 s frame at half speed
+    world.Frames(6);
+    EXPECT_EQ(log, (std::vector<std::string>{"real", "game"}));
+    EXPECT_GT(counter->physicsSteps, stepsBefore);
+    Time::SetTimeScale(1.0f);
 }
 
 }  // namespace

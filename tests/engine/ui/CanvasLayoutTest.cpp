@@ -148,3 +148,55 @@ TEST(LayoutGroups, RowColumnAndGridPlaceChildrenAndFitTheirContent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Safe insets: what is pinned to an edge of the whole screen steps in by that edge's inset;
+// centred elements, stretched backdrops and whatever sits inside a smaller parent stay put.
+TEST(SafeInsets, EdgePinnedElementsOfTheWholeScreenKeepClearOfThem) {
+    ui_test::UiWorld w({540, 960}, 0.0f);  // half size: one pixel is two canvas units
+    w.ui.SetSafeInsets({10, 20, 30, 40});
+    RectTransform& screen = CreateUiObject("Screen", w.Root());
+    screen.Stretch();  // a full-screen group: its children count as pinned to the screen too
+    RectTransform& panel = CreateUiObject("Panel", w.Root());
+    panel.Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600});
+    struct Case {
+        const char* name;
+        RectTransform* parent;
+        Vector2 anchor;
+        Vector2 shift;  // canvas units
+    };
+    const Case cases[] = {
+        {"TopCentre", &w.Root(), {0.5f, 1}, {0, -80}},      {"BottomRight", &w.Root(), {1, 0}, {-60, 40}},
+        {"LeftMiddle", &screen, {0, 0.5f}, {20, 0}},        {"TopLeftInGroup", &screen, {0, 1}, {20, -80}},
+        {"Centre", &w.Root(), {0.5f, 0.5f}, {0, 0}},        {"TopOfPanel", &panel, {0.5f, 1}, {0, 0}},
+    };
+    std::vector<RectTransform*> made;
+    for (const Case& c : cases) {
+        RectTransform& e = CreateUiObject(c.name, *c.parent);
+        e.Place(c.anchor, {0.5f, 0.5f}, {0, 0}, {100, 100});
+        made.push_back(&e);
+    }
+    RectTransform& backdrop = CreateUiObject("Backdrop", w.Root());
+    backdrop.Stretch();
+    w.ui.UpdateLayout();
+    for (size_t i = 0; i < made.size(); ++i) {
+        const Case& c = cases[i];
+        RectTransform& parent = *c.parent;
+        const Rect p = parent.CanvasBounds();
+        const Vector2 unshifted = p.Min() + c.anchor * p.Size();
+        EXPECT_NEAR(made[i]->CanvasBounds().Center().x, unshifted.x + c.shift.x, 0.01f) << c.name;
+        EXPECT_NEAR(made[i]->CanvasBounds().Center().y, unshifted.y + c.shift.y, 0.01f) << c.name;
+    }
+    const Rect full = backdrop.CanvasBounds();
+    EXPECT_NEAR(full.width, 1080, 0.01f);
+    EXPECT_NEAR(full.height, 1920, 0.01f);
+
+    // Placing an element at a canvas point (a joystick base, an indicator) lands it there.
+    made[1]->SetCanvasPosition({500, 700});
+    w.ui.UpdateLayout();
+    EXPECT_NEAR(made[1]->CanvasBounds().Center().x, 500, 0.01f);
+    EXPECT_NEAR(made[1]->CanvasBounds().Center().y, 700, 0.01f);
+}
+
+}  // namespace

@@ -40,6 +40,7 @@ TEST(DeviceController, HapticsArePreparedOnceWhicheverComesFirst) {
     for (bool deviceFirst : {true, false}) {
         DeviceRig rig(deviceFirst);
         EXPECT_EQ(rig.haptics.preparations, 1) << deviceFirst;
+        GlobalController::IsHapticOn = true;  // the saved setting's default
         DeviceController::SelectionPulse();
         EXPECT_EQ(rig.haptics.pulses, std::vector<engine::HapticPulse>({engine::HapticPulse::Selection}));
     }
@@ -113,6 +114,20 @@ TEST(ServiceControllers, TheSplashSceneGetsTheServicesOnItsAppObject) {
     EXPECT_TRUE(SoundController::Instance->musicSource->Music());
     GameScenes::ClearParts();
     GlobalController::SetSound(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeviceController, TheVibrationSettingSilencesThePulses) {
+    DeviceRig rig;
+    for (bool on : {false, true, false}) {
+        GlobalController::IsHapticOn = on;
+        const size_t before = rig.haptics.pulses.size();
+        DeviceController::SelectionPulse();
+        EXPECT_EQ(rig.haptics.pulses.size(), before + (on ? 1u : 0u)) << on;
+    }
 }
 
 }  // namespace

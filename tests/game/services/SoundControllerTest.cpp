@@ -202,6 +202,27 @@ TEST(SoundController, AFadeRunsOnGameTime) {
     EXPECT_FLOAT_EQ(rig.Music().Volume(), 0.5f);
 }
 
+// The music is heard only with both the sound and the music setting on: off, it starts silent,
+// no fade raises it and unmuting leaves it silent.
+TEST(SoundController, TheMusicSettingKeepsTheMusicSilentThroughFadesAndUnmutes) {
+    struct Case {
+        bool sound, music;
+        float heard;  // volume after the level's fade in
+    };
+    for (Case c : {Case{true, true, 0.5f}, Case{true, false, 0.0f}, Case{false, true, 0.0f}}) {
+        SoundRig rig(c.sound);
+        GlobalController::IsMusicOn = c.music;
+        rig.sound->PlayMusic(rig.music, true);
+        rig.sound->FadeMusic(0.5f, 0.5f, false, 0);
+        rig.world.Frames(40);
+        EXPECT_FLOAT_EQ(rig.Music().Volume(), c.heard) << c.sound << c.music;
+        rig.sound->Unmute();
+        EXPECT_FLOAT_EQ(rig.Music().Volume(), c.sound && c.music ? 1.0f : 0.0f) << c.sound << c.music;
+        EXPECT_TRUE(rig.Music().IsPlaying()) << "the music goes on, unheard";
+        GlobalController::IsMusicOn = true;
+    }
+}
+
 TEST(SoundController, ASecondControllerIsRemovedAndBothSurviveLoads) {
     SoundRig rig;
     EXPECT_EQ(SoundController::Instance.Get(), rig.sound);
