@@ -22,17 +22,21 @@ TEST(SaveNoticeTest, ShowsWhileTheStoreCannotSaveAndGoesWhenItCan) {
 
     // A folder where the file should be: nothing can be saved.
     world.Store().Close();
-    std::filesystem::create_directories(world.storeFile.string() + ".folder");
-    ASSERT_FALSE(world.Store().Open(world.storeFile.string() + ".folder"));
+    const std::filesystem::path folder = world.storeFile.string() + ".folder";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ASSERT_FALSE(world.Store().Open(folder));
     world.Frames(1);
     EXPECT_TRUE(notice.banner->ActiveSelf());
 
     // The folder goes; the next flush makes the file and the notice goes with it.
-    std::filesystem::remove(world.storeFile.string() + ".folder");
+    std::filesystem::remove(folder);
     world.Store().SetInt("coins", 1);
     EXPECT_TRUE(world.Store().Flush());
     world.Frames(1);
     EXPECT_FALSE(notice.banner->ActiveSelf());
+    world.Store().Close();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
