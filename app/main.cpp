@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,8 @@
 #include "engine/scene/Engine.h"
 #include "app/LevelPreview.h"
 #include "app/ScreenshotDirector.h"
+#include "app/StateReport.h"
+#include "BuildVersion.h"
 #include "app/UiDemo.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/KeyValueStore.h"
@@ -56,6 +60,9 @@ struct Options {
     bool untilInput = false; // stop after the first frame that takes input
     std::string shot;        // with --screenshot: the moment of the flow to show (ScreenshotDirector)
     bool roleGiven = false;
+    bool stateReport = false;  // print what the player sees on stdout (StateReport)
+    bool levelPreview = false; // show --level frozen from its role-offer camera instead of playing it
+    std::string commandLine;   // the whole command line, for the log
 };
 
 // Seconds since the kernel started this process (its start time in /proc, in clock ticks of
@@ -144,6 +151,10 @@ int CheckLevels() {
     return problems ? 1 : 0;
 }
 
+// Set once the data folder is known to exist: only then is there a store to close on the way out
+// (closing it otherwise would create the default data folder that a bad --data-dir replaced).
+bool dataFolderReady = false;
+
 int Run(const Options& options) {
     SecondsSinceProcessStart();
     FirstInput firstInput(options);
@@ -158,10 +169,13 @@ int Run(const Options& options) {
                      engine::Paths::DataDir().string().c_str(), folderLock.Reason().c_str());
         return 1;
     }
+    dataFolderReady = true;
     engine::Log::OpenFile((engine::Paths::DataDir() / "hidehunt.log").string());
     uint64_t seed = options.seed >= 0 ? static_cast<uint64_t>(options.seed) : engine::Random::SeedFromClock();
     if (options.seed >= 0) engine::Random::Seed(seed);
-    engine::Log::Info("HideHunt starting (seed {}, data folder {})", seed, engine::Paths::DataDir().string());
+    engine::Log::Info("HideHunt {} starting: {}", HIDEHUNT_VERSION, options.commandLine);
+    engine::Log::Info("seed {} ({}), data folder {}", seed, options.seed >= 0 ? "from --seed" : "from the clock",
+                      engine::Paths::DataDir().string());
     GameSettings::Load(engine::Paths::DataDir() / "settings.json");
     if (options.forTesting) GameSettings::Current().ForTesting = true;
 
@@ -171,7 +185,7 @@ int Run(const Options& options) {
     GameScenes::Register(engine);
     AddServicesToSplash();
     if (options.level > 0) GameSettings::Current().StartLevel = options.level;
-    if (options.level > 0 && options.autoplay == 0 && options.shot.empty()) {
+    if (options.levelPreview) {
         GameScenes::AddToGame([](engine::Scene&) { BuildLevelPreview(); });
     } else {
         PlayScene::AddToGame();  // the bots play the real play scene
@@ -247,16 +261,22 @@ int Run(const Options& options) {
         // A directed screenshot waits for its moment; --frames is then the limit.
         const int lastFrame = screenshot ? std::max(options.frames, 1) : options.frames;
         const bool moment = directed && ScreenshotDirector::Ready();
-        if (directed && !moment && frames >= lastFrame)
-            engine::Log::Error("screenshot: still waiting for the {} moment after {} frames", ScreenshotDirector::Waiting(), frames);
+        const bool missed = directed && !moment && frames >= lastFrame;
+        if (missed) {
+            // No picture of another moment under the asked-for name: the run failed.
+            engine::Log::Error("screenshot: the {} moment did not come within {} frames; no picture written",
+                               ScreenshotDirector::Waiting(), frames);
+            result = 1;
+        }
         if ((directed && moment) || (lastFrame > 0 && frames >= lastFrame) || firstInput.Stop()) {
             if (!window.IsOpen() && !openWindow()) return 1;
-            if (screenshot && !render.SaveScreenshot(options.screenshot)) result = 1;
+            if (screenshot && !missed && !render.SaveScreenshot(options.screenshot)) result = 1;
             window.Present();
             break;
         }
         if (!window.IsOpen()) continue;
         window.Present();
+        if (options.stateReport) StateReport::PrintIfChanged(window.PixelWidth(), window.PixelHeight());
         if (screenshot) continue;
         auto spent = clock::now() - now;
         if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
@@ -267,22 +287,52 @@ int Run(const Options& options) {
 
 }  // namespace
 
+// A check that a whole number lies in [low, high], with a sentence for the player when it does not.
+CLI::Validator WholeNumber(long long low, long long high, const char* what) {
+    return CLI::Validator(
+        [low, high, what](std::string& text) -> std::string {
+            long long value = 0;
+            size_t used = 0;
+            try {
+                value = std::stoll(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == 0 || used != text.size())
+                return fmt::format("{} is not a whole number; give {}", text, what);
+            if (value < low || value > high) return fmt::format("{} is out of range; give {}", text, what);
+            return {};
+        },
+        "", "");
+}
+
 int main(int argc, char** argv) {
     CLI::App app{"HideHunt: hide from the monsters, or hunt the humans"};
     Options options;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i > 0) options.commandLine += ' ';
+        const bool plain = !arg.empty() && arg.find_first_of(" \t\"'\\$") == std::string::npos;
+        options.commandLine += plain ? arg : "'" + arg + "'";
+    }
     app.add_flag("--headless", options.headless, "run without a window (null renderer, silent audio)");
-    app.add_option("--frames", options.frames, "stop after this many frames");
+    app.add_option("--frames", options.frames, "stop after this many frames")
+        ->check(WholeNumber(1, 100000000, "a number of frames from 1 up"));
     app.add_option("--data-dir", options.dataDir, "folder for saved data and logs");
-    app.add_option("--seed", options.seed, "seed of the random source (default: the clock)");
+    app.add_option("--seed", options.seed, "seed of the random source (default: the clock)")
+        ->check(WholeNumber(0, std::numeric_limits<int64_t>::max(), "a seed of 0 or more"));
     app.add_flag("--demo-ai", options.demoAi, "show monsters hunting AI humans in a furnished room");
     app.add_flag("--demo-rigs", options.demoRigs, "show every character rig, clip, skin and headset");
     app.add_flag("--demo-ui", options.demoUi, "show the interface demo (every canvas widget)");
     app.add_option("--screenshot", options.screenshot, "render --frames frames (default 30) and write the last as PNG");
     app.add_flag("--check-levels", options.checkLevels, "validate every level file and print what is wrong");
     app.add_flag("--for-testing", options.forTesting, "development switch: no ads, rewards at once, shop unlocked");
-    app.add_option("--level", options.level, "play this level number first (from 1)")->check(CLI::PositiveNumber);
+    app.add_option("--level", options.level, "play this level number first (from 1)")
+        ->check(WholeNumber(1, 1000000, "a level number from 1 to 1000000"));
+    app.add_flag("--level-preview", options.levelPreview,
+                 "show the --level frozen from its role-offer camera, without playing it (the level pictures)");
     app.add_option("--autoplay", options.autoplay, "bots play this many levels headless, one line per level")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, 1000000, "a number of levels from 1 to 1000000"));
     app.add_option("--role", options.role,
                    "the bots' role: hide, seek, or killer in the factory levels (implies watching its ad); also the "
                    "role a --shot picks")
@@ -294,6 +344,9 @@ int main(int argc, char** argv) {
     app.add_flag("--timings", options.timings,
                  "print the time from the process start to the first frame that takes input (and the steps before)");
     app.add_flag("--until-input", options.untilInput, "stop after the first frame that takes input");
+    app.add_flag("--state-report", options.stateReport,
+                 "print the screen, the player's position and every button's rectangle on stdout when they change "
+                 "(for tests that drive the window)");
     CLI11_PARSE(app, argc, argv);
     options.roleGiven = app.count("--role") > 0;
     if (options.autoplay > 0 && !options.headless) {
@@ -301,12 +354,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.checkLevels) return CheckLevels();
+    if (options.levelPreview && options.level <= 0) {
+        std::fprintf(stderr, "--level-preview shows the level given by --level: add --level K\n");
+        return 2;
+    }
     if (!options.screenshot.empty() && options.frames <= 0) options.frames = options.shot.empty() ? 30 : 3000;
     if (!options.screenshot.empty() && options.headless) {
         std::fprintf(stderr, "--screenshot needs a window (run it under xvfb-run when there is no display)\n");
         return 2;
     }
+    if (!options.screenshot.empty()) {
+        const std::filesystem::path folder = std::filesystem::absolute(options.screenshot).parent_path();
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) {
+            std::fprintf(stderr, "--screenshot: the folder %s does not exist; make it first\n", folder.string().c_str());
+            return 2;
+        }
+    }
     int result = Run(options);
-    engine::KeyValueStore::Current().Close();  // a clean quit: pending settings keys reach the file
+    engine::Log::Info("HideHunt exits with code {} after {:.1f} s", result, SecondsSinceProcessStart());
+    if (dataFolderReady) engine::KeyValueStore::Current().Close();  // a clean quit: pending settings keys reach the file
     return result;
 }

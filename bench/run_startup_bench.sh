@@ -5,11 +5,21 @@
 # that data folder; prints every run's figure (the game's own `--timings` line: seconds from the
 # process start), then the median and the maximum.
 # Usage: bench/run_startup_bench.sh [BUILD_DIR] [RUNS]
+# BUILD_DIR defaults to the first Release build found in the repository: build-rel, build (./play)
+# or build-test (./test).
 set -euo pipefail
-build="${1:-build-rel}"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-}"
+if [ -z "$build" ]; then
+    for candidate in build-rel build build-test; do
+        if [ -x "$root/$candidate/app/hidehunt" ]; then build="$root/$candidate"; break; fi
+    done
+    [ -n "$build" ] || { echo "no build found (build-rel, build or build-test): run ./play or ./test first" >&2; exit 1; }
+fi
 runs="${2:-10}"
 program="$build/app/hidehunt"
 [ -x "$program" ] || { echo "no $program: build it first" >&2; exit 1; }
+echo "start-up of $program"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 export LP_NUM_THREADS=2

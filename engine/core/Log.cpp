@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -52,7 +52,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     for (LogCapture* capture : state.captures) capture->entries.push_back({level, std::string(message)});
 }
 
-void Log::OpenFile(const std::string& path) {
+void Log::OpenFile(const std::string& path, std::size_t maxBytes, std::size_t keepOld) {
     LogState& state = State();
     std::error_code linkError;
     if (std::filesystem::is_symlink(path, linkError)) {
@@ -62,8 +62,10 @@ void Log::OpenFile(const std::string& path) {
     }
     std::shared_ptr<spdlog::logger> file;
     try {
+        // "name.ext", then "name.1.ext" ... "name.<keepOld>.ext" (FileRotation names them alike).
         file = std::make_shared<spdlog::logger>(
-            "hidehunt-file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false));
+            "hidehunt-file", std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+                                 path, std::max<std::size_t>(maxBytes, 1), std::max<std::size_t>(keepOld, 1)));
         file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         file->flush_on(spdlog::level::warn);
     } catch (const std::exception& error) {

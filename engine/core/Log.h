@@ -3,6 +3,8 @@
 // the data folder, and to any LogCapture that a test holds open.
 #include <fmt/format.h>
 
+#include <cstddef>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +22,9 @@ namespace Log {
 // Writes one entry. Never throws; a formatting error is logged as the raw format string.
 void Write(LogLevel level, std::string_view message);
 // Opens (appending) the log file at path; an unwritable path logs a warning and keeps stderr only.
-void OpenFile(const std::string& path);
+// The file is capped: once it holds maxBytes it becomes "name.1.ext" (older ones move up, the
+// oldest beyond keepOld goes) and a fresh one starts, so the folder keeps the last few runs.
+void OpenFile(const std::string& path, std::size_t maxBytes = 256 * 1024, std::size_t keepOld = 3);
 // Closes the log file (stderr stays).
 void CloseFile();
 // Silences standard error output (the file and captures still receive entries). Tests use it.

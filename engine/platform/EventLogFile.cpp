@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/core/FileRotation.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -22,9 +23,18 @@ void EventLogFile::Append(std::string_view name, const nlohmann::ordered_json& p
 
     std::lock_guard lock(mutex);
     if (failed) return;
+    if (file && size > 0 && size + text.size() > maxBytes) {
+        std::fclose(file);
+        file = nullptr;
+        FileRotation::Rotate(path, keepOld);
+    }
     if (!file) {
         std::error_code ignored;
         std::filesystem::create_directories(path.parent_path(), ignored);
+        std::error_code missing;
+        size = std::filesystem::file_size(path, missing);
+        if (missing) size = 0;
+        if (size > 0 && size + text.size() > maxBytes && FileRotation::Rotate(path, keepOld)) size = 0;  // full from earlier runs
         file = std::fopen(path.string().c_str(), "ab");
         if (!file) {
             failed = true;
@@ -33,6 +43,7 @@ void EventLogFile::Append(std::string_view name, const nlohmann::ordered_json& p
         }
     }
     std::fwrite(text.data(), 1, text.size(), file);
+    size += text.size();
     std::fflush(file);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // One JSON line per event, appended to a file: {"time":..., "name":..., "parameters":{...}}
 // with the parameters in the order given. Safe from any thread; the file opens on first use.
+// Capped like the log: a line that would take the file past maxBytes goes to a fresh file, the
+// full one becomes "name.1.ext" (FileRotation), and only keepOld older files stay.
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -12,7 +15,8 @@ namespace engine {
 
 class EventLogFile {
 public:
-    explicit EventLogFile(std::filesystem::path path) : path(std::move(path)) {}
+    explicit EventLogFile(std::filesystem::path path, std::uintmax_t maxBytes = 256 * 1024, int keepOld = 2)
+        : path(std::move(path)), maxBytes(maxBytes), keepOld(keepOld) {}
     ~EventLogFile();
     EventLogFile(const EventLogFile&) = delete;
     EventLogFile& operator=(const EventLogFile&) = delete;
@@ -24,6 +28,9 @@ public:
 
 private:
     std::filesystem::path path;
+    std::uintmax_t maxBytes;
+    int keepOld;
+    std::uintmax_t size = 0;  // bytes in the open file
     std::mutex mutex;
     std::FILE* file = nullptr;
     bool failed = false;

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,7 +20,17 @@ Window::~Window() { Close(); }
 
 bool Window::Open(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error("window: SDL video cannot start: {}", SDL_GetError());
+        Log::Error("window: no display was found ({}): run under xvfb-run, or use --headless", SDL_GetError());
+        return false;
+    }
+    // Without a display SDL falls back to a window nobody sees (its offscreen or dummy driver):
+    // refuse that unless it was asked for by name.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        Log::Error("window: no display was found (DISPLAY and WAYLAND_DISPLAY reach none): run under xvfb-run, or "
+                   "use --headless");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -7,6 +7,8 @@
 #include "game/data/DataController.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/LevelController.h"
+#include "game/characters/HyperCharacter.h"
+#include "game/levels/LevelModes.h"
 #include "game/levels/SingleLevel.h"
 
 namespace {
@@ -85,6 +87,20 @@ void StageController::StartLevel() {
     if (LevelController* levels = LevelController::Instance(); levels && levels->Level) levels->Level->StartLevel();
 }
 
+void StageController::LogResult(bool win, int32_t seconds) const {
+    const LevelController* levels = Level();
+    const SingleLevel* level = levels ? levels->Level.Get() : nullptr;
+    const HyperCharacter* player = level ? level->Player.Get() : nullptr;
+    const CharacterRole role = player ? player->Role : CharacterRole::None;
+    const char* roleName = role == CharacterRole::Hide     ? "hider"
+                           : role == CharacterRole::Seek   ? "seeker"
+                           : role == CharacterRole::Killer ? "killer"
+                                                           : "no role";
+    engine::Log::Info("level {} ({}, as {}) {} after {} s{}", GlobalController::CurrentLevelIndex,
+                      level ? LevelModes::ToString(level->Mode) : "no level", roleName, win ? "won" : "lost", seconds,
+                      GlobalController::ReplayCount > 0 ? fmt::format(", replay {}", GlobalController::ReplayCount) : "");
+}
+
 void StageController::End(bool win) {
     if (IsOver) return;
     IsOver = true;
@@ -94,6 +110,7 @@ void StageController::End(bool win) {
 engine::Routine StageController::CoEnd(bool win) {
     co_await engine::WaitForSeconds(0.5f);
     auto t = static_cast<int32_t>(engine::Time::UnscaledTime() - playTimeInSeconds);
+    LogResult(win, t);
     AnalyticsRequests* analytics = GlobalController::Analytics();
     if (win) {
         if (analytics)

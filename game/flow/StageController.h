@@ -65,5 +65,7 @@ private:
     engine::Routine CoStart();
     engine::Routine CoSetUpLevel();
     engine::Routine CoEnd(bool win);
+    // "level 3 (HideNSeek, as hider) won after 31 s" in the log.
+    void LogResult(bool win, int32_t seconds) const;
     void ClearResultScreen();
 };

@@ -28,7 +28,7 @@ struct AnalyticsController::Remote : std::enable_shared_from_this<AnalyticsContr
     }
 
     void FetchDataAsync() {
-        engine::Log::Info("Fetching data...");
+        engine::Log::Info("Fetching data... (the remote configuration: \"inter_ads_interval\", the seconds between interstitials)");
         // The continuation holds the state alive even if the controller goes first.
         remoteConfig->FetchAsync(std::chrono::seconds(0),
                                  [keep = shared_from_this()](engine::FetchTaskStatus task) { keep->FetchComplete(task); });
@@ -38,7 +38,9 @@ struct AnalyticsController::Remote : std::enable_shared_from_this<AnalyticsContr
         switch (task) {
             case engine::FetchTaskStatus::Canceled: engine::Log::Info("Fetch canceled."); break;
             case engine::FetchTaskStatus::Faulted: engine::Log::Info("Fetch encountered an error."); break;
-            case engine::FetchTaskStatus::Completed: engine::Log::Info("Fetch completed successfully!"); break;
+            case engine::FetchTaskStatus::Completed:
+                engine::Log::Info("Fetch completed successfully! (the remote configuration)");
+                break;
         }
         engine::FetchInfo info = remoteConfig->LastFetch();
         switch (info.status) {
@@ -57,7 +59,7 @@ struct AnalyticsController::Remote : std::enable_shared_from_this<AnalyticsContr
             case engine::LastFetchStatus::Success:
                 remoteConfig->FetchAndActivateAsync();
                 fetchDone = true;
-                engine::Log::Info("Call fetch done");
+                engine::Log::Info("Call fetch done: the remote configuration is activated and applied at the next frame");
                 break;
         }
     }
@@ -120,6 +122,7 @@ void AnalyticsController::GetData() {
         return;
     }
     if (AdsController* ads = AdsController::Instance()) ads->TimeShowAds = static_cast<float>(seconds);
+    engine::Log::Info("remote configuration applied: \"{}\" = {} s between interstitials", InterAdsIntervalKey, seconds);
 }
 
 engine::DependencyStatus AnalyticsController::DependencyStatus() const {

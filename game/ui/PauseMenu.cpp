@@ -72,6 +72,10 @@ void PauseMenu::Pause() {
     if (paused || leaving || !CanPause()) return;
     paused = true;
     engine::Time::SetPaused(true);
+    // The stick lets go: a finger lifted while another window had the focus never says so, and
+    // the character must not walk on by itself after the pause. A finger still down steers
+    // again with its next move.
+    if (SingleLevel* level = Level()) level->HandleJoystickRelease();
     PauseAudio(true);
     if (SettingsCard* settings = pauseSettings.Get()) settings->Refresh();
     if (engine::CanvasGroup* c = card.Get()) c->gameObject().SetActive(true);
@@ -216,9 +220,10 @@ PauseMenu* Build(std::vector<engine::Ref<engine::CanvasScaler>>& scalers, engine
     menu->pauseButton = &pause.gameObject();
     pause.gameObject().SetActive(false);
 
-    // The gear, in the home screen's bottom left corner (the shop's is the bottom right), on
-    // this canvas so that the role offer's backdrop never covers it.
-    UIButton& gear = RoundButton(root, "Settings", {0, 0}, {120, 330}, Icons::Gear, Palette::Violet);
+    // The gear, on the home screen where the pause button is in a level (under the sound
+    // switch, clear of the role offer's rows), on this canvas so that the offer's backdrop
+    // never covers it.
+    UIButton& gear = RoundButton(root, "Settings", {0, 1}, {110, -280}, Icons::Gear, Palette::Violet, 120.0f);
     OnPress(gear, ref, [](PauseMenu& m) { m.OpenSettings(); });
     menu->settingsButton = &gear.gameObject();
     gear.gameObject().SetActive(false);

@@ -62,7 +62,7 @@ engine::Template ThreatIndicator::Template() {
                 AddImage(ring, Palette::Coral, engine::ImageShape::Circle).RaycastTarget = false;
                 AddText(Full(ring, "Eye"), Icon(Icons::Eye), 56, "Icons", Color::White());
                 auto* pointer = root.AddComponent<engine::OffscreenIndicator>();
-                pointer->Margin = 95.0f;
+                pointer->Margin = 135.0f;  // the arrow ahead of the badge stays inside too
                 pointer->AngleOffset = -90.0f;  // the caret points up
                 pointer->Visual = &art.gameObject();
                 pointer->Arrow = &turn;

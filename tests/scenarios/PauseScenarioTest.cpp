@@ -12,7 +12,10 @@
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "game/bots/BotFinger.h"
+#include "game/levels/BloodyFactory.h"
+#include "game/services/SoundController.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/UIBloodyFactory.h"
 
 using scenario_testing::ScenarioWorld;
 
@@ -192,6 +195,85 @@ TEST(PauseScenario, RestartReplaysTheLevelAndHomeGoesBackToItsHomeScreenUnpaused
         EXPECT_FALSE(engine::Time::IsPaused());
         EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     }
+}
+
+}  // namespace
+
+
+namespace {
+
+// The killer mode in first person: the same pause stops its clock, its characters and its music.
+TEST(PauseScenario, TheFactoryPausesItsHuntAndItsMusicToo) {
+    ScenarioWorld game(7, 30, 1);
+    BloodyFactory* level = nullptr;
+    ASSERT_TRUE(game.StepUntil([&] {
+        LevelController* loader = LevelController::Instance();
+        level = loader ? dynamic_cast<BloodyFactory*>(loader->Level.Get()) : nullptr;
+        return level && level->ui && level->ui->canvasRoleOption && level->ui->canvasRoleOption->BlocksRaycasts;
+    }));
+    level->stageDuration = 30;
+    level->startCountdown = 1;
+    level->ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
+    game.world.Frames(2);
+    level->ui->HideTuts();  // the first touch that dismisses the tutorial overlay, if it came
+    ASSERT_TRUE(game.StepUntil([&] { return level->ui->isTimeRunning && engine::Time::TimeScale() == 1.0f; }, 8));
+    game.StepSeconds(1.0f);
+    engine::AudioSource* music = SoundController::Instance ? SoundController::Instance->musicSource.Get() : nullptr;
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->IsPlaying()) << "the factory plays its music";
+
+    PressEscape(game);
+    ASSERT_TRUE(PauseMenu::Instance->IsPaused());
+    EXPECT_TRUE(music->IsPaused());
+    auto positions = [&] {
+        std::vector<engine::Vector3> all;
+        for (auto& h : level->ListHumans)
+            if (h) all.push_back(h->transform().Position());
+        for (auto& b : level->ListBruteMaulers)
+            if (b) all.push_back(b->transform().Position());
+        return all;
+    };
+    const float gameTime = engine::Time::GameTime();
+    const float clockLeft = level->ui->totalMiliseconds;
+    const std::vector<engine::Vector3> before = positions();
+    game.StepSeconds(3.0f);
+    EXPECT_EQ(engine::Time::GameTime(), gameTime);
+    EXPECT_EQ(level->ui->totalMiliseconds, clockLeft);
+    EXPECT_EQ(positions(), before);
+
+    PressEscape(game);
+    EXPECT_FALSE(PauseMenu::Instance->IsPaused());
+    EXPECT_TRUE(music->IsPlaying());
+    game.StepSeconds(0.5f);
+    EXPECT_LT(level->ui->totalMiliseconds, clockLeft);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PauseScenario, ALostFocusLetsGoOfTheStick) {
+    ScenarioWorld game(1, 30, 1);
+    HideNSeek* level = game.StartPlaying(CharacterRole::Hide);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return level->IsLevelReady; }, 5));
+    HyperCharacter* player = level->Player.Get();
+    ASSERT_NE(player, nullptr);
+    // The finger holds the stick up; then the window loses the focus and the finger lifts unseen.
+    const engine::Vector3 start = player->transform().Position();
+    for (int i = 0; i < 30; ++i) {
+        level->HandleJoystickControl({0.0f, 1.0f});
+        game.world.Frames(1);
+    }
+    ASSERT_GT(glm::length(player->transform().Position() - start), 1.0f) << "the stick walks the human";
+    Input().InjectFocus(false);
+    game.world.Frames(1);
+    ASSERT_TRUE(PauseMenu::Instance->IsPaused());
+    Input().InjectFocus(true);
+    TapCardButton(game, "Resume");
+    const engine::Vector3 resumed = player->transform().Position();
+    game.StepSeconds(1.0f);
+    EXPECT_LT(glm::length(player->transform().Position() - resumed), 0.3f) << "the human walked on by itself";
 }
 
 }  // namespace

@@ -144,6 +144,14 @@ TEST_F(ScreenFitting, TheClockNeverSitsUnderTheCoinsOrACornerButton) {
         const engine::Rect map = OnScreen(Named("MiniMap", killerUi));
         EXPECT_FALSE(map.Overlaps(coins)) << shape.name << ": the mini-map overlaps the coins";
         EXPECT_FALSE(pause.Overlaps(sound)) << shape.name;
+        // The home screen's gear stands above the role offer's backdrop: clear of its buttons.
+        const engine::Rect gear = OnScreen(Named("Settings", menu));
+        EXPECT_FALSE(gear.Overlaps(sound)) << shape.name;
+        for (const auto& [offer, buttons] :
+             {std::pair<UISingleLevel*, std::vector<const char*>>{hideUi, {"Hide", "Seek", "SpeedUp"}},
+              {killerUi, {"Hide", "PlayAsBrute", "SpeedUp"}}})
+            for (const char* button : buttons)
+                EXPECT_FALSE(gear.Overlaps(OnScreen(Named(button, offer)))) << shape.name << ": the gear and " << button;
     }
 }
 
@@ -154,11 +162,12 @@ TEST_F(ScreenFitting, TallPhonesKeepTheTopAndBottomRowsClearOfTheSafeMargins) {
         const bool tall = shape.pixels.x / shape.pixels.y < 9.0f / 17.5f;
         EXPECT_EQ(insets.Top > 0.0f, tall) << shape.name;
         EXPECT_EQ(ui.ui.SafeInsets(), insets) << shape.name;
-        for (engine::GameObject* top : {&Named("Coins"), &Named("Sound"), &Named("Timer", hideUi)}) {
+        for (engine::GameObject* top :
+             {&Named("Coins"), &Named("Sound"), &Named("Timer", hideUi), &Named("Settings", menu)}) {
             const engine::Rect r = OnScreen(*top);
             EXPECT_LE(r.y + r.height, shape.pixels.y - insets.Top + 0.5f) << shape.name << ": " << top->name;
         }
-        for (engine::GameObject* bottom : {&Named("Shop", screens), &Named("Settings", menu)}) {
+        for (engine::GameObject* bottom : {&Named("Shop", screens), &Named("Hide", hideUi)}) {
             const engine::Rect r = OnScreen(*bottom);
             EXPECT_GE(r.y, insets.Bottom - 0.5f) << shape.name << ": " << bottom->name;
         }

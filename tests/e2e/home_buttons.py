@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""The home screen's shop button and sound toggle answer a tap for as long as the level has not
+started: 0.5, 2 and 5 s after the home screen appears (on a hide-and-seek level, and 2 s on a
+killer level with its title card), each run tapping the toggle, then the shop. The shop opened
+at once (the moment the report says it takes a tap) shows every cell and button drawn."""
+import time
+
+import driver
+
+HOME_FAULT = ("the role offer's backdrop (and the killer title card) covers the home screen after about "
+              "0.4 s (issue 14, fault 4)")
+# (level, seconds after the home screen appears, known fault, whether a pass may happen anyway)
+CASES = [
+    (1, 0.5, HOME_FAULT, True),  # a race with the offer's arrival while the fault lasts
+    (1, 2.0, HOME_FAULT, False),
+    (1, 5.0, HOME_FAULT, False),
+    (7, 2.0, HOME_FAULT, False),
+]
+
+
+def at_home_after(binary, checks, level, delay, fault, may_pass):
+    name = f"level {level}, {delay:g} s after the home screen"
+    with driver.Game(binary, f"home-{level}-{delay:g}", args=["--level", str(level)]) as game:
+        home = game.wait_screen("home", 30)
+        time.sleep(max(0.0, home.received + delay - time.monotonic()))
+        now = game.state
+        sound, shop = now.button("Sound"), now.button("Shop")
+        if sound is None or shop is None:
+            raise driver.Failure(f"{name}: the sound toggle or the shop button is not shown ({now})")
+        game.tap(*sound.centre)
+        time.sleep(0.05)
+        game.tap(*shop.centre)
+        flipped = "off" if now.sound == "on" else "on"
+        try:
+            game.wait_for(lambda s: s.sound == flipped, 1.5, "the sound setting to flip")
+            switched = True
+        except driver.Failure:
+            switched = False
+        try:
+            game.wait_screen("shop", 2.0)
+            opened = True
+        except driver.Failure:
+            opened = False
+        checks.check(f"{name}: the sound toggle switches", switched, f"sound {game.state.sound}, was {now.sound}",
+                     known_fault=fault, strict=not may_pass)
+        checks.check(f"{name}: the shop opens", opened, f"screen {game.state.screen}",
+                     known_fault=fault, strict=not may_pass)
+        game.screenshot("after-taps")
+
+
+def shop_at_once(binary, checks):
+    with driver.Game(binary, "shop-cells") as game:
+        game.tap_button("Shop", 30)
+        state, picture = game.steady("shop", settle=0.6)
+        cells = [b for b in state.buttons if b.tappable]
+        checks.check("shop: cells and buttons to tap", len(cells) >= 4, f"buttons {state.buttons}")
+        driver.check_buttons_drawn(checks, "shop", state, picture)
+
+
+def run(binary, checks):
+    jobs = [(at_home_after, binary, checks, *case) for case in CASES]
+    driver.in_parallel(checks, jobs + [(shop_at_once, binary, checks)])
+
+
+if __name__ == "__main__":
+    driver.main(run)
