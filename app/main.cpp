@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -35,6 +36,9 @@
 #include "game/flow/GameScenes.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/StageController.h"
+#include "game/levels/SingleLevel.h"
 #include "game/ui/PlayScene.h"
 #include "game/services/ServiceControllers.h"
 #include "game/levels/LevelCheck.h"
@@ -53,7 +57,7 @@ struct Options {
     int level = 0;  // > 0: play this level number (the saved progress is not used to choose it)
     bool demoRigs = false;   // start in the rig showcase
     bool demoAi = false;     // start in the AI showcase
-    int autoplay = 0;        // > 0: bots play this many levels (headless)
+    int autoplay = 0;        // > 0: bots play this many levels (headless or in the window)
     std::string role = "hide";
     bool takeAds = false;    // the bots take the rewarded offers
     bool timings = false;    // print the time to the first frame that takes input
@@ -63,6 +67,50 @@ struct Options {
     bool stateReport = false;  // print what the player sees on stdout (StateReport)
     bool levelPreview = false; // show --level frozen from its role-offer camera instead of playing it
     std::string commandLine;   // the whole command line, for the log
+    std::string frameTimes;  // window runs: each frame's work time is written here at the end
+};
+
+// Whether a level is being played: released, not over, no offer stopping time.
+bool LevelRunning() {
+    const LevelController* levels = LevelController::Instance();
+    const SingleLevel* level = levels ? levels->Level.Get() : nullptr;
+    const StageController* stage = StageController::Instance.Get();
+    return level && level->IsLevelReady && stage && stage->CurrentStage == StageScreen::InGame && !stage->IsOver &&
+           engine::Time::TimeScale() == 1.0f;
+}
+
+// Each frame's work in a window run (stepping, drawing and presenting, not the pacing sleep),
+// its draw calls and whether a level was running, written as lines when the run ends.
+class FrameTimes {
+public:
+    explicit FrameTimes(const std::string& path) : path(path) {
+        if (!path.empty()) frames.reserve(1 << 18);  // about 70 minutes at 60 frames a second
+    }
+    void Add(double seconds, int drawCalls, bool running) {
+        if (!path.empty()) frames.push_back({static_cast<float>(seconds * 1000.0), drawCalls, running});
+    }
+    // False (with a message) when the file cannot be written.
+    bool Write() const {
+        if (path.empty()) return true;
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        if (!file) {
+            std::fprintf(stderr, "--frame-times: cannot write %s\n", path.c_str());
+            return false;
+        }
+        std::fprintf(file, "# work_ms draw_calls level_running\n");
+        for (const Frame& f : frames)
+            std::fprintf(file, "%.3f %d %d\n", static_cast<double>(f.ms), f.calls, f.running ? 1 : 0);
+        return std::fclose(file) == 0;
+    }
+
+private:
+    struct Frame {
+        float ms;
+        int calls;
+        bool running;
+    };
+    std::string path;
+    std::vector<Frame> frames;
 };
 
 // Seconds since the kernel started this process (its start time in /proc, in clock ticks of
@@ -115,18 +163,23 @@ private:
     bool seen = false;
 };
 
-// Bots play options.autoplay levels through the game's flow; prints a line per level.
-int RunAutoplay(engine::Engine& engine, const Options& options, FirstInput& firstInput) {
+// Starts the bots that play options.autoplay levels; they print a line per level.
+engine::Ref<AutoPlay> StartAutoplay(const Options& options) {
     AutoPlayOptions play;
     play.Levels = options.autoplay;
     play.Role = options.role == "seek" ? CharacterRole::Seek : options.role == "killer" ? CharacterRole::Killer : CharacterRole::Hide;
     // Playing the killer is paid for with a rewarded ad: asking for it means watching one.
     play.TakeAds = options.takeAds || options.role == "killer";
-    AutoPlay* bot = AutoPlay::Start(play, [](const std::string& line) {
+    return AutoPlay::Start(play, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
-    engine::Ref<AutoPlay> ref = bot;
+}
+
+// Bots play options.autoplay levels headless through the game's flow; prints a line per level.
+int RunAutoplay(engine::Engine& engine, const Options& options, FirstInput& firstInput) {
+    engine::Ref<AutoPlay> ref = StartAutoplay(options);
+    const AutoPlayOptions& play = ref->Options;
     // Headless nothing is drawn: skip building the shadow and camera passes for nobody.
     engine.System<engine::RenderSystem>().SetDrawing(false);
     const float interval = engine.Settings().frameInterval;
@@ -219,6 +272,7 @@ int Run(const Options& options) {
         if (!window.Open({})) return false;
         firstInput.Mark("window open");
         render.SetRenderer(engine::CreateGlRenderer());
+        if (options.autoplay > 0) window.SetSwapInterval(0);  // bots draw as fast as they can
         render.SetScreenSize(window.PixelWidth(), window.PixelHeight());
         input.UseSdlEvents(true);
         input.SetScreenHeight(window.PixelHeight());
@@ -233,6 +287,11 @@ int Run(const Options& options) {
         return true;
     };
     const bool screenshot = !options.screenshot.empty();
+    // Bots in a window (the frame benchmark): the fixed interval, as fast as frames are drawn.
+    engine::Ref<AutoPlay> bots;
+    if (options.autoplay > 0) bots = StartAutoplay(options);
+    const bool fixedSteps = screenshot || bots;
+    FrameTimes frameTimes(options.frameTimes);
     const bool directed = screenshot && !options.shot.empty();
     if (directed) {
         ScreenshotDirector::Shot shot{};
@@ -255,7 +314,7 @@ int Run(const Options& options) {
         last = now;
         // A screenshot run steps the fixed interval, so that the picture is repeatable.
         firstInput.Before();
-        engine.Step(screenshot ? engine.Settings().frameInterval : dt);
+        engine.Step(fixedSteps ? engine.Settings().frameInterval : dt);
         ++frames;
         if (frames == 1) firstInput.Mark("first frame stepped");
         // A directed screenshot waits for its moment; --frames is then the limit.
@@ -277,11 +336,18 @@ int Run(const Options& options) {
         if (!window.IsOpen()) continue;
         window.Present();
         if (options.stateReport) StateReport::PrintIfChanged(window.PixelWidth(), window.PixelHeight());
-        if (screenshot) continue;
         auto spent = clock::now() - now;
+        frameTimes.Add(std::chrono::duration<double>(spent).count(), render.Stats().drawCalls, LevelRunning());
+        if (bots && bots->Done()) break;
+        if (fixedSteps) continue;
         if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
     }
     render.SetRenderer(nullptr);  // GL objects go while the context still exists
+    if (!frameTimes.Write()) result = 1;
+    if (bots && (!bots->Done() || bots->Failed())) {
+        std::fprintf(stderr, "autoplay stopped before every level ended\n");
+        result = 1;
+    }
     return result;
 }
 
@@ -331,7 +397,9 @@ int main(int argc, char** argv) {
         ->check(WholeNumber(1, 1000000, "a level number from 1 to 1000000"));
     app.add_flag("--level-preview", options.levelPreview,
                  "show the --level frozen from its role-offer camera, without playing it (the level pictures)");
-    app.add_option("--autoplay", options.autoplay, "bots play this many levels headless, one line per level")
+    app.add_option("--autoplay", options.autoplay,
+                   "bots play this many levels, one line per level (headless, or in the window at the fixed frame "
+                   "interval without waiting between frames)")
         ->check(WholeNumber(1, 1000000, "a number of levels from 1 to 1000000"));
     app.add_option("--role", options.role,
                    "the bots' role: hide, seek, or killer in the factory levels (implies watching its ad); also the "
@@ -343,14 +411,17 @@ int main(int argc, char** argv) {
     app.add_flag("--take-ads", options.takeAds, "the bots take the rewarded-ad offers (revive, speed-up, x5)");
     app.add_flag("--timings", options.timings,
                  "print the time from the process start to the first frame that takes input (and the steps before)");
+    app.add_option("--frame-times", options.frameTimes,
+                   "window runs: write each frame's work time (ms, without the wait between frames) and draw calls "
+                   "to this file");
     app.add_flag("--until-input", options.untilInput, "stop after the first frame that takes input");
     app.add_flag("--state-report", options.stateReport,
                  "print the screen, the player's position and every button's rectangle on stdout when they change "
                  "(for tests that drive the window)");
     CLI11_PARSE(app, argc, argv);
     options.roleGiven = app.count("--role") > 0;
-    if (options.autoplay > 0 && !options.headless) {
-        std::fprintf(stderr, "--autoplay runs headless: add --headless\n");
+    if (options.autoplay > 0 && !options.screenshot.empty()) {
+        std::fprintf(stderr, "--autoplay and --screenshot do not go together\n");
         return 2;
     }
     if (options.checkLevels) return CheckLevels();

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     engine::Log::SetQuiet(true);
     engine::Random::Seed(1);
     // Every test starts from a fresh run's state, whatever ran before it.
-    testing::UnitTest::GetInstance()->listeners().Append(new testing_support::FreshRun);
+    testing::UnitTest::GetInstance()->listeners().Append(new testing_support::FreshRun(dir));
     int result = RUN_ALL_TESTS();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Context.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -11,9 +12,15 @@ namespace engine {
 
 namespace {
 
-// Unit meshes shared by every part; dropped when no part uses them any more.
+// Unit meshes and materials shared by every part of the run; dropped when no part uses them any more.
+struct ModelPartsState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::ModelParts;
+    std::weak_ptr<Mesh> meshes[6];
+    std::weak_ptr<Material> materials[2];
+};
+
 std::shared_ptr<Mesh> UnitMesh(PartShape shape) {
-    static std::weak_ptr<Mesh> cache[6];
+    auto& cache = Context::Current().Get<ModelPartsState>().meshes;
     int index = static_cast<int>(shape);
     if (auto mesh = cache[index].lock()) return mesh;
     std::shared_ptr<Mesh> made;
@@ -30,7 +37,7 @@ std::shared_ptr<Mesh> UnitMesh(PartShape shape) {
 }
 
 std::shared_ptr<Material> SharedMaterial(bool lit) {
-    static std::weak_ptr<Material> cache[2];
+    auto& cache = Context::Current().Get<ModelPartsState>().materials;
     if (auto material = cache[lit ? 1 : 0].lock()) return material;
     auto made = Material::Create(Color::White(), lit);
     cache[lit ? 1 : 0] = made;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -13,9 +14,13 @@ namespace engine {
 namespace {
 constexpr size_t kMaxPitches = 16;
 
+// Clips loaded in this run, shared while something holds them.
+struct AudioClipsState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::AudioClips;
+    std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>> cache;
+};
 std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>>& Cache() {
-    static std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>> cache;
-    return cache;
+    return Context::Current().Get<AudioClipsState>().cache;
 }
 
 // Linear-interpolation resampling of interleaved stereo by a rate factor (> 1 shortens).

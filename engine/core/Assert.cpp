@@ -1,13 +1,18 @@
 #include "engine/core/Assert.h"
 
+#include "engine/core/Context.h"
+
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-AssertHandler& Handler() {
-    static AssertHandler handler;
-    return handler;
-}
+struct AssertState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::Assert;
+    AssertHandler handler;
+    void StartFrom(ContextState& outer) override { handler = static_cast<AssertState&>(outer).handler; }
+};
+
+AssertHandler& Handler() { return Context::Current().Get<AssertState>().handler; }
 }  // namespace
 
 AssertHandler SetAssertHandler(AssertHandler handler) {

@@ -9,10 +9,14 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/Context.h"
+
 namespace engine {
 namespace {
 
-struct LogState {
+// In the root context: entries may come from any thread, and a capture sees every entry.
+struct LogState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::Log;
     std::mutex mutex;
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
@@ -21,7 +25,7 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state;
+    LogState& state = Context::Root().Get<LogState>();
     if (!state.console) {
         state.console = std::make_shared<spdlog::logger>(
             "hidehunt", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());

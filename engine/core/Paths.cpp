@@ -1,5 +1,7 @@
 #include "engine/core/Paths.h"
 
+#include "engine/core/Context.h"
+
 #include <cstdlib>
 #include <system_error>
 #include <unistd.h>
@@ -8,14 +10,18 @@
 
 namespace engine::Paths {
 namespace {
-std::filesystem::path& DataDirValue() {
-    static std::filesystem::path dir;
-    return dir;
-}
-std::filesystem::path& AssetsDirValue() {
-    static std::filesystem::path dir;
-    return dir;
-}
+struct PathsState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::Paths;
+    std::filesystem::path dataDir;
+    std::filesystem::path assetsDir;
+    void StartFrom(ContextState& outer) override {
+        auto& from = static_cast<PathsState&>(outer);
+        dataDir = from.dataDir;
+        assetsDir = from.assetsDir;
+    }
+};
+std::filesystem::path& DataDirValue() { return Context::Current().Get<PathsState>().dataDir; }
+std::filesystem::path& AssetsDirValue() { return Context::Current().Get<PathsState>().assetsDir; }
 
 std::filesystem::path ExecutableDir() {
     std::error_code error;

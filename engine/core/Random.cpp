@@ -1,17 +1,24 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Context.h"
+
 #include <chrono>
 
 namespace engine::Random {
 namespace {
-std::mt19937_64& Source() {
-    static std::mt19937_64 generator(12345);
-    return generator;
-}
-uint64_t& SeedValue() {
-    static uint64_t seed = 12345;
-    return seed;
-}
+// A fresh context continues from its enclosing one's generator, as one shared source would.
+struct RandomState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::Random;
+    std::mt19937_64 generator{12345};
+    uint64_t seed = 12345;
+    void StartFrom(ContextState& outer) override {
+        auto& from = static_cast<RandomState&>(outer);
+        generator = from.generator;
+        seed = from.seed;
+    }
+};
+std::mt19937_64& Source() { return Context::Current().Get<RandomState>().generator; }
+uint64_t& SeedValue() { return Context::Current().Get<RandomState>().seed; }
 }  // namespace
 
 void Seed(uint64_t seed) {

@@ -2,6 +2,7 @@
 // keys (Back as Escape), quit, window resizes and focus changes.
 #include <SDL.h>
 
+#include "engine/core/Context.h"
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
 
@@ -28,9 +29,16 @@ bool ToKey(SDL_Keycode code, Key& key) {
 }
 
 // SDL gives touch fingers as 64-bit ids; pointers get small ids from a short table.
+struct FingersState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::Fingers;
+    SDL_FingerID slots[10] = {};
+    bool used[10] = {};
+};
+
 int FingerPointer(SDL_FingerID finger, bool release) {
-    static SDL_FingerID slots[10];
-    static bool used[10];
+    FingersState& state = Context::Current().Get<FingersState>();
+    auto& slots = state.slots;
+    auto& used = state.used;
     for (int i = 0; i < 10; ++i) {
         if (used[i] && slots[i] == finger) {
             if (release) used[i] = false;

@@ -16,6 +16,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/StaticRayCaster.h"
 
 namespace engine {
 
@@ -107,6 +108,9 @@ struct ColliderProxy {
     const Transform* transform = nullptr;
     const int* objectLayer = nullptr;          // the object's layer field, read at each query
     ColliderProxy* nextOnTransform = nullptr;  // other colliders of the same object
+    // Line casts: the slot among the static ray caster's boxes (-1: not one of them).
+    int casterSlot = -1;
+    int moves = 0;  // times the transform moved while the collider was one of the caster's boxes
 
     btCollisionObject* Active() const;
     bool Simulated() const;
@@ -259,9 +263,16 @@ bool PassesQuery(const btBroadphaseProxy* broadphaseProxy, uint32_t mask, bool h
 struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
     RayQuery(const btVector3& from, const btVector3& to, uint32_t mask, bool hitTriggers)
         : ClosestRayResultCallback(from, to), mask(mask), hitTriggers(hitTriggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return PassesQuery(proxy, mask, hitTriggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (skipCasterBoxes) {
+            const ColliderProxy* collider = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (collider && collider->casterSlot >= 0) return false;  // the grid answered for it
+        }
+        return PassesQuery(proxy, mask, hitTriggers);
+    }
     uint32_t mask;
     bool hitTriggers;
+    bool skipCasterBoxes = false;
 };
 
 struct OverlapQuery : btCollisionWorld::ContactResultCallback {
@@ -484,6 +495,16 @@ struct PhysicsWorld::Impl {
         Collider* b;
         bool enter;
     };
+    // Line casts: the solid boxes that have not moved are filed in a grid (built at the first
+    // cast, again when one of them moves or changes, or when many came or went since); Bullet
+    // answers for every other collider. casterBoxes[slot] is the proxy of the caster's box
+    // `slot`, null once it left the world.
+    StaticRayCaster caster;
+    bool casterValid = false;
+    std::vector<ColliderProxy*> casterBoxes;
+    int casterGone = 0;   // caster boxes that left the world since the build
+    int casterAdded = 0;  // colliders that came since the build (Bullet's until the next)
+
     std::vector<Pair> pairs;  // sorted, touching trigger pairs
     std::vector<Pair> touching;
     std::vector<Pair> nextPairs;
@@ -589,6 +610,7 @@ struct PhysicsWorld::Impl {
         Vector3 angular = FromBt(body.body->getAngularVelocity());
         world.removeRigidBody(body.body.get());
         world.removeCollisionObject(collider.plain.get());
+        casterValid = false;  // a body moves it from now on
         collider.body = &body;
         body.collider = &collider;
         InsertBody(body);
@@ -601,6 +623,7 @@ struct PhysicsWorld::Impl {
         ColliderProxy* collider = body.collider;
         world.removeRigidBody(body.body.get());
         body.collider = nullptr;
+        casterValid = false;
         if (collider) {
             collider->body = nullptr;
             if (colliderStays) InsertPlain(*collider);
@@ -642,6 +665,10 @@ struct PhysicsWorld::Impl {
         const Matrix4& m = t.LocalToWorldMatrix();
         if (m == proxy.lastWorld) return;
         proxy.lastWorld = m;
+        if (proxy.casterSlot >= 0) {
+            ++proxy.moves;  // one move (a level placed once) files it again; two: it is a mover
+            casterValid = false;
+        }
         Vector3 scale = t.LossyScale();
         if (scale != proxy.lastScale) {
             proxy.lastScale = scale;
@@ -695,6 +722,48 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A box collider that nothing moves: static, solid, not a character's, and not seen moving twice.
+    static bool CasterBox(const ColliderProxy& proxy) {
+        return proxy.collider->Shape() == ColliderShape::Box && !proxy.trigger && !proxy.body && !proxy.controller &&
+               proxy.moves < 2;
+    }
+
+    // A collider came into the world: Bullet answers for it until the next build files it.
+    void CastAdded(ColliderProxy& proxy) {
+        proxy.casterSlot = -1;
+        if (casterValid) ++casterAdded;
+    }
+
+    void CastRemoved(ColliderProxy& proxy) {
+        if (proxy.casterSlot >= 0 && casterValid) {
+            casterBoxes[static_cast<size_t>(proxy.casterSlot)] = nullptr;
+            ++casterGone;
+        }
+        proxy.casterSlot = -1;
+    }
+
+    void BuildCaster() {
+        caster.Clear();
+        casterBoxes.clear();
+        for (auto& owned : colliders) {
+            ColliderProxy& proxy = *owned;
+            proxy.casterSlot = -1;
+            if (!CasterBox(proxy)) continue;
+            const btCollisionObject* object = proxy.plain.get();
+            const btTransform& pose = object->getWorldTransform();
+            StaticRayCaster::Box box;
+            box.center = FromBt(pose.getOrigin());
+            for (int a = 0; a < 3; ++a) box.axes[a] = Vec3::Normalized(FromBt(pose.getBasis().getColumn(a)));
+            box.half = FromBt(static_cast<const btBoxShape*>(proxy.shape.get())->getHalfExtentsWithMargin());
+            proxy.casterSlot = static_cast<int>(casterBoxes.size());
+            caster.Add(box, static_cast<uint32_t>(proxy.casterSlot));
+            casterBoxes.push_back(&proxy);
+        }
+        caster.Build();
+        casterValid = true;
+        casterGone = casterAdded = 0;
+    }
+
     void Index(ColliderProxy& proxy) {
         ColliderProxy*& head = byTransform[proxy.transform];
         proxy.nextOnTransform = head;
@@ -715,6 +784,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Rebuild(ColliderProxy& proxy) {
+        if (proxy.casterSlot >= 0) casterValid = false;
         btCollisionObject* object = proxy.Active();
         if (proxy.body) {
             world.removeRigidBody(proxy.body->body.get());
@@ -930,6 +1000,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.proxy = &proxy;
     w.colliders.push_back(std::move(owned));
     w.InsertPlain(proxy);
+    w.CastAdded(proxy);
     if (RigidBody* body = collider.gameObject().GetComponent<RigidBody>(); body && body->proxy)
         w.FindShape(*body->proxy);
 }
@@ -946,6 +1017,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
         w.world.removeCollisionObject(proxy->plain.get());
     }
     collider.proxy = nullptr;
+    w.CastRemoved(*proxy);
     w.Unindex(*proxy);
     std::unique_ptr<ColliderProxy> spare = std::move(w.colliders[proxy->slot]);
     Impl::SwapRemove(w.colliders, proxy);
@@ -964,6 +1036,7 @@ void PhysicsWorld::RefreshCollider(Collider& collider, bool rebuildShape) {
     Impl& w = *impl;
     ColliderProxy* proxy = collider.proxy;
     if (!proxy) return;
+    w.casterValid = false;  // its shape, trigger flag or body may change
     if (rebuildShape) {
         w.Rebuild(*proxy);
         if (proxy->body) w.ApplyBodySettings(*proxy->body);
@@ -1082,8 +1155,70 @@ int PhysicsWorld::TriggerPairCount() const { return static_cast<int>(impl->pairs
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
 void* PhysicsWorld::NativeWorld() { return &impl->world; }
 
+namespace {
+
+struct CasterFilter {
+    const std::vector<ColliderProxy*>* boxes;
+    uint32_t mask;
+    static bool Accept(const void* context, uint32_t slot) {
+        const auto& filter = *static_cast<const CasterFilter*>(context);
+        const ColliderProxy* proxy = (*filter.boxes)[slot];
+        return proxy && LayerIn(filter.mask, *proxy);
+    }
+};
+
+}  // namespace
+
 bool PhysicsWorld::Linecast(const Vector3& start, const Vector3& end, RaycastHit* hit, uint32_t layerMask,
                             QueryTriggers triggers) {
+    const Vector3 delta = end - start;
+    const float length = glm::length(delta);
+    if (layerMask == 0 || !(length > 1e-6f)) return false;
+    Impl& w = *impl;
+    w.Sync(false);
+    const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
+    const int live = static_cast<int>(w.casterBoxes.size()) - w.casterGone;
+    if (!w.casterValid || w.casterGone > 16 + live / 4 || w.casterAdded > 16 + live / 4) w.BuildCaster();
+    // The boxes that never move, through the grid.
+    float best = 1.0f;
+    const ColliderProxy* nearest = nullptr;
+    Vector3 normal(0.0f);
+    {
+        const CasterFilter filter{&w.casterBoxes, layerMask};
+        uint32_t slot = 0;
+        float fraction = 0.0f;
+        if (w.caster.Cast(start, end, &CasterFilter::Accept, &filter, slot, fraction, &normal)) {
+            best = fraction;
+            nearest = w.casterBoxes[slot];
+        }
+    }
+    // Everything else through Bullet, up to the nearest box.
+    const Vector3 reach = nearest ? start + delta * best : end;
+    if (glm::length(reach - start) > 1e-6f) {
+        const btVector3 from = ToBt(start), to = ToBt(reach);
+        RayQuery query(from, to, layerMask, hitTriggers);
+        query.skipCasterBoxes = w.casterValid;
+        w.world.rayTest(from, to, query);
+        if (query.hasHit()) {
+            best *= query.m_closestHitFraction;
+            nearest = ProxyOf(query.m_collisionObject);
+            normal = Vec3::Normalized(FromBt(query.m_hitNormalWorld));
+        }
+    }
+    if (!nearest) return false;
+    if (hit) {
+        hit->collider = nearest->collider;
+        hit->point = start + delta * best;
+        hit->normal = normal;
+        hit->distance = best * length;
+    }
+    return true;
+}
+
+// The same cast through Bullet's whole world (its broadphase and narrow phase), for tests and
+// benchmarks that hold the grid to it.
+bool PhysicsWorld::LinecastThroughBullet(const Vector3& start, const Vector3& end, RaycastHit* hit,
+                                         uint32_t layerMask, QueryTriggers triggers) {
     const Vector3 delta = end - start;
     const float length = glm::length(delta);
     if (layerMask == 0 || !(length > 1e-6f)) return false;

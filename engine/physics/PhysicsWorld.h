@@ -47,8 +47,14 @@ public:
 
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
                  uint32_t layerMask, QueryTriggers triggers);
+    // Box colliders that nothing moves (no body, not a trigger, not a character's) are answered
+    // by a grid of their own with an exact ray-box test; every other collider by Bullet's ray test.
     bool Linecast(const Vector3& start, const Vector3& end, RaycastHit* hit, uint32_t layerMask,
                   QueryTriggers triggers);
+    // The same cast answered wholly by Bullet (its broadphase and ray tests): what Linecast is
+    // held to in tests and benchmarks.
+    bool LinecastThroughBullet(const Vector3& start, const Vector3& end, RaycastHit* hit, uint32_t layerMask,
+                               QueryTriggers triggers);
     // Appends to results (when given) each overlapping collider once; stops at the first when
     // results is null. Returns the count found.
     int OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,

@@ -8,7 +8,10 @@ namespace engine {
 
 Camera::~Camera() = default;
 
-void Camera::OnEnable() { RenderSystem::Current().Register(*this); }
+void Camera::OnEnable() {
+    lastDrawnFrame = 0;
+    RenderSystem::Current().Register(*this);
+}
 void Camera::OnDisable() { RenderSystem::Current().Unregister(*this); }
 
 Camera* Camera::Main() {

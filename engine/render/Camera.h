@@ -43,6 +43,10 @@ public:
     std::shared_ptr<Texture> targetTexture;
     // The main camera: Camera::Main() prefers cameras that set this.
     bool isMain = false;
+    // With a target texture: draw on one frame in this many (at least 1), the target keeping
+    // its last picture in between (a mini-map that need not follow every frame). The first
+    // frame after the camera is enabled always draws. Screen cameras draw every frame.
+    int renderInterval = 1;
 
     // The enabled camera marked isMain (lowest depth), else the enabled screen camera of
     // lowest depth; null when there is none.
@@ -67,6 +71,8 @@ public:
     Ray ViewportPointToRay(const Vector2& viewportPoint) const;
 
     int registryIndex = -1;
+    // Set by the render system: the frame counter when the camera last drew (0: not since enabled).
+    uint64_t lastDrawnFrame = 0;
 
 protected:
     void OnEnable() override;

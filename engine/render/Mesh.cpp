@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -10,27 +11,33 @@ namespace engine {
 
 namespace RenderResources {
 namespace {
-std::mutex releasedMutex;  // meshes may die on any thread that held the last pointer
-std::vector<uint64_t> releasedMeshes;
-std::vector<uint64_t> releasedTextures;
-std::atomic<uint64_t> nextId{1};
+// Graphics objects outlive any one run: their ids and release queues are the root context's.
+struct ReleaseState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::RenderResources;
+    std::mutex releasedMutex;  // meshes may die on any thread that held the last pointer
+    std::vector<uint64_t> releasedMeshes;
+    std::vector<uint64_t> releasedTextures;
+    std::atomic<uint64_t> nextId{1};
+};
+ReleaseState& Release() { return Context::Root().Get<ReleaseState>(); }
 }  // namespace
 
-uint64_t NextId() { return nextId.fetch_add(1); }
+
+uint64_t NextId() { return Release().nextId.fetch_add(1); }
 void ReleaseMesh(uint64_t id) {
-    std::lock_guard lock(releasedMutex);
-    releasedMeshes.push_back(id);
+    std::lock_guard lock(Release().releasedMutex);
+    Release().releasedMeshes.push_back(id);
 }
 void ReleaseTexture(uint64_t id) {
-    std::lock_guard lock(releasedMutex);
-    releasedTextures.push_back(id);
+    std::lock_guard lock(Release().releasedMutex);
+    Release().releasedTextures.push_back(id);
 }
 void TakeReleased(std::vector<uint64_t>& meshIds, std::vector<uint64_t>& textureIds) {
-    std::lock_guard lock(releasedMutex);
-    meshIds.swap(releasedMeshes);
-    textureIds.swap(releasedTextures);
-    releasedMeshes.clear();
-    releasedTextures.clear();
+    std::lock_guard lock(Release().releasedMutex);
+    meshIds.swap(Release().releasedMeshes);
+    textureIds.swap(Release().releasedTextures);
+    Release().releasedMeshes.clear();
+    Release().releasedTextures.clear();
 }
 }  // namespace RenderResources
 

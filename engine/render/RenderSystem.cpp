@@ -247,7 +247,15 @@ void RenderSystem::BuildFrame() {
 
     // Particle quads are the same for every camera (the backend turns them toward each one).
     BuildParticles();
-    for (Camera* camera : sortedCameras) BuildCamera(*camera, light);
+    const uint64_t frameNumber = Time::FrameCount() + 1;  // never 0, which means "not drawn yet"
+    for (Camera* camera : sortedCameras) {
+        const uint64_t last = camera->lastDrawnFrame;
+        if (camera->targetTexture && camera->renderInterval > 1 && last != 0 && last != frameNumber &&
+            frameNumber - last < static_cast<uint64_t>(camera->renderInterval))
+            continue;  // its target keeps the last picture
+        camera->lastDrawnFrame = frameNumber;
+        BuildCamera(*camera, light);
+    }
 
     for (auto& painter : painters) {
         try {

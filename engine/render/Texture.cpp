@@ -7,29 +7,36 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
 int BytesPerPixel(TextureFormat format) { return format == TextureFormat::Alpha8 ? 1 : 4; }
-std::mutex targetsMutex;
-std::unordered_map<uint64_t, std::weak_ptr<Texture>> renderTargets;
+// Render targets by id; textures may outlive a run, so the registry is the root context's.
+struct TargetsState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::RenderTargets;
+    std::mutex targetsMutex;
+    std::unordered_map<uint64_t, std::weak_ptr<Texture>> renderTargets;
+};
+TargetsState& Targets() { return Context::Root().Get<TargetsState>(); }
 }  // namespace
+
 
 Texture::Texture() : id(RenderResources::NextId()) { pixels = {255, 255, 255, 255}; }
 Texture::~Texture() {
     if (renderTarget) {
-        std::lock_guard lock(targetsMutex);
-        renderTargets.erase(id);
+        std::lock_guard lock(Targets().targetsMutex);
+        Targets().renderTargets.erase(id);
     }
     RenderResources::ReleaseTexture(id);
 }
 
 std::shared_ptr<Texture> Texture::FindRenderTarget(uint64_t targetId) {
-    std::lock_guard lock(targetsMutex);
-    auto it = renderTargets.find(targetId);
-    return it == renderTargets.end() ? nullptr : it->second.lock();
+    std::lock_guard lock(Targets().targetsMutex);
+    auto it = Targets().renderTargets.find(targetId);
+    return it == Targets().renderTargets.end() ? nullptr : it->second.lock();
 }
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format, const uint8_t* pixels) {
@@ -64,8 +71,8 @@ std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
     texture->pixels.clear();
     texture->width = std::clamp(width, 1, 4096);
     texture->height = std::clamp(height, 1, 4096);
-    std::lock_guard lock(targetsMutex);
-    renderTargets[texture->id] = texture;
+    std::lock_guard lock(Targets().targetsMutex);
+    Targets().renderTargets[texture->id] = texture;
     return texture;
 }
 

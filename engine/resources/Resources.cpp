@@ -5,6 +5,7 @@
 #include <map>
 #include <system_error>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -12,10 +13,12 @@ namespace engine::Resources {
 namespace {
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string, std::less<>>& Mappings() {
-    static std::map<std::string, std::string, std::less<>> mappings;
-    return mappings;
-}
+struct ResourcesState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::Resources;
+    std::map<std::string, std::string, std::less<>> mappings;
+    void StartFrom(ContextState& outer) override { mappings = static_cast<ResourcesState&>(outer).mappings; }
+};
+std::map<std::string, std::string, std::less<>>& Mappings() { return Context::Current().Get<ResourcesState>().mappings; }
 
 // Why a relative path is unsafe, or null when every part is a plain name.
 const char* Unsafe(std::string_view path) {

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-Engine* activeEngine = nullptr;
+struct ActiveEngineState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::ActiveEngine;
+    Engine* engine = nullptr;
+};
+Engine*& ActiveEngine() { return Context::Current().Get<ActiveEngineState>().engine; }
 
 template <typename F>
 void Guarded(Behaviour& behaviour, const char* hook, F&& f) {
@@ -18,22 +23,22 @@ void Guarded(Behaviour& behaviour, const char* hook, F&& f) {
 }
 }  // namespace
 
-Engine::Engine(EngineSettings engineSettings) : settings(engineSettings), previousActive(activeEngine) {
-    activeEngine = this;
+Engine::Engine(EngineSettings engineSettings) : settings(engineSettings), previousActive(ActiveEngine()) {
+    ActiveEngine() = this;
     for (auto& list : lists) list.reserve(1024);
 }
 
 Engine::~Engine() {
-    Engine* outer = activeEngine;
-    activeEngine = this;  // hooks that run during shutdown see this engine
+    Engine* outer = ActiveEngine();
+    ActiveEngine() = this;  // hooks that run during shutdown see this engine
     UnloadScene(scenes.ActiveScene());
     UnloadScene(scenes.PersistentScene());
     routines.Clear();
     while (!systems.empty()) systems.pop_back();  // reverse order of start-up
-    activeEngine = outer == this ? previousActive : outer;
+    ActiveEngine() = outer == this ? previousActive : outer;
 }
 
-Engine* Engine::Current() { return activeEngine; }
+Engine* Engine::Current() { return ActiveEngine(); }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     systems.push_back(std::move(system));
@@ -59,8 +64,8 @@ bool Engine::LoadSceneNow(std::string_view name) {
 }
 
 void Engine::Step(float realDeltaSeconds) {
-    Engine* outer = activeEngine;
-    activeEngine = this;
+    Engine* outer = ActiveEngine();
+    ActiveEngine() = this;
     realDeltaSeconds = std::max(0.0f, realDeltaSeconds);
 
     ++clock.frameCount;
@@ -85,7 +90,7 @@ void Engine::Step(float realDeltaSeconds) {
     if (releasePending) ReleaseDestroyed();
     if (!scenes.pending.empty()) DoSceneLoad();
     EachSystem([&](EngineSystem& system) { system.OnFrameEnd(*this); });
-    activeEngine = outer ? outer : this;
+    ActiveEngine() = outer ? outer : this;
 }
 
 void Engine::RunFrames(int n) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Engine.h"
@@ -10,14 +11,12 @@
 namespace engine {
 namespace {
 // Children waiting for their activation update (see UpdateActiveInHierarchy).
-std::vector<Transform*>& ActivationStack() {
-    static std::vector<Transform*> stack = [] {
-        std::vector<Transform*> s;
-        s.reserve(256);
-        return s;
-    }();
-    return stack;
-}
+struct ActivationStackState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::ActivationStack;
+    ActivationStackState() { stack.reserve(256); }
+    std::vector<Transform*> stack;
+};
+std::vector<Transform*>& ActivationStack() { return Context::Current().Get<ActivationStackState>().stack; }
 }  // namespace
 
 GameObject::GameObject(std::string objectName, Scene& ownerScene) : transform(*this), scene(&ownerScene) {

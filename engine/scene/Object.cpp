@@ -2,63 +2,63 @@
 
 #include <vector>
 
+#include "engine/core/Context.h"
+
 namespace engine {
-namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-struct HandleTable {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is the empty handle
+struct HandleTable : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::Handles;
+    struct Entry {
+        Object* object = nullptr;
+        uint32_t generation = 0;  // 0 while the slot is free
+    };
+    std::vector<Entry> slots{Entry{}};  // slot 0 is the empty handle
     std::vector<uint32_t> freeSlots;
+    uint32_t lastGeneration = 0;  // every use of a slot takes the next one
     int live = 0;
+    void StartFrom(ContextState& outer) override { lastGeneration = static_cast<HandleTable&>(outer).lastGeneration; }
+    void EndInto(ContextState& outer) override { static_cast<HandleTable&>(outer).lastGeneration = lastGeneration; }
 };
 
-HandleTable& Table() {
-    static HandleTable table;
-    return table;
-}
-
+namespace {
+HandleTable& Table() { return Context::Current().Get<HandleTable>(); }
 }  // namespace
 
-Object::Object() {
-    HandleTable& table = Table();
-    if (!table.freeSlots.empty()) {
-        handleIndex = table.freeSlots.back();
-        table.freeSlots.pop_back();
+Object::Object() : table(&Table()) {
+    if (!table->freeSlots.empty()) {
+        handleIndex = table->freeSlots.back();
+        table->freeSlots.pop_back();
     } else {
-        handleIndex = static_cast<uint32_t>(table.slots.size());
-        table.slots.push_back({});
+        handleIndex = static_cast<uint32_t>(table->slots.size());
+        table->slots.push_back({});
     }
-    Slot& slot = table.slots[handleIndex];
+    HandleTable::Entry& slot = table->slots[handleIndex];
     slot.object = this;
+    slot.generation = ++table->lastGeneration;
+    if (slot.generation == 0) slot.generation = ++table->lastGeneration;  // after 2^32 uses
     handleGeneration = slot.generation;
-    ++table.live;
+    ++table->live;
 }
 
 Object::~Object() {
     MarkDestroyed();
-    HandleTable& table = Table();
-    table.freeSlots.push_back(handleIndex);
+    table->freeSlots.push_back(handleIndex);
 }
 
 void Object::MarkDestroyed() {
     if (destroyed) return;
     destroyed = true;
-    HandleTable& table = Table();
-    Slot& slot = table.slots[handleIndex];
+    HandleTable::Entry& slot = table->slots[handleIndex];
     slot.object = nullptr;
-    ++slot.generation;
-    --table.live;
+    slot.generation = 0;
+    --table->live;
 }
 
 Object* Handles::Resolve(uint32_t index, uint32_t generation) {
-    if (index == 0) return nullptr;
+    if (index == 0 || generation == 0) return nullptr;
     const HandleTable& table = Table();
     if (index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[index];
+    const HandleTable::Entry& slot = table.slots[index];
     return slot.generation == generation ? slot.object : nullptr;
 }
 

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+struct HandleTable;
+
 class Object {
 public:
     Object();
@@ -26,13 +28,16 @@ protected:
     void MarkDestroyed();
 
 private:
+    HandleTable* table = nullptr;  // of the context it was made in; never null after construction
     uint32_t handleIndex = 0;
     uint32_t handleGeneration = 0;
     bool destroyed = false;
 };
 
 namespace Handles {
-// The live object in a slot, or null when the slot was reused or its object destroyed.
+// The live object in a slot of the current context's table, or null when the slot was reused or
+// its object destroyed. Generations are never reused within a process, so a handle kept from an
+// earlier context (an earlier test) reads empty too.
 Object* Resolve(uint32_t index, uint32_t generation);
 // Number of live handle slots (for leak checks in tests).
 int LiveCount();

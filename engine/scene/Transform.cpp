@@ -3,16 +3,34 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+namespace {
+struct TransformState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::Transforms;
+    uint64_t changeEpoch = 0;
+    TransformChangeLog* changeLog = nullptr;
+};
+TransformState& State() { return Context::Current().Get<TransformState>(); }
+}  // namespace
+
+uint64_t Transform::ChangeEpoch() { return State().changeEpoch; }
+TransformChangeLog* Transform::ChangeLog() { return State().changeLog; }
+TransformChangeLog* Transform::SetChangeLog(TransformChangeLog* log) {
+    TransformChangeLog* previous = State().changeLog;
+    State().changeLog = log;
+    return previous;
+}
 
 void Transform::MarkDirty() {
-    ++changeEpoch;
+    TransformState& state = State();
+    ++state.changeEpoch;
     if (dirty) return;  // children of a dirty transform are dirty already
     dirty = true;
-    if (changeLog) {
+    if (TransformChangeLog* changeLog = state.changeLog) {
         if (changeLog->changed.size() < changeLog->capacity)
             changeLog->changed.push_back(this);
         else

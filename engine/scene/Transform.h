@@ -98,14 +98,11 @@ public:
 
     // Counts every placement change of any transform (position, rotation, scale, parent), so
     // that systems mirroring transforms (physics) can skip their sync when nothing moved.
-    static uint64_t ChangeEpoch() { return changeEpoch; }
+    // Both are kept by the current context.
+    static uint64_t ChangeEpoch();
     // The log that receives stale transforms (null: none); returns the one it replaces.
-    static TransformChangeLog* SetChangeLog(TransformChangeLog* log) {
-        TransformChangeLog* previous = changeLog;
-        changeLog = log;
-        return previous;
-    }
-    static TransformChangeLog* ChangeLog() { return changeLog; }
+    static TransformChangeLog* SetChangeLog(TransformChangeLog* log);
+    static TransformChangeLog* ChangeLog();
 
 private:
     void MarkDirty();
@@ -120,8 +117,6 @@ private:
     mutable Matrix4 world{1.0f};
     mutable Quaternion worldRotation{1, 0, 0, 0};
     mutable bool dirty = true;
-    static inline uint64_t changeEpoch = 0;
-    static inline TransformChangeLog* changeLog = nullptr;
 
     friend class GameObject;
     friend class Engine;

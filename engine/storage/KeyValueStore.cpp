@@ -11,6 +11,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -61,8 +62,16 @@ struct KeyValueStore::Database {
 KeyValueStore::KeyValueStore() = default;
 KeyValueStore::~KeyValueStore() { Close(); }
 
+namespace {
+// The run's store handle: a fresh context starts with a closed one.
+struct StoreState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::Store;
+    KeyValueStore store;
+};
+}  // namespace
+
 KeyValueStore& KeyValueStore::Current() {
-    static KeyValueStore store;
+    KeyValueStore& store = Context::Current().Get<StoreState>().store;
     if (!store.IsOpen() && store.file.empty()) store.Open(Paths::DataDir() / "store.sqlite");
     return store;
 }

@@ -29,7 +29,8 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // The program's store: store.sqlite in the data folder, opened on first use, flushed at exit.
+    // The run's store (the current context's): store.sqlite in the data folder, opened on first
+    // use, flushed when the context ends (at exit for the program's own).
     static KeyValueStore& Current();
 
     // Opens (creating) the store file, flushing and closing any file open before. Returns false

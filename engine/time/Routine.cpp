@@ -1,5 +1,7 @@
 #include "engine/time/Routine.h"
 
+#include "engine/core/Context.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -18,7 +20,19 @@ constexpr std::size_t kChunkBytes = 4096;
 struct FreeFrame {
     FreeFrame* next;
 };
-FreeFrame* freeFrames[kFrameClasses] = {};
+// Frames may outlive a run (the pool is as old as the process), so the pool is the root context's.
+struct FramesState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::RoutineFrames;
+    FreeFrame* freeFrames[kFrameClasses] = {};
+};
+FreeFrame** FreeFrames() { return Context::Root().Get<FramesState>().freeFrames; }
+// Which scheduler is resuming which of its entries (the awaiters read it).
+struct RunningState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::Routines;
+    RoutineScheduler* running = nullptr;
+    int runningIndex = -1;
+};
+RunningState& Running() { return Context::Current().Get<RunningState>(); }
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPoolFrames = false;
@@ -33,19 +47,19 @@ std::size_t FrameClass(std::size_t size) { return (size + kFrameClass - 1) / kFr
 void* Routine::promise_type::operator new(std::size_t size) {
     std::size_t index = FrameClass(size);
     if (!kPoolFrames || index >= kFrameClasses) return ::operator new(size);
-    if (!freeFrames[index]) {
+    if (!FreeFrames()[index]) {
         // A chunk of frames at once (about 4 KiB), so that the pool seldom grows during play.
         const std::size_t bytes = index * kFrameClass;
         const std::size_t count = std::max<std::size_t>(1, kChunkBytes / bytes);
         auto* chunk = static_cast<unsigned char*>(::operator new(bytes * count));
         for (std::size_t i = count; i-- > 0;) {
             auto* block = reinterpret_cast<FreeFrame*>(chunk + i * bytes);
-            block->next = freeFrames[index];
-            freeFrames[index] = block;
+            block->next = FreeFrames()[index];
+            FreeFrames()[index] = block;
         }
     }
-    FreeFrame* frame = freeFrames[index];
-    freeFrames[index] = frame->next;
+    FreeFrame* frame = FreeFrames()[index];
+    FreeFrames()[index] = frame->next;
     return frame;
 }
 
@@ -56,13 +70,12 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
         return;
     }
     auto* block = static_cast<FreeFrame*>(frame);
-    block->next = freeFrames[index];
-    freeFrames[index] = block;
+    block->next = FreeFrames()[index];
+    FreeFrames()[index] = block;
 }
 
 
-RoutineScheduler* RoutineScheduler::running = nullptr;
-int RoutineScheduler::runningIndex = -1;
+RoutineScheduler* RoutineScheduler::RunningScheduler() { return Running().running; }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
@@ -95,8 +108,9 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) no
 }
 
 RoutineScheduler::Entry* RoutineScheduler::RunningEntry() {
-    if (!running || runningIndex < 0) return nullptr;
-    return &running->entries[runningIndex];
+    RunningState& state = Running();
+    if (!state.running || state.runningIndex < 0) return nullptr;
+    return &state.running->entries[state.runningIndex];
 }
 
 namespace {
@@ -110,8 +124,8 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
     if (!entry) return NotInsideRoutine("WaitForSeconds");
     entry->current = h;
     entry->kind = RoutineScheduler::WaitKind::GameTime;
-    entry->due = RoutineScheduler::running->clock->time + seconds;
-    entry->frame = RoutineScheduler::running->clock->frameCount;
+    entry->due = RoutineScheduler::RunningScheduler()->clock->time + seconds;
+    entry->frame = RoutineScheduler::RunningScheduler()->clock->frameCount;
 }
 
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
@@ -119,8 +133,8 @@ void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
     if (!entry) return NotInsideRoutine("WaitForSecondsRealtime");
     entry->current = h;
     entry->kind = RoutineScheduler::WaitKind::RealTime;
-    entry->due = RoutineScheduler::running->clock->unscaledTime + seconds;
-    entry->frame = RoutineScheduler::running->clock->frameCount;
+    entry->due = RoutineScheduler::RunningScheduler()->clock->unscaledTime + seconds;
+    entry->frame = RoutineScheduler::RunningScheduler()->clock->frameCount;
 }
 
 void NextFrame::await_suspend(std::coroutine_handle<> h) const {
@@ -128,7 +142,7 @@ void NextFrame::await_suspend(std::coroutine_handle<> h) const {
     if (!entry) return NotInsideRoutine("NextFrame");
     entry->current = h;
     entry->kind = RoutineScheduler::WaitKind::NextFrame;
-    entry->frame = RoutineScheduler::running->clock->frameCount;
+    entry->frame = RoutineScheduler::RunningScheduler()->clock->frameCount;
 }
 
 void WaitUntil::await_suspend(std::coroutine_handle<> h) {
@@ -137,7 +151,7 @@ void WaitUntil::await_suspend(std::coroutine_handle<> h) {
     entry->current = h;
     entry->kind = RoutineScheduler::WaitKind::Predicate;
     entry->predicate = std::move(condition);
-    entry->frame = RoutineScheduler::running->clock->frameCount;
+    entry->frame = RoutineScheduler::RunningScheduler()->clock->frameCount;
 }
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
@@ -172,16 +186,17 @@ RoutineId RoutineScheduler::Start(Routine routine, RoutineOwner* owner) {
 }
 
 void RoutineScheduler::ResumeEntry(int index) {
-    RoutineScheduler* previous = running;
-    int previousIndex = runningIndex;
-    running = this;
-    runningIndex = index;
+    RunningState& state = Running();
+    RoutineScheduler* previous = state.running;
+    int previousIndex = state.runningIndex;
+    state.running = this;
+    state.runningIndex = index;
     entries[index].running = true;
     entries[index].kind = WaitKind::None;
     std::coroutine_handle<> current = entries[index].current;
     current.resume();
-    running = previous;
-    runningIndex = previousIndex;
+    state.running = previous;
+    state.runningIndex = previousIndex;
     Entry& entry = entries[index];  // entries may have grown during the resume
     entry.running = false;
     if (entry.root.done() || entry.stopRequested) Finish(index);

@@ -175,8 +175,8 @@ private:
     friend struct Routine::FinalAwaiter;
     friend class Routine;
 
-    static RoutineScheduler* running;
-    static int runningIndex;
+    // The scheduler resuming one of its entries now (null between resumes).
+    static RoutineScheduler* RunningScheduler();
     static Entry* RunningEntry();
 
     void ResumeEntry(int index);

@@ -1,13 +1,21 @@
 #include "engine/time/Time.h"
 
+#include "engine/core/Context.h"
 #include "engine/scene/Engine.h"
 
 namespace engine {
 
+namespace {
+// The clock read when no engine runs.
+struct FallbackClockState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::FallbackClock;
+    Clock clock;
+};
+}  // namespace
+
 Clock& Time::Current() {
-    static Clock fallback;
     Engine* engine = Engine::Current();
-    return engine ? engine->GetClock() : fallback;
+    return engine ? engine->GetClock() : Context::Current().Get<FallbackClockState>().clock;
 }
 
 float Time::DeltaTime() {

@@ -4,17 +4,23 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
 // Every live manager (one per engine; tests make several). Handles find theirs by serial.
-std::vector<TweenManager*>& LiveManagers() {
-    static std::vector<TweenManager*> managers;
-    return managers;
-}
-uint32_t nextSerial = 1;
+// Serials are never reused within a process, so a tween handle kept from an earlier run reads empty.
+struct TweensState : ContextState {
+    static constexpr ContextSlot Slot = ContextSlot::Tweens;
+    std::vector<TweenManager*> managers;
+    uint32_t lastSerial = 0;
+    void StartFrom(ContextState& outer) override { lastSerial = static_cast<TweensState&>(outer).lastSerial; }
+    void EndInto(ContextState& outer) override { static_cast<TweensState&>(outer).lastSerial = lastSerial; }
+};
+std::vector<TweenManager*>& LiveManagers() { return Context::Current().Get<TweensState>().managers; }
+uint32_t NextSerial() { return ++Context::Current().Get<TweensState>().lastSerial; }
 
 template <typename F>
 void Guarded(const char* what, F&& f) {
@@ -154,7 +160,7 @@ void Write(TweenSlot& slot, const Vector4& value) {
 }
 }  // namespace
 
-TweenManager::TweenManager(Engine& owner) : engine(owner), serial(nextSerial++) {
+TweenManager::TweenManager(Engine& owner) : engine(owner), serial(NextSerial()) {
     LiveManagers().push_back(this);
     SetCapacity(kDefaultCapacity);
 }

@@ -18,11 +18,8 @@ namespace engine {
 namespace {
 
 // A circle filling a size x size alpha image: crisp has an anti-aliased rim, soft fades over its whole radius.
-const std::vector<uint8_t>& CircleAlpha(int size, bool soft) {
-    // The same for every interface system: made once per process.
-    static std::vector<uint8_t> cache[2];
-    std::vector<uint8_t>& alpha = cache[soft ? 1 : 0];
-    if (!alpha.empty()) return alpha;
+std::vector<uint8_t> CircleAlpha(int size, bool soft) {
+    std::vector<uint8_t> alpha;
     alpha.resize(static_cast<size_t>(size) * size);
     const float radius = size * 0.5f;
     for (int y = 0; y < size; ++y) {
@@ -102,9 +99,9 @@ UiSystem::UiSystem(Engine& e) : engine(e) {
         white.Uv = {white.Uv.x + white.Uv.width * 0.375f, white.Uv.y + white.Uv.height * 0.375f, white.Uv.width * 0.25f,
                     white.Uv.height * 0.25f};
     }
-    const std::vector<uint8_t>& crisp = CircleAlpha(256, false);
+    const std::vector<uint8_t> crisp = CircleAlpha(256, false);
     library.Place(256, 256, crisp.data(), 256, circle.Texture, circle.Uv);
-    const std::vector<uint8_t>& soft = CircleAlpha(128, true);
+    const std::vector<uint8_t> soft = CircleAlpha(128, true);
     library.Place(128, 128, soft.data(), 128, softCircle.Texture, softCircle.Uv);
 }
 

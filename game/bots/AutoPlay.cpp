@@ -23,6 +23,7 @@
 #include "game/levels/LevelModes.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/TouchController.h"
+#include "game/ui/UIBloodyFactory.h"
 #include "game/ui/UIRateUs.h"
 #include "game/ui/UISingleLevel.h"
 
@@ -39,12 +40,6 @@ const char* RoleName(CharacterRole role) {
         case CharacterRole::Killer: return "Killer";
         default: return "None";
     }
-}
-
-UISingleLevel* InterfaceOf(const SingleLevel& level) {
-    for (UISingleLevel* ui : engine::FindObjectsOfType<UISingleLevel>(true))
-        if (ui->theGame.Get() == &level) return ui;
-    return nullptr;
 }
 
 bool Shown(const engine::Ref<engine::CanvasGroup>& group) {
@@ -112,6 +107,25 @@ bool AutoPlay::TapNamed(engine::GameObject* root, const char* name) {
     if (!finger.Tap(found->gameObject())) return false;
     lastTapAt = now;
     return true;
+}
+
+UISingleLevel* AutoPlay::InterfaceOf(const SingleLevel& l) {
+    if (UISingleLevel* found = levelInterface.Get(); found && found->theGame.Get() == &l) return found;
+    // The mode's own interface is the usual answer; a search of the scene finds any other.
+    UISingleLevel* own = nullptr;
+    if (const auto* mode = dynamic_cast<const HideNSeek*>(&l)) own = mode->ui.Get();
+    else if (const auto* mode = dynamic_cast<const BloodyFactory*>(&l)) own = mode->ui.Get();
+    if (own && own->theGame.Get() == &l) {
+        levelInterface = own;
+        return own;
+    }
+    // Until the level's set-up builds it there is none; the search runs only then.
+    for (UISingleLevel* ui : engine::FindObjectsOfType<UISingleLevel>(true))
+        if (ui->theGame.Get() == &l) {
+            levelInterface = ui;
+            return ui;
+        }
+    return nullptr;
 }
 
 void AutoPlay::CloseAdCard() {

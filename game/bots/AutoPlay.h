@@ -16,6 +16,7 @@
 
 class StageController;
 class PlayerBot;
+class UISingleLevel;
 
 struct AutoPlayOptions {
     int Levels = 1;                          // levels to play (each attempt counts)
@@ -78,6 +79,8 @@ private:
     // The role the bot plays on this level.
     CharacterRole RoleIn(const SingleLevel& level) const;
     void ChooseRole(SingleLevel& level);
+    // The interface that plays `level` (its theGame), or null while it has none.
+    UISingleLevel* InterfaceOf(const SingleLevel& level);
     // Touches the level's tutorial overlay away once it is up.
     void DismissTutorial(SingleLevel& level);
     void AnswerRevive(SingleLevel& level);
@@ -89,6 +92,8 @@ private:
     engine::Ref<StageController> stage;
     engine::Ref<SingleLevel> level;
     engine::Ref<PlayerBot> bot;
+    // The interface of `level` as last found (it is looked up every frame).
+    engine::Ref<UISingleLevel> levelInterface;
     AutoPlayResult current;
     float roleTappedAt = -1;  // real time of the role tap (-1: none yet)
     bool resultShown = false;

@@ -212,6 +212,9 @@ engine::Camera* BuildMiniMap(CameraController& rig, int pixels, float halfSize, 
     camera->depth = -10.0f;
     camera->backgroundColor = engine::Color::Hex(0x1B1C22);
     camera->targetTexture = engine::Texture::CreateRenderTarget(pixels, pixels);
+    // A third of the frames: the map scrolls at 20 pictures a second at 60 frames, and the
+    // frames between skip a whole pass over the level.
+    camera->renderInterval = kMiniMapInterval;
     auto* follow = object->AddComponent<TransformFollow>();
     follow->FollowAxis = Vector3Axis::XZ;
     follow->Offset = Vector3(0.0f);

@@ -85,7 +85,8 @@ CameraController* Build(const Settings& settings = {}, engine::GameObject* paren
 // `height` metres over the floor that shows `halfSize` metres around its target and draws into
 // its own square render target of `pixels`; it carries the rig's miniMapCamFollow (following x
 // and z). Made on the first call (in the rig's scene, beside the rig), then the same camera is
-// returned.
+// returned. It draws on one frame in kMiniMapInterval, its picture kept in between.
+inline constexpr int kMiniMapInterval = 3;
 engine::Camera* BuildMiniMap(CameraController& rig, int pixels = 256, float halfSize = 10.0f, float height = 10.0f);
 
 }  // namespace CameraRig

@@ -50,6 +50,8 @@ void RegisterLayers(engine::Engine& engine) {
 }
 
 void Register(engine::Engine& engine) {
+    // A new engine is a new run of the program: the app-wide state starts over here, in one place.
+    GlobalController::ResetStatics();
     RegisterLayers(engine);
     engine.Scenes().Register("Splash", [](engine::Scene& scene) {
         engine::GameObject* app = engine::CreateObject("App");

@@ -22,7 +22,8 @@ inline constexpr int MiniMap = 13;
 // Names the game's physics layers in the engine's layer table (Register does it too).
 void RegisterLayers(engine::Engine& engine);
 using Part = std::function<void(engine::Scene&)>;
-// Registers "Splash" and "Game" with the engine.
+// Registers "Splash" and "Game" with the engine, and starts the app-wide state over
+// (GlobalController::ResetStatics): one engine is one run of the program.
 void Register(engine::Engine& engine);
 // Adds behaviours to the app-wide object before GlobalController (the service controllers).
 void AddToApp(std::function<void(engine::GameObject& app)> part);

@@ -36,6 +36,10 @@ void GlobalController::ResetStatics() {
     ReplayingLevel = 0;
     ReplayCount = 0;
     ScreenPixels = {1080, 1920};
+    ads = nullptr;
+    device = nullptr;
+    analytics = nullptr;
+    sound = nullptr;
 }
 
 void GlobalController::SetAds(AdsRequests* value) { ads = value; }

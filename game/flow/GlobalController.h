@@ -57,7 +57,8 @@ public:
     // item unlocked. Set from the settings when the controller is created.
     bool ForTesting = false;
 
-    // Every static field back to its start value (a fresh run of the program; tests).
+    // Every static field back to its start value, and no ads, device, analytics or sound
+    // registered: a fresh run of the program. GameScenes::Register calls it for a new engine.
     static void ResetStatics();
     // The ads controller and the device adapter register here while they live (null: none).
     static void SetAds(AdsRequests* ads);

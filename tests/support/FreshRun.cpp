@@ -1,13 +1,10 @@
 #include "support/FreshRun.h"
 
 #include <cstdio>
+#include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
-#include "engine/resources/Resources.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/time/Time.h"
 #include "game/data/DateText.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/GameSettings.h"
@@ -17,17 +14,8 @@
 
 namespace testing_support {
 
-void ResetToFreshRun() {
-    engine::Random::Seed(1);
-    engine::Resources::ClearFolderMappings();
-    engine::Paths::SetAssetsDir({});
-    engine::Log::SetQuiet(true);
-    engine::KeyValueStore::Current().Close();
+void ResetGameState() {
     GlobalController::ResetStatics();
-    GlobalController::SetAds(nullptr);
-    GlobalController::SetDevice(nullptr);
-    GlobalController::SetAnalytics(nullptr);
-    GlobalController::SetSound(nullptr);
     GameSettings::Reset();
     DateText::SetTodayForTesting(std::nullopt);
     GameScenes::ClearParts();
@@ -44,7 +32,21 @@ void FreshRun::OnTestIterationStart(const ::testing::UnitTest& unitTest, int ite
     std::fflush(stdout);
 }
 
-void FreshRun::OnTestStart(const ::testing::TestInfo&) { ResetToFreshRun(); }
-void FreshRun::OnTestEnd(const ::testing::TestInfo&) { ResetToFreshRun(); }
+void FreshRun::OnTestStart(const ::testing::TestInfo&) {
+    context = std::make_unique<engine::Context::Scope>();
+    folder = root / ("test-" + std::to_string(++tests));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    engine::Paths::SetDataDir(folder);
+    engine::Random::Seed(1);
+    ResetGameState();
+}
+
+void FreshRun::OnTestEnd(const ::testing::TestInfo&) {
+    ResetGameState();
+    context.reset();  // the store closes, the handle table and the mappings go
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
 
 }  // namespace testing_support

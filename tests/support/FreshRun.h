@@ -1,21 +1,35 @@
 #pragma once
-// A test listener that starts every test from the state of a fresh program run: the shared
-// random source reseeded, no folder mappings, the default assets folder, a quiet console, the
-// game's app-wide state and its registries (modes, character builders, scene parts) at their
-// start values, and the saved store closed. Tests then pass in any order and repeated.
+// A test listener that runs every test in a fresh engine context (engine::Context::Scope): its
+// own handle table, random source (seeded 1), folder mappings, store handle and data folder, and
+// the game's app-wide state and registries (modes, character builders, scene parts) at their
+// start values. Tests then pass in any order and repeated.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Context.h"
 
 namespace testing_support {
 
 class FreshRun : public ::testing::EmptyTestEventListener {
 public:
+    // Each test gets a folder of its own under dataRoot for its saved data and logs.
+    explicit FreshRun(std::filesystem::path dataRoot) : root(std::move(dataRoot)) {}
+
     // Prints the seed of a shuffled order, so that a failing order can be run again.
     void OnTestIterationStart(const ::testing::UnitTest& unitTest, int iteration) override;
     void OnTestStart(const ::testing::TestInfo&) override;
     void OnTestEnd(const ::testing::TestInfo&) override;
+
+private:
+    std::filesystem::path root;
+    std::filesystem::path folder;
+    std::unique_ptr<engine::Context::Scope> context;
+    int tests = 0;
 };
 
-// What FreshRun does before and after each test.
-void ResetToFreshRun();
+// The game's app-wide state and registries back to a fresh run's (FreshRun does it around each test).
+void ResetGameState();
 
 }  // namespace testing_support

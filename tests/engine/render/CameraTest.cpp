@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/render/RenderSystem.h"
 #include "support/TestWorld.h"
 
@@ -94,6 +96,36 @@ TEST_F(CameraFixture, ARenderTargetSetsThePixelSizeAndTheMainCameraIsTheScreenOn
     EXPECT_EQ(Camera::Main(), nullptr);
     map->isMain = true;
     EXPECT_EQ(Camera::Main(), map);
+}
+
+TEST_F(CameraFixture, ATargetCameraWithAnIntervalDrawsOnOneFrameInThatMany) {
+    Camera* map = CreateObject("Map")->AddComponent<Camera>();
+    map->targetTexture = Texture::CreateRenderTarget(64, 64);
+    RenderSystem& render = RenderSystem::Current();
+    struct Case {
+        int interval;
+        const char* drawn;  // frame by frame: 1 when both cameras drew, 0 when only the screen's
+    };
+    for (const Case& c : {Case{1, "111111"}, Case{3, "100100"}, Case{2, "101010"}}) {
+        map->renderInterval = c.interval;
+        map->SetEnabled(false);
+        map->SetEnabled(true);  // the first frame after enabling always draws
+        std::string drawn;
+        for (int frame = 0; frame < 6; ++frame) {
+            world.Frames(1);
+            drawn += render.Stats().cameras == 2 ? '1' : '0';
+        }
+        EXPECT_EQ(drawn, c.drawn) << "interval " << c.interval;
+    }
+    // A screen camera ignores the interval.
+    map->SetEnabled(false);
+    camera->renderInterval = 4;
+    int drawnFrames = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        world.Frames(1);
+        drawnFrames += render.Stats().cameras;
+    }
+    EXPECT_EQ(drawnFrames, 4);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// A fresh context starts from what its enclosing one says about the run and owns the rest.
+#include <gtest/gtest.h>
+
+#include "engine/core/Context.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Engine.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/time/Time.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+TEST(Context, AScopeIsCurrentUntilItEndsAndScopesNest) {
+    engine::Context& outer = engine::Context::Current();
+    {
+        engine::Context::Scope first;
+        EXPECT_EQ(&engine::Context::Current(), &first.Get());
+        {
+            engine::Context::Scope second;
+            EXPECT_EQ(&engine::Context::Current(), &second.Get());
+        }
+        EXPECT_EQ(&engine::Context::Current(), &first.Get());
+    }
+    EXPECT_EQ(&engine::Context::Current(), &outer);
+}
+
+TEST(Context, AFreshContextKeepsTheFoldersMappingsAndRandomSequenceOfItsEnclosingOne) {
+    engine::Resources::MapFolder("Outer", "levels");
+    engine::Random::Seed(42);
+    const auto dataDir = engine::Paths::DataDir();
+    std::vector<int> expected;
+    {
+        engine::Context::Scope probe;
+        for (int i = 0; i < 5; ++i) expected.push_back(engine::Random::Range(0, 1000));
+    }
+    engine::Context::Scope fresh;
+    EXPECT_EQ(engine::Paths::DataDir(), dataDir);
+    EXPECT_TRUE(engine::Resources::IsMapped("Outer"));
+    EXPECT_EQ(engine::Random::CurrentSeed(), 42u);
+    std::vector<int> drawn;
+    for (int i = 0; i < 5; ++i) drawn.push_back(engine::Random::Range(0, 1000));
+    EXPECT_EQ(drawn, expected) << "the fresh context continues the enclosing generator";
+    engine::Resources::MapFolder("Inner", "levels");
+    EXPECT_TRUE(engine::Resources::IsMapped("Inner"));
+}
+
+TEST(Context, WhatAFreshContextChangesIsGoneWhenItEndsAndItsStoreIsFlushed) {
+    engine::KeyValueStore* outerStore = &engine::KeyValueStore::Current();
+    {
+        engine::Context::Scope fresh;
+        engine::Resources::MapFolder("Inner", "levels");
+        engine::Time::SetTimeScale(0.0f);  // the fallback clock, with no engine
+        engine::KeyValueStore& store = engine::KeyValueStore::Current();
+        EXPECT_NE(&store, outerStore) << "each context has its own store handle";
+        store.SetInt("Inner", 1);  // not flushed: ending the context does it
+    }
+    EXPECT_FALSE(engine::Resources::IsMapped("Inner"));
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    store.Open(store.File());  // read the file again
+    EXPECT_EQ(store.GetInt("Inner"), 1);
+}
+
+TEST(Context, AHandleKeptFromAnEndedContextReadsEmptyInTheNextOne) {
+    engine::Ref<engine::GameObject> kept;
+    {
+        engine::Context::Scope first;
+        testing_support::TestWorld world;
+        kept = engine::CreateObject("Kept");
+        ASSERT_TRUE(kept);
+    }
+    engine::Context::Scope second;
+    testing_support::TestWorld world;
+    // The new table hands out the same slot numbers, but never a generation used before.
+    for (int i = 0; i < 8; ++i) engine::CreateObject("Other " + std::to_string(i));
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(kept.Get(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Every shipped level, its characters standing where the level puts them: line casts answered by
+// the physics world's grid of static boxes find what Bullet's own ray test finds, ray for ray —
+// the same collider within a millimetre, or the same miss — over random vision-like segments
+// (mostly level, at the heights eyes and props have) and steeper ones, with vision's mask (all
+// but the victims, triggers ignored) and with every layer and the triggers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Scene.h"
+#include "game/flow/GameScenes.h"
+#include "game/levels/LevelTemplates.h"
+#include "game/levels/SingleLevel.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+class StaticRayCastScenario : public ::testing::TestWithParam<int> {};
+
+// How far from a surface Bullet's convex ray test has been seen to stop on these levels' rays
+// (it ends once its simplex is within about 1 cm of the shape, which leaves the point up to about
+// 6 cm off the surface on steep rays into large boxes), with room.
+constexpr float kBulletStop = 0.075f;
+
+// How far a point lies outside a box collider (0 on or inside it).
+float OutsideBox(const engine::Collider& collider, const engine::Vector3& point) {
+    const auto& box = static_cast<const engine::BoxCollider&>(collider);
+    const engine::Transform& t = box.transform();
+    const engine::Vector3 scale = t.LossyScale();
+    const engine::Vector3 center = t.Position() + t.Rotation() * (box.Center() * scale);
+    const engine::Vector3 half = glm::max(box.Size() * glm::abs(scale) * 0.5f, engine::Vector3(1e-4f));
+    const engine::Vector3 local = glm::inverse(t.Rotation()) * (point - center);
+    const engine::Vector3 out = glm::max(glm::abs(local) - half, engine::Vector3(0.0f));
+    return glm::length(out);
+}
+
+TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
+    testing_support::TestWorld world;
+    engine::Log::SetQuiet(true);
+    GameScenes::RegisterLayers(world.engine);
+    engine::Template level = LevelTemplates::Load("StageLevel/Level_" + std::to_string(GetParam()));
+    ASSERT_TRUE(level);
+    engine::GameObject* root = engine::Instantiate(level);
+    ASSERT_NE(root, nullptr);
+    world.Frames(2);
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Current();
+    // The floor plan's extent, from the level's colliders.
+    engine::Vector3 low(1e9f), high(-1e9f);
+    std::vector<engine::Collider*> colliders;
+    root->GetComponentsInChildren(colliders);
+    for (engine::Collider* c : colliders) {
+        const engine::WorldBox b = c->WorldBounds();
+        low = glm::min(low, b.min);
+        high = glm::max(high, b.max);
+    }
+    ASSERT_LT(low.x, high.x);
+    const int victim = engine::LayerMask::NameToLayer("Victim");
+    const uint32_t visionMask = engine::LayerMask::Everything & ~engine::LayerMask::Of(victim);
+    std::mt19937 random(static_cast<uint32_t>(GetParam()) * 7919u);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    constexpr int kRays = 100000;
+    int hits = 0, staticHits = 0, disagreements = 0;
+    int bulletShort = 0;
+    float furthest = 0.0f;  // the furthest from its box that Bullet stopped
+    std::string first;
+    for (int i = 0; i < kRays; ++i) {
+        const bool level = i % 4 != 3;  // three in four level, as vision's rays are
+        const engine::Vector3 start(low.x - 1.0f + unit(random) * (high.x - low.x + 2.0f), 0.05f + unit(random) * 2.6f,
+                                    low.z - 1.0f + unit(random) * (high.z - low.z + 2.0f));
+        const float yaw = unit(random) * 6.2831853f;
+        const float pitch = level ? 0.0f : (unit(random) - 0.5f) * 3.1f;
+        const float length = 0.3f + unit(random) * 14.0f;
+        const engine::Vector3 end =
+            start + engine::Vector3(std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw)) * length;
+        const bool vision = i % 2 == 0;
+        const uint32_t mask = vision ? visionMask : engine::LayerMask::Everything;
+        const engine::QueryTriggers triggers = vision ? engine::QueryTriggers::Ignore : engine::QueryTriggers::Collide;
+        engine::RaycastHit grid, bullet;
+        const bool gridHit = physics.Linecast(start, end, &grid, mask, triggers);
+        const bool bulletHit = physics.LinecastThroughBullet(start, end, &bullet, mask, triggers);
+        hits += bulletHit ? 1 : 0;
+        const bool same = gridHit == bulletHit &&
+                          (!gridHit || (grid.collider == bullet.collider && std::fabs(grid.distance - bullet.distance) <= 1e-3f));
+        if (!same) {
+            ++disagreements;
+            // Bullet's ray test against a convex shape ends once the ray's point is within about a
+            // centimetre of the shape: it may stop short of a surface (further along a slanting
+            // ray), stop at a box the ray only passes near, or not see a box the segment starts
+            // next to, and its answer moves with the segment's length. The grid's own answer is the
+            // exact entry point: where the two differ, the grid's point lies on its box and
+            // Bullet's within its stopping distance of the one it names.
+            const bool gridExact = !gridHit || grid.collider->Shape() != engine::ColliderShape::Box ||
+                                   OutsideBox(*grid.collider, grid.point) <= (grid.collider->IsTrigger() ? kBulletStop : 1e-3f);
+            // Bullet saw nothing, or something behind the grid's box, or stopped near a box.
+            const bool bulletNear = !bulletHit || (gridHit && bullet.distance > grid.distance) ||
+                                    (bullet.collider->Shape() == engine::ColliderShape::Box &&
+                                     OutsideBox(*bullet.collider, bullet.point) <= kBulletStop);
+            // A trigger or a round shape is Bullet's on both sides, on segments of other lengths.
+            const bool bothBullet = gridHit && bulletHit && grid.collider == bullet.collider &&
+                                    (grid.collider->IsTrigger() || grid.collider->Shape() != engine::ColliderShape::Box);
+            const bool explained =
+                bothBullet ? std::fabs(grid.distance - bullet.distance) <= kBulletStop : gridExact && bulletNear;
+            if (explained) {
+                ++bulletShort;
+                if (bulletHit && bullet.collider->Shape() == engine::ColliderShape::Box)
+                    furthest = std::max(furthest, OutsideBox(*bullet.collider, bullet.point));
+            } else if (first.empty()) {
+                char text[400];
+                std::snprintf(text, sizeof text,
+                              "ray %d from (%.4f %.4f %.4f) to (%.4f %.4f %.4f): grid %s %.5f m on %s, Bullet %s %.5f m on %s (%.5f m off it)", i,
+                              start.x, start.y, start.z, end.x, end.y, end.z, gridHit ? "hit" : "miss", grid.distance,
+                              grid.collider ? grid.collider->gameObject().name.c_str() : "-", bulletHit ? "hit" : "miss",
+                              bullet.distance, bullet.collider ? bullet.collider->gameObject().name.c_str() : "-",
+                              bulletHit && bullet.collider->Shape() == engine::ColliderShape::Box ? OutsideBox(*bullet.collider, bullet.point) : -1.0f);
+                first = text;
+            }
+        }
+        if (bulletHit && bullet.collider && bullet.collider->Shape() == engine::ColliderShape::Box &&
+            !bullet.collider->IsTrigger())
+            ++staticHits;
+    }
+    EXPECT_EQ(disagreements, bulletShort) << "a difference that Bullet's stopping distance does not explain; first: "
+                                          << first;
+    // The rays meet the level often enough for the check to mean something.
+    EXPECT_GT(hits, kRays / 5);
+    EXPECT_GT(staticHits, kRays / 10);
+    // Nearly every ray agrees to the millimetre.
+    EXPECT_LT(disagreements, kRays / 20);
+    std::printf("level %d: %d rays, %d hits (%d on solid boxes), %d answered differently, all where Bullet stops short "
+                "(at most %.1f mm off its box)\n",
+                GetParam(), kRays, hits, staticHits, disagreements, furthest * 1000.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, StaticRayCastScenario, ::testing::Range(1, 9));
+
+}  // namespace
