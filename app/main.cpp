@@ -19,7 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderUiBackend.h"
+#include "engine/ui/RenderUiBackend.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "app/LevelPreview.h"

@@ -12,6 +12,11 @@ struct ActiveEngineState : ContextState {
     Engine* engine = nullptr;
 };
 Engine*& ActiveEngine() { return Context::Current().Get<ActiveEngineState>().engine; }
+// The active engine and the clock Time reads change together.
+void SetActive(Engine* engine) {
+    ActiveEngine() = engine;
+    Time::SetActiveClock(engine ? &engine->GetClock() : nullptr);
+}
 
 template <typename F>
 void Guarded(Behaviour& behaviour, const char* hook, F&& f) {
@@ -24,18 +29,18 @@ void Guarded(Behaviour& behaviour, const char* hook, F&& f) {
 }  // namespace
 
 Engine::Engine(EngineSettings engineSettings) : settings(engineSettings), previousActive(ActiveEngine()) {
-    ActiveEngine() = this;
+    SetActive(this);
     for (auto& list : lists) list.reserve(1024);
 }
 
 Engine::~Engine() {
     Engine* outer = ActiveEngine();
-    ActiveEngine() = this;  // hooks that run during shutdown see this engine
+    SetActive(this);  // hooks that run during shutdown see this engine
     UnloadScene(scenes.ActiveScene());
     UnloadScene(scenes.PersistentScene());
     routines.Clear();
     while (!systems.empty()) systems.pop_back();  // reverse order of start-up
-    ActiveEngine() = outer == this ? previousActive : outer;
+    SetActive(outer == this ? previousActive : outer);
 }
 
 Engine* Engine::Current() { return ActiveEngine(); }
@@ -65,7 +70,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
 
 void Engine::Step(float realDeltaSeconds) {
     Engine* outer = ActiveEngine();
-    ActiveEngine() = this;
+    SetActive(this);
     realDeltaSeconds = std::max(0.0f, realDeltaSeconds);
 
     ++clock.frameCount;
@@ -90,7 +95,7 @@ void Engine::Step(float realDeltaSeconds) {
     if (releasePending) ReleaseDestroyed();
     if (!scenes.pending.empty()) DoSceneLoad();
     EachSystem([&](EngineSystem& system) { system.OnFrameEnd(*this); });
-    ActiveEngine() = outer ? outer : this;
+    SetActive(outer ? outer : this);
 }
 
 void Engine::RunFrames(int n) {

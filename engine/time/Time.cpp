@@ -1,22 +1,24 @@
 #include "engine/time/Time.h"
 
 #include "engine/core/Context.h"
-#include "engine/scene/Engine.h"
 
 namespace engine {
 
 namespace {
-// The clock read when no engine runs.
-struct FallbackClockState : ContextState {
+// The active engine's clock, and the one read when no engine runs.
+struct ClockState : ContextState {
     static constexpr ContextSlot Slot = ContextSlot::FallbackClock;
-    Clock clock;
+    Clock* active = nullptr;
+    Clock fallback;
 };
 }  // namespace
 
 Clock& Time::Current() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetClock() : Context::Current().Get<FallbackClockState>().clock;
+    ClockState& state = Context::Current().Get<ClockState>();
+    return state.active ? *state.active : state.fallback;
 }
+
+void Time::SetActiveClock(Clock* clock) { Context::Current().Get<ClockState>().active = clock; }
 
 float Time::DeltaTime() {
     const Clock& clock = Current();

@@ -42,8 +42,10 @@ public:
     static bool IsPaused();
     static void SetPaused(bool paused);
     static uint64_t FrameCount();
-    // The clock the other accessors read.
+    // The clock the other accessors read: the active engine's, else one of the context's own.
     static Clock& Current();
+    // The active engine's clock (null: none). The engine sets it whenever it becomes active.
+    static void SetActiveClock(Clock* clock);
 };
 
 }  // namespace engine

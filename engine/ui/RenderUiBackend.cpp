@@ -1,4 +1,4 @@
-#include "engine/render/RenderUiBackend.h"
+#include "engine/ui/RenderUiBackend.h"
 
 #include "engine/render/RenderSystem.h"
 
