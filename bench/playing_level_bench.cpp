@@ -88,7 +88,10 @@ void BM_PlayingLevelFrame(benchmark::State& state) {
     std::filesystem::path data = std::filesystem::temp_directory_path() / "hidehunt-bench-level";
     std::filesystem::remove_all(data);
     engine::Paths::SetDataDir(data.string());
-    engine::KeyValueStore::Current().Open(data / "store.sqlite");
+    if (!engine::KeyValueStore::Current().Open(data / "store.sqlite")) {
+        state.SkipWithError("the store file cannot be opened");
+        return;
+    }
     engine::Random::Seed(7);
     GameSettings::Current().StartLevel = static_cast<int32_t>(state.range(0));
     GlobalController::CurrentLevelIndex = 0;  // the level of an earlier run would be kept

@@ -190,13 +190,17 @@ def fade_edges(samples, rate, seconds=0.004):
 
 
 def footstep(rate):
+    # A light shoe on a hard floor: a short scuff of noise around 1-3 kHz over a small wooden
+    # knock; small speakers play all of it, and many of them in a row stay out of the way.
     rng = random.Random(11)
-    out = buffer(0.16, rate)
-    thud = envelope(lowpass(noise(0.16, rate, rng), rate, 900), rate, attack=0.003, decay=0.028)
-    body = envelope(oscillator(lambda t: 95 - 30 * t / 0.16, 0.16, rate), rate, attack=0.002, decay=0.035)
-    mix(out, thud, 0.0, rate, 0.8)
-    mix(out, body, 0.0, rate, 0.7)
-    return out, 0.7
+    out = buffer(0.12, rate)
+    scuff = envelope(bandpass(noise(0.12, rate, rng), rate, 1800, 0.9), rate, attack=0.002, decay=0.018)
+    knock = envelope(oscillator(lambda t: 420 - 900 * t, 0.12, rate, "triangle"), rate, attack=0.001, decay=0.016)
+    body = envelope(highpass(oscillator(lambda t: 210 - 300 * t, 0.12, rate), rate, 150), rate, attack=0.002, decay=0.02)
+    mix(out, scuff, 0.0, rate, 1.0)
+    mix(out, knock, 0.0, rate, 0.55)
+    mix(out, body, 0.0, rate, 0.3)
+    return out, 0.6
 
 
 def catch(rate):
@@ -260,7 +264,7 @@ def win(rate):
     for name in ["C5", "E5", "G5", "C6"]:
         mix(out, pluck(note(name), 1.9, rate, 0.7, 2800), start, rate, 0.32)
         mix(out, envelope(oscillator(note(name), 1.9, rate, vibrato=(5.0, 0.08)), rate, attack=0.05, decay=0.8), start, rate, 0.12)
-    mix(out, envelope(oscillator(note("C3"), 1.9, rate), rate, attack=0.01, decay=0.7), start, rate, 0.45)
+    mix(out, envelope(oscillator(note("C4"), 1.9, rate, "triangle"), rate, attack=0.01, decay=0.7), start, rate, 0.25)
     return fade_edges(out, rate, 0.05), 0.8
 
 
@@ -329,10 +333,10 @@ def door(rate):
         creak = [c + b * gain for c, b in zip(creak, band)]
     creak = envelope(creak, rate, attack=0.12, sustain=1.0, release=0.2)
     mix(out, creak, 0.0, rate, 4.0)
-    thump = envelope(oscillator(lambda t: 90.0 - 40.0 * t / 0.3, 0.3, rate), rate, attack=0.002, decay=0.06)
-    knock = envelope(lowpass(noise(0.3, rate, rng), rate, 700), rate, attack=0.001, decay=0.03)
-    mix(out, thump, 0.68, rate, 1.2)
-    mix(out, knock, 0.68, rate, 0.7)
+    thump = envelope(oscillator(lambda t: 190.0 - 60.0 * t / 0.3, 0.3, rate, "triangle"), rate, attack=0.002, decay=0.05)
+    knock = envelope(bandpass(noise(0.3, rate, rng), rate, 900, 1.2), rate, attack=0.001, decay=0.03)
+    mix(out, thump, 0.68, rate, 0.8)
+    mix(out, knock, 0.68, rate, 2.0)
     return fade_edges(out, rate, 0.02), 0.75
 
 
@@ -380,14 +384,14 @@ def music_calm(rate):
     for index, (root, voicing, arpeggio) in enumerate(chords):
         start = index * 2 * bar
         for name in voicing:  # the pad swells in and overlaps the next chord a little
-            mix(out, pad(note(name), 2 * bar + 1.0, rate, 0.9, 1.4), start, rate, 0.11, wrap=True)
+            mix(out, pad(note(name), 2 * bar + 1.0, rate, 0.9, 1.4), start, rate, 0.12, wrap=True)
         for b in (0, 2, 4, 6):  # a soft bass on beats one and three
-            bass = envelope(oscillator(note(root), 1.6, rate), rate, attack=0.02, decay=0.6)
-            mix(out, bass, start + b * beat, rate, 0.16, wrap=True)
+            bass = envelope(lowpass(oscillator(2 * note(root), 1.6, rate, "saw"), rate, 1400), rate, attack=0.02, decay=0.5)
+            mix(out, bass, start + b * beat, rate, 0.07, wrap=True)
         for step in range(16):  # an eighth-note arpeggio, quieter on the off-beats
             name = arpeggio[step % len(arpeggio)]
-            gain = 0.085 if step % 2 == 0 else 0.06
-            mix(out, pluck(note(name), 0.9, rate, 0.3, 2400), start + step * beat / 2, rate, gain, wrap=True)
+            gain = 0.11 if step % 2 == 0 else 0.08
+            mix(out, pluck(note(name), 0.9, rate, 0.3, 3200), start + step * beat / 2, rate, gain, wrap=True)
     out = echo(out, rate, 0.375, 0.3, 0.25, wrap=True)
     return out, 0.6
 
@@ -399,26 +403,32 @@ def music_tense(rate):
     rng = random.Random(404)
     beat = 0.5
     bar = 4 * beat
-    chords = [("A1", "A2"), ("F1", "F2"), ("D2", "D3"), ("E1", "E2")]
+    chords = [("A2", "A3"), ("F2", "F3"), ("D3", "D4"), ("E2", "E3")]
     motifs = [["A5", "C6", "B5", "E5"], ["A5", "C6", "B5", "F5"], ["F5", "A5", "G#5", "D5"], ["E5", "G#5", "B5", "G#5"]]
     seconds = len(chords) * 2 * bar
     out = buffer(seconds, rate)
     for index, (bass_name, drone_name) in enumerate(chords):
         start = index * 2 * bar
-        mix(out, pad(note(drone_name), 2 * bar + 0.6, rate, 0.6, 0.9), start, rate, 0.16, wrap=True)
+        mix(out, pad(note(drone_name), 2 * bar + 0.6, rate, 0.6, 0.9), start, rate, 0.05, wrap=True)
+        # the drone's fifth and octave above, so that the dread reaches a phone's speaker
+        mix(out, pad(1.5 * note(drone_name), 2 * bar + 0.6, rate, 0.6, 0.9), start, rate, 0.08, wrap=True)
+        mix(out, pad(2.0 * note(drone_name), 2 * bar + 0.6, rate, 0.6, 0.9), start, rate, 0.06, wrap=True)
         for step in range(16):
             t = start + step * beat / 2
-            pulse = lowpass(oscillator(note(bass_name), 0.24, rate, "saw"), rate, 420)
-            accent = 0.34 if step % 2 == 0 else 0.24
+            pulse = lowpass(oscillator(2.0 * note(bass_name), 0.24, rate, "saw"), rate, 1600)
+            accent = 0.14 if step % 2 == 0 else 0.10
             mix(out, envelope(pulse, rate, attack=0.004, decay=0.09), t, rate, accent, wrap=True)
             tick = envelope(highpass(noise(0.03, rate, rng), rate, 5000), rate, attack=0.0005, decay=0.006)
             mix(out, tick, t, rate, 0.10 if step % 2 else 0.05, wrap=True)
         for b in (0, 1.5, 4, 5.5):  # heartbeat: a double kick every bar
-            kick = oscillator(lambda u: 48.0 + 70.0 * math.exp(-u / 0.03), 0.3, rate)
-            mix(out, envelope(kick, rate, attack=0.002, decay=0.08), start + b * beat, rate, 0.55, wrap=True)
+            # a heartbeat felt on small speakers: a low knock with a papery click on top
+            kick = oscillator(lambda u: 110.0 + 160.0 * math.exp(-u / 0.02), 0.2, rate, "triangle")
+            mix(out, envelope(kick, rate, attack=0.002, decay=0.05), start + b * beat, rate, 0.2, wrap=True)
+            click = envelope(bandpass(noise(0.03, rate, rng), rate, 1500, 1.0), rate, attack=0.0005, decay=0.008)
+            mix(out, click, start + b * beat, rate, 0.25, wrap=True)
         for i, name in enumerate(motifs[index]):  # the motif in the second bar of each chord
             tone = envelope(oscillator(note(name), 0.5, rate, "triangle"), rate, attack=0.006, decay=0.16)
-            mix(out, tone, start + bar + i * beat / 2, rate, 0.09, wrap=True)
+            mix(out, tone, start + bar + i * beat / 2, rate, 0.15, wrap=True)
     out = echo(out, rate, 0.25, 0.25, 0.2, wrap=True)
     return out, 0.6
 
@@ -471,10 +481,27 @@ def levels(samples):
     return peak, rms
 
 
+def band_share(samples, rate, low=300.0, high=5000.0):
+    """The share of a sound's energy between `low` and `high` Hz: what a phone or laptop
+    speaker can play. Measured through the script's own filters (a high-pass, then a low-pass),
+    so it is a close figure, not an exact one."""
+    total = sum(s * s for s in samples) or 1.0
+    band = lowpass(highpass(samples, rate, low), rate, high)
+    return sum(s * s for s in band) / total
+
+
+# Every sound keeps at least this share of its energy where small speakers play.
+MIN_BAND_SHARE = 0.5
+
+
 def check(name, samples, rate):
-    """Problems of one file: clipping, silence, a click at the ends, a seam in a loop."""
+    """Problems of one file: clipping, silence, a click at the ends, a seam in a loop, energy
+    where small speakers cannot play it."""
     problems = []
     peak, rms = levels(samples)
+    share = band_share(samples, rate)
+    if share < MIN_BAND_SHARE:
+        problems.append("only %.0f %% of the energy in 300 Hz-5 kHz" % (100 * share))
     seconds = len(samples) / rate
     if peak >= 0.99:
         problems.append("clips (peak %.3f)" % peak)
@@ -493,7 +520,7 @@ def check(name, samples, rate):
             problems.append("length %.2f s" % seconds)
         if abs(samples[0]) > 0.02 or abs(samples[-1]) > 0.02:
             problems.append("starts or ends with a click")
-    return problems, peak, rms, seconds
+    return problems, peak, rms, seconds, share
 
 
 def main():
@@ -512,8 +539,9 @@ def main():
             samples = normalise(samples, peak)
             write_wav(path, samples, rate)
         samples, rate = read_wav(path)
-        problems, peak, rms, seconds = check(name, samples, rate)
-        print("%-13s %6.2f s  %5d Hz  peak %.3f  rms %.3f  %s" % (name, seconds, rate, peak, rms, "; ".join(problems) or "ok"))
+        problems, peak, rms, seconds, share = check(name, samples, rate)
+        print("%-13s %6.2f s  %5d Hz  peak %.3f  rms %.3f  band %3.0f %%  %s"
+              % (name, seconds, rate, peak, rms, 100 * share, "; ".join(problems) or "ok"))
         failed |= bool(problems)
     return 1 if failed else 0
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "engine/core/Context.h"
@@ -47,6 +48,9 @@ std::vector<int16_t> Resample(const std::vector<int16_t>& in, double factor) {
 AudioClip::AudioClip(std::string clipName, std::vector<int16_t> stereo)
     : name(std::move(clipName)), samples(std::move(stereo)), frames(samples.size() / 2) {
     samples.resize(frames * 2);
+    int largest = 0;
+    for (int16_t sample : samples) largest = std::max(largest, std::abs(static_cast<int>(sample)));
+    peak = static_cast<float>(largest) / 32768.0f;
 }
 
 const std::vector<int16_t>& AudioClip::SamplesAtPitch(float pitch) const {

@@ -39,6 +39,9 @@ public:
     // clip itself; other pitches are made on first use and kept (at most a few per clip).
     // Kept copies never move while the clip lives; past 16 pitches the nearest kept one is used.
     const std::vector<int16_t>& SamplesAtPitch(float pitch) const;
+    // The largest sample, as a share of full scale (0 for silence): what the mix's limiter
+    // counts for this clip. Resampled copies never go above it.
+    float Peak() const { return peak; }
 
     AudioClip(std::string name, std::vector<int16_t> samples);
 
@@ -50,6 +53,7 @@ private:
     std::string name;
     std::vector<int16_t> samples;
     size_t frames = 0;
+    float peak = 0.0f;
     mutable std::vector<std::unique_ptr<Pitched>> pitched;
 };
 

@@ -41,7 +41,21 @@ void AudioSource::SetClip(AudioClipPtr newClip) {
 
 void AudioSource::SetVolume(float value) {
     volume = std::clamp(std::isfinite(value) ? value : 0.0f, 0.0f, 1.0f);
-    if (channel >= 0) AudioDevice::SetVolume(channel, volume);
+    if (system) system->OnVolumeChanged(*this);
+}
+
+void AudioSource::SetAttenuation(float value) {
+    attenuation = std::clamp(std::isfinite(value) ? value : 0.0f, 0.0f, 1.0f);
+    if (system) system->OnVolumeChanged(*this);
+}
+
+float AudioSource::MixedVolume() const {
+    const float mixed = volume * attenuation;
+    return system ? mixed * system->BusGain(Bus()) * system->LimiterGain() : mixed;
+}
+
+void AudioSource::ApplyVolume() {
+    if (channel >= 0) AudioDevice::SetVolume(channel, MixedVolume());
 }
 
 void AudioSource::SetPitch(float value) {
@@ -66,6 +80,7 @@ void AudioSource::Play() {
     time = 0.0f;
     playing = true;
     paused = false;
+    if (system) startFrame = system->FrameCount();
     StartVoice(0.0f);
 }
 
@@ -87,7 +102,8 @@ void AudioSource::UnPause() {
     if (!paused) return;
     paused = false;
     playing = true;
-    AudioDevice::Resume(channel);
+    if (system) system->BeforeVoiceStarts();
+    if (!system || !system->Suspended()) AudioDevice::Resume(channel);
 }
 
 void AudioSource::SetTime(float seconds) {
@@ -137,7 +153,10 @@ void AudioSource::StartVoice(float fromTime) {
     const auto offset = static_cast<size_t>(std::max(0.0f, fromTime / pitch) * AudioClip::kFrequency);
     voiceLoops = loop && offset == 0;
     voiceClip = clip;
-    AudioDevice::Play(channel, samples.data(), frames, std::min(offset, frames), voiceLoops, volume);
+    // The limiter makes room for this sound before the device hears it.
+    system->BeforeVoiceStarts();
+    AudioDevice::Play(channel, samples.data(), frames, std::min(offset, frames), voiceLoops, MixedVolume());
+    if (system->Suspended()) AudioDevice::Pause(channel);
 }
 
 void AudioSource::StopVoice() {

@@ -5,7 +5,10 @@
 // scale 0), whether or not a sound device exists; the device just follows it. A sound that
 // ends on its own stops (time back to 0); a looping one wraps. A music source plays on the
 // one music channel: starting another music source stops it.
+#include <cstdint>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMix.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
@@ -31,7 +34,17 @@ public:
     void SetLoop(bool value) { loop = value; }
     bool Music() const { return music; }
     // Plays on the music channel instead of an effect channel (takes effect at the next Play).
+    // A music source is on the music bus, any other on the effects bus.
     void SetMusic(bool value) { music = value; }
+    AudioBus Bus() const { return music ? AudioBus::Music : AudioBus::Effects; }
+    // A share of the volume in [0, 1] for how far the sound is from the listener (1: next to
+    // it); applies at once to a playing sound. The mix also scales it by its bus and limiter.
+    float Attenuation() const { return attenuation; }
+    void SetAttenuation(float value);
+    // What the device hears of this source: volume x attenuation x bus gain x limiter gain.
+    float MixedVolume() const;
+    // The frame counter of the engine when Play last started this source (0 before any Play).
+    uint64_t StartFrame() const { return startFrame; }
 
     // Starts the clip from the beginning (again, if it plays). Without a clip, or while the
     // component or its object is inactive, nothing plays (logged).
@@ -61,6 +74,8 @@ private:
     void StartVoice(float fromTime);
     void StopVoice();
     void Detach();
+    // Gives the device the mixed volume again (after a bus, limiter or attenuation change).
+    void ApplyVolume();
 
     AudioClipPtr clip;
     AudioClipPtr voiceClip;  // the clip the device channel reads, kept alive while it plays
@@ -68,6 +83,8 @@ private:
     int systemIndex = -1;
     int channel = -1;
     float volume = 1.0f;
+    float attenuation = 1.0f;
+    uint64_t startFrame = 0;
     float pitch = 1.0f;
     float time = 0.0f;
     bool loop = false;

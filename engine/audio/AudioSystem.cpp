@@ -1,5 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -32,7 +35,68 @@ void AudioSystem::OnInput(Engine& owner) {
 }
 
 void AudioSystem::Advance(float realSeconds) {
+    if (suspended) return;
     for (size_t i = 0; i < sources.size(); ++i) sources[i]->Advance(realSeconds);
+    const float before = limiter.Gain();
+    limiter.Update(Loudest(), realSeconds, mix);
+    // The device's volume steps are 1/128: smaller moves are not worth a call per channel.
+    if (std::fabs(limiter.Gain() - before) >= 1.0f / 256.0f) ApplyVolumes();
+}
+
+void AudioSystem::SetMix(const AudioMixSettings& settings) {
+    auto unit = [](float value, float fallback) { return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : fallback; };
+    const AudioMixSettings defaults;
+    mix.effectsGain = unit(settings.effectsGain, defaults.effectsGain);
+    mix.musicGain = unit(settings.musicGain, defaults.musicGain);
+    mix.ceiling = std::isfinite(settings.ceiling) && settings.ceiling > 0.0f ? std::min(settings.ceiling, 1.0f) : defaults.ceiling;
+    mix.releaseSeconds = std::isfinite(settings.releaseSeconds) ? std::max(settings.releaseSeconds, 0.0f) : defaults.releaseSeconds;
+    limiter.Update(Loudest(), 0.0f, mix);
+    ApplyVolumes();
+}
+
+float AudioSystem::Loudest() const {
+    float sum = 0.0f;
+    for (const AudioSource* source : sources) {
+        if (!source->IsPlaying() || !source->Clip()) continue;
+        sum += source->Volume() * source->Attenuation() * BusGain(source->Bus()) * source->Clip()->Peak();
+    }
+    return sum;
+}
+
+void AudioSystem::BeforeVoiceStarts() {
+    const float before = limiter.Gain();
+    limiter.Update(Loudest(), 0.0f, mix);
+    if (limiter.Gain() < before) ApplyVolumes();
+}
+
+void AudioSystem::OnVolumeChanged(AudioSource& source) {
+    // A louder source may need the limiter down first; a softer one only changes itself.
+    const float before = limiter.Gain();
+    limiter.Update(Loudest(), 0.0f, mix);
+    if (limiter.Gain() < before)
+        ApplyVolumes();
+    else
+        source.ApplyVolume();
+}
+
+void AudioSystem::ApplyVolumes() {
+    for (AudioSource* source : sources) source->ApplyVolume();
+}
+
+void AudioSystem::SetSuspended(bool value) {
+    if (value == suspended) return;
+    suspended = value;
+    for (AudioSource* source : sources) {
+        if (source->channel < 0 || !source->IsPlaying()) continue;  // a paused source keeps its pause
+        if (suspended)
+            AudioDevice::Pause(source->channel);
+        else
+            AudioDevice::Resume(source->channel);
+    }
+}
+
+uint64_t AudioSystem::FrameCount() const {
+    return engine.GetClock().frameCount;
 }
 
 std::string AudioSystem::DriverName() const {

@@ -46,7 +46,7 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     // Builds from the geometry; on failure logs an error, leaves the mesh empty and returns false.
-    bool Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings);
+    [[nodiscard]] bool Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings);
     void Clear();
     bool Empty() const;
     const NavMeshSettings& Settings() const { return settings; }

@@ -26,7 +26,7 @@ public:
     // Appends the surface's geometry as it is now.
     void CollectGeometry(NavMeshGeometry& geometry) const;
     // Builds the navigation mesh now from every enabled surface; false (and a console error) on failure.
-    bool BuildNavMesh();
+    [[nodiscard]] bool BuildNavMesh();
 
 protected:
     void OnEnable() override;

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -26,9 +29,19 @@ namespace {
 // moves across its bounds, and contacts and pairs come and go, which would reach the heap every
 // few frames of play. Blocks up to 2 KiB come from free lists in 16-byte classes, filled in
 // chunks of 16 KiB and never given back (as large as the most Bullet memory alive at once);
-// larger blocks go to the heap. Installed before main, ahead of any Bullet allocation; main
-// thread only, as the physics world is.
+// larger blocks go to the heap. Installed before main, ahead of any Bullet allocation, in every
+// build: under the address sanitizer a free block is poisoned until it is handed out again, so
+// the sanitizer sees the allocator that ships and still reports a stale Bullet block. Main
+// thread only, as the physics world is. The free lists are process-wide allocator state below
+// any engine context (Bullet may free after the last context has ended).
 namespace bullet_memory {
+#if defined(__SANITIZE_ADDRESS__)
+void Poison(void* block, std::size_t bytes) { ASAN_POISON_MEMORY_REGION(block, bytes); }
+void Unpoison(void* block, std::size_t bytes) { ASAN_UNPOISON_MEMORY_REGION(block, bytes); }
+#else
+void Poison(void*, std::size_t) {}
+void Unpoison(void*, std::size_t) {}
+#endif
 constexpr std::size_t kHeader = 16;  // keeps Bullet's own 16-byte alignment of what follows
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kClasses = 128;
@@ -55,9 +68,11 @@ void* Allocate(std::size_t size) {
             auto* block = reinterpret_cast<FreeBlock*>(chunk + i * bytes);
             block->next = freeBlocks[index];
             freeBlocks[index] = block;
+            Poison(block, bytes);
         }
     }
     FreeBlock* block = freeBlocks[index];
+    Unpoison(block, kHeader + index * kStep);
     freeBlocks[index] = block->next;
     auto* bytes = reinterpret_cast<unsigned char*>(block);
     *reinterpret_cast<std::size_t*>(bytes) = index;
@@ -75,14 +90,13 @@ void Free(void* memory) {
     auto* freed = reinterpret_cast<FreeBlock*>(block);
     freed->next = freeBlocks[index];
     freeBlocks[index] = freed;
+    Poison(freed, kHeader + index * kStep);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer watches Bullet's blocks itself
 const bool installed = [] {
     btAlignedAllocSetCustom(Allocate, Free);
     return true;
 }();
-#endif
 }  // namespace bullet_memory
 
 }  // namespace

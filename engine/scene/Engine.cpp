@@ -76,7 +76,7 @@ void Engine::Step(float realDeltaSeconds) {
     ++clock.frameCount;
     clock.unscaledDeltaTime = realDeltaSeconds;
     clock.unscaledTime += realDeltaSeconds;
-    clock.deltaTime = clock.paused ? 0.0f : std::min(realDeltaSeconds, clock.maximumDeltaTime) * clock.timeScale;
+    clock.deltaTime = clock.paused || clock.held ? 0.0f : std::min(realDeltaSeconds, clock.maximumDeltaTime) * clock.timeScale;
     clock.time += clock.deltaTime;
 
     EachSystem([&](EngineSystem& system) { system.OnInput(*this); });

@@ -5,6 +5,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 struct HandleTable;
@@ -61,8 +63,10 @@ public:
 
     // The object, or null when empty or destroyed.
     T* Get() const { return static_cast<T*>(Handles::Resolve(index, generation)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Dereferencing an empty handle is a programmer's mistake: debug builds assert (Get() first
+    // when the object may be gone).
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
@@ -73,6 +77,13 @@ public:
     uint32_t RawGeneration() const { return generation; }
 
 private:
+    T* Checked() const {
+        T* object = Get();
+#ifndef NDEBUG
+        HH_ASSERT(object != nullptr, "dereference of an empty Ref");
+#endif
+        return object;
+    }
     uint32_t index = 0;
     uint32_t generation = 0;
 };

@@ -72,7 +72,8 @@ struct StoreState : ContextState {
 
 KeyValueStore& KeyValueStore::Current() {
     KeyValueStore& store = Context::Current().Get<StoreState>().store;
-    if (!store.IsOpen() && store.file.empty()) store.Open(Paths::DataDir() / "store.sqlite");
+    // A file that cannot be opened is logged by Open; the store then keeps values in memory.
+    if (!store.IsOpen() && store.file.empty()) (void)store.Open(Paths::DataDir() / "store.sqlite");
     return store;
 }
 
@@ -418,7 +419,8 @@ bool KeyValueStore::Reopen() {
 
 void KeyValueStore::Close() {
     if (!database) return;
-    if (HasPendingChanges()) Flush();
+    if (HasPendingChanges() && !Flush())
+        Log::Error("store {}: closed with changes that could not be written", file.string());
     database.reset();
 }
 

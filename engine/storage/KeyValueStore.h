@@ -35,7 +35,7 @@ public:
 
     // Opens (creating) the store file, flushing and closing any file open before. Returns false
     // and logs when the file cannot be opened; the store then keeps values in memory only.
-    bool Open(const std::filesystem::path& file);
+    [[nodiscard]] bool Open(const std::filesystem::path& file);
     // Flushes, then closes the file. The values stay readable in memory.
     void Close();
     bool IsOpen() const { return database != nullptr; }
@@ -65,7 +65,7 @@ public:
     // Writes every change since the last flush in one transaction and syncs it to disk.
     // Returns false (and logs) when the write failed; the changes then stay pending.
     // Without an open file it first tries to open it again (see above); false when it still cannot.
-    bool Flush();
+    [[nodiscard]] bool Flush();
     // True when some change has not been flushed yet.
     bool HasPendingChanges() const { return !pending.empty() || clearPending; }
 

@@ -34,6 +34,8 @@ float Time::TimeScale() { return Current().timeScale; }
 void Time::SetTimeScale(float scale) { Current().timeScale = scale > 0.0f ? scale : 0.0f; }
 bool Time::IsPaused() { return Current().paused; }
 void Time::SetPaused(bool paused) { Current().paused = paused; }
+bool Time::IsHeld() { return Current().held; }
+void Time::SetHeld(bool held) { Current().held = held; }
 uint64_t Time::FrameCount() { return Current().frameCount; }
 
 }  // namespace engine

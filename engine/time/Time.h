@@ -13,6 +13,7 @@ struct Clock {
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;      // >= 0
     bool paused = false;         // game time stands still whatever the time scale says
+    bool held = false;           // the same, for a reason outside the game (a full-screen ad)
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 0.333f;  // cap of one frame's game time
     uint64_t frameCount = 0;
@@ -41,6 +42,10 @@ public:
     // ramp, an offer that stops the game) takes effect when the pause ends.
     static bool IsPaused();
     static void SetPaused(bool paused);
+    // A hold stops game time the same way, kept apart from the pause so that neither one's end
+    // lets time run while the other still stands (a full-screen ad over a paused level).
+    static bool IsHeld();
+    static void SetHeld(bool held);
     static uint64_t FrameCount();
     // The clock the other accessors read: the active engine's, else one of the context's own.
     static Clock& Current();

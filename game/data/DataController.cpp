@@ -124,10 +124,12 @@ void DataController::LoadData() {
 
 void DataController::SaveData() {
     Store().SetString(dataName, engine::Json::Write(Data));
-    Store().Flush();
+    // A failed write is logged by the store and stays pending for the next flush.
+    (void)Store().Flush();
 }
 
 void DataController::SaveStats() {
     Store().SetString(statsName, engine::Json::Write(Stats));
-    Store().Flush();
+    // A failed write is logged by the store and stays pending for the next flush.
+    (void)Store().Flush();
 }

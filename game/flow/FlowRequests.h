@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Math.h"
+
 class AnalyticsRequests {
 public:
     virtual ~AnalyticsRequests() = default;
@@ -19,4 +21,11 @@ public:
     virtual ~SoundRequests() = default;
     // Plays a clip (by its asset name) once or looping at the pitch and volume (0..1).
     virtual void PlaySingle(const std::string& clip, float pitch, bool loop, float volume) = 0;
+    // Plays a clip once where something happens in the world: softer the farther it is from
+    // the point the camera looks at, nothing when it is out of earshot.
+    virtual void PlaySingleAt(const std::string& clip, const engine::Vector3& /*position*/, float volume) {
+        PlaySingle(clip, 1.0f, false, volume);
+    }
+    // The level is over: the music fades out (seconds of game time) and stops.
+    virtual void FadeOutMusic(float /*seconds*/) {}
 };

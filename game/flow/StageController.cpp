@@ -104,6 +104,8 @@ void StageController::LogResult(bool win, int32_t seconds) const {
 void StageController::End(bool win) {
     if (IsOver) return;
     IsOver = true;
+    // The music makes way for the jingle instead of stopping mid-note.
+    if (SoundRequests* sound = GlobalController::Sound()) sound->FadeOutMusic(kMusicFadeOutSeconds);
     StartCoroutine(CoEnd(win));
 }
 

@@ -16,6 +16,8 @@ enum class StageScreen : int32_t { None = 0, Home = 1, InGame = 2, Complete = 3 
 
 class StageController : public engine::Behaviour {
 public:
+    // Seconds of the music's fade-out when a level ends.
+    static constexpr float kMusicFadeOutSeconds = 0.3f;
     // The controller of the current play scene (empty while the scene redirects to "Splash").
     static inline engine::Ref<StageController> Instance;
 

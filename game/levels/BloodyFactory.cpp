@@ -281,7 +281,6 @@ engine::Routine BloodyFactory::CoOnEnd(bool win) {
         if (HyperCharacter* player = Player.Get()) player->Celebrate();
         if (UIBloodyFactory* hud = ui.Get()) hud->ShowConfetti();
     }
-    if (engine::AudioSource* music = asBgm.Get()) music->Stop();
 }
 
 void BloodyFactory::WatchAdsRevive() {

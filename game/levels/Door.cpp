@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
 #include "game/flow/Constants.h"
+#include "game/flow/GlobalController.h"
 
 void Door::Awake() {
     _startAngle = transform().EulerAngles().y;
@@ -24,6 +25,9 @@ void Door::FixedUpdate() {
     bool found = engine::Physics::Linecast(a, b, hit, layerMask, engine::QueryTriggers::Ignore);
     if (!found) found = engine::Physics::Linecast(b, a, hit, layerMask, engine::QueryTriggers::Ignore);
     if (found && hit.gameObject() && hit.gameObject()->CompareTag(Constants::Tag::Human)) {
+        // A door at rest creaks as it is pushed open; one already swinging does not again.
+        if (std::fabs(_speed) < kRestDegrees)
+            if (SoundRequests* sound = GlobalController::Sound()) sound->PlaySingleAt(sfxOpen, transform().Position(), 0.8f);
         _lastDetectedCollisionTarget = hit.gameObject();
         const engine::Vector3 p = hit.transform()->Position();
         float angle = std::atan2(p.z - a.z, p.x - a.x) * engine::Mathf::Rad2Deg;

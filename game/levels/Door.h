@@ -3,6 +3,7 @@
 // stays near the hinge end, then swinging back to its closed angle with a damped oscillation.
 // Acts on every physics step. Its box should be a trigger, so that it never blocks the walkers.
 #include <cstdint>
+#include <string>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Behaviour.h"
@@ -22,6 +23,10 @@ public:
     float _angle = 0;                               // radians: phase of the swing-back
     float _startAngle = 0;                          // degrees: the closed world yaw
     engine::Ref<engine::GameObject> _lastDetectedCollisionTarget;
+    // The sound of the door pushed open from rest (a clip name; empty for none).
+    std::string sfxOpen = "door";
+    // Below this swing (degrees) the door counts as at rest.
+    static constexpr float kRestDegrees = 5.0f;
 
 protected:
     void Awake() override;

@@ -37,6 +37,8 @@ void HideNSeek::SetUp() {
         ui = LevelScreens::BuildHideNSeek(*this, HumanCount(), speedUp, &gameObject());
     }
     if (!osiCanvas && ui) osiCanvas = &ui->gameObject();
+    // The calm loop under the home screen and the hunt; it carries on from the last level.
+    if (SoundController* sound = SoundController::Instance.Get()) sound->PlayBackgroundMusic(sound->ClipNamed(bgm), kMusicLevel);
 
     for (auto& ref : ListHumans) {
         Human* human = ref.Get();

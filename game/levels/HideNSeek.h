@@ -5,6 +5,7 @@
 // until the clock ends; a seeker by catching everyone, or more than half by the time-out. The
 // first loss can be undone once by a revive (a rewarded ad), with game time stopped meanwhile.
 #include <cstdint>
+#include <string>
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
@@ -26,6 +27,9 @@ public:
     int32_t startCountdown = 5;
     // Parent of the monsters' off-screen indicators (may be empty).
     engine::Ref<engine::GameObject> osiCanvas;
+    // The background loop (a clip name) and its level; under the effects.
+    std::string bgm = "music_calm";
+    static constexpr float kMusicLevel = 0.5f;
     int32_t numHumansCaught = 0;
     bool isRevived = false;
     bool isRevivalPending = false;

@@ -23,7 +23,13 @@ void SingleLevel::SetUp() {
 }
 
 void SingleLevel::PlaySound(const std::string& sfx, HyperCharacter* character) {
-    if (SoundRequests* sound = GlobalController::Sound()) sound->PlaySingle(sfx, 1, false, 1);
+    if (SoundRequests* sound = GlobalController::Sound()) {
+        // The player's own steps at a steady, moderate level; everyone else's from where they are.
+        if (!character || character == Player.Get())
+            sound->PlaySingle(sfx, 1, false, character ? kOwnSoundVolume : 1.0f);
+        else
+            sound->PlaySingleAt(sfx, character->transform().Position(), 1.0f);
+    }
     if (OnSoundPlay.Count() > 0) OnSoundPlay.Invoke(character);
 }
 

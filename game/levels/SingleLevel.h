@@ -53,6 +53,8 @@ public:
     std::vector<engine::Ref<Loot>> ListLootItems;
     std::vector<engine::Ref<engine::GameObject>> ListWalls;
     engine::Ref<HyperCharacter> Player;
+    // The volume of the player's own character's sounds (its steps), the same wherever it is.
+    static constexpr float kOwnSoundVolume = 0.45f;
     std::string GameTitle;
     bool IsLevelReady = false;
     std::string GameIconSprite;

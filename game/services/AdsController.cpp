@@ -35,6 +35,7 @@ void AdsController::Awake() {
 
 void AdsController::OnDestroy() {
     if (GlobalController::Ads() == this) GlobalController::SetAds(nullptr);
+    if (isInterShowing || isRewardShowing) engine::Time::SetHeld(false);
     Singleton<AdsController>::OnDestroy();
 }
 
@@ -172,6 +173,7 @@ void AdsController::OnInterstitialDisplayedEvent(const std::string&, const engin
     LogAttribution("af_inters_displayed");
     LogAnalytics("ad_inter_show", "placement", adInfo.placement);
     isInterShowing = true;
+    HoldWhileShowing();
 }
 
 void AdsController::OnInterstitialClickedEvent(const std::string&, const engine::AdInfo& adInfo) {
@@ -181,6 +183,7 @@ void AdsController::OnInterstitialClickedEvent(const std::string&, const engine:
 void AdsController::OnInterstitialHiddenEvent(const std::string&, const engine::AdInfo&) {
     LoadInterstitial();
     isInterShowing = false;
+    HoldWhileShowing();
 }
 
 void AdsController::OnInterstitialAdFailedToDisplayEvent(const std::string&, const engine::AdError&,
@@ -204,6 +207,7 @@ void AdsController::OnRewardedAdDisplayedEvent(const std::string&, const engine:
     LogAttribution("af_rewarded_ad_displayed");
     LogAnalytics("ads_reward_show", "placement", adInfo.placement);
     isRewardShowing = true;
+    HoldWhileShowing();
 }
 
 void AdsController::OnRewardedAdClickedEvent(const std::string&, const engine::AdInfo& adInfo) {
@@ -213,6 +217,7 @@ void AdsController::OnRewardedAdClickedEvent(const std::string&, const engine::A
 void AdsController::OnRewardedAdHiddenEvent(const std::string&, const engine::AdInfo&) {
     LoadRewardedAd();
     isRewardShowing = false;
+    HoldWhileShowing();
 }
 
 void AdsController::OnRewardedAdFailedToDisplayEvent(const std::string&, const engine::AdError&,
@@ -224,6 +229,12 @@ void AdsController::OnRewardedAdReceivedRewardEvent(const std::string&, const en
                                                     const engine::AdInfo& adInfo) {
     if (onRewarded.Count() > 0) onRewarded.Invoke();
     LogAnalytics("ads_reward_complete", "placement", adInfo.placement);
+}
+
+void AdsController::HoldWhileShowing() {
+    // The game stands still under a full-screen ad, whatever the ad's callbacks do meanwhile:
+    // a reward granted before the ad closes takes effect, but nothing moves until it is gone.
+    engine::Time::SetHeld(IsShowingFullscreenAds());
 }
 
 void AdsController::LogAnalytics(const char* name, const char* parameter, const std::string& value) {

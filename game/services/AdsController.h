@@ -81,6 +81,8 @@ private:
     void InitializeInterstitialAds();
     void InitializeRewardedAds();
     void InitializeBannerAds();
+    // Holds game time while a full-screen ad shows (engine::Time::SetHeld).
+    void HoldWhileShowing();
     static void LogAnalytics(const char* name, const char* parameter, const std::string& value);
     static void LogAttribution(const char* name);
     void RunRewardAction();

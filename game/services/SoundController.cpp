@@ -1,8 +1,15 @@
 #include "game/services/SoundController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/flow/GlobalController.h"
 
@@ -18,7 +25,19 @@ void SoundController::Awake() {
     GlobalController::SetSound(this);
 }
 
+void SoundController::Update() {
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return;
+    engine::AudioSystem* audio = engine->FindSystem<engine::AudioSystem>();
+    if (!audio) return;
+    const engine::InputSystem* input = engine->FindSystem<engine::InputSystem>();
+    const bool away = input && !input->HasFocus();
+    audio->SetSuspended(away || engine::Time::IsHeld());
+}
+
 void SoundController::OnDestroy() {
+    if (engine::Engine* engine = engine::Engine::Current())
+        if (engine::AudioSystem* audio = engine->FindSystem<engine::AudioSystem>()) audio->SetSuspended(false);
     if (GlobalController::Sound() == this) GlobalController::SetSound(nullptr);
 }
 
@@ -50,6 +69,7 @@ SoundController::Source* SoundController::Exclusive(int index) {
 void SoundController::Start(engine::AudioSource& source, const engine::AudioClipPtr& clip, float pitch, bool loop,
                             float volume) {
     source.SetClip(clip);
+    source.SetAttenuation(1.0f);
     source.SetVolume(volume);
     source.SetPitch(pitch);
     source.SetLoop(loop);
@@ -58,6 +78,17 @@ void SoundController::Start(engine::AudioSource& source, const engine::AudioClip
 
 SoundController::Source SoundController::PlaySingle(const engine::AudioClipPtr& clip, float pitch, bool loop, float volume) {
     if (!GlobalController::IsSoundOn || !clip) return {};
+    // The same clip asked for twice in one frame (three footsteps as a level starts, two calls
+    // for one event) would sound as one, twice as loud: it plays once, a step louder at most.
+    const uint64_t frame = engine::Time::FrameCount();
+    for (int i = 0; i < kEffects; ++i) {
+        engine::AudioSource* source = Effect(i)->Get();
+        if (source && source->IsPlaying() && source->Clip() == clip && source->StartFrame() == frame &&
+            source->Pitch() == std::clamp(pitch, 0.05f, 4.0f) && source->Loop() == loop) {
+            source->SetVolume(std::max(source->Volume(), std::min(1.0f, volume * kStackStep)));
+            return *Effect(i);
+        }
+    }
     for (int i = 0; i < kEffects - 1; ++i) {
         engine::AudioSource* source = Effect(i)->Get();
         if (source && !source->IsPlaying()) {
@@ -70,6 +101,58 @@ SoundController::Source SoundController::PlaySingle(const engine::AudioClipPtr& 
     if (!last) return {};
     Start(*last, clip, pitch, loop, volume);
     return efxSource9;
+}
+
+void SoundController::PlaySingleAt(const std::string& clip, const engine::Vector3& position, float volume) {
+    if (!GlobalController::IsSoundOn || clip.empty()) return;
+    const engine::Vector3 listener = ListenerPosition();
+    const float attenuation = DistanceAttenuation(glm::length(position - listener));
+    if (attenuation <= 0.0f) return;
+    Source played = PlaySingle(ClipNamed(clip), 1.0f, false, volume);
+    // A clip merged into one already started this frame keeps the nearer of the two.
+    if (engine::AudioSource* source = played.Get())
+        source->SetAttenuation(source->StartFrame() == engine::Time::FrameCount() && source->Attenuation() < 1.0f
+                                   ? std::max(source->Attenuation(), attenuation)
+                                   : attenuation);
+}
+
+float SoundController::DistanceAttenuation(float metres) {
+    if (!std::isfinite(metres)) return 0.0f;
+    if (metres <= kNearMetres) return 1.0f;
+    if (metres >= kFarMetres) return 0.0f;
+    const float left = 1.0f - (metres - kNearMetres) / (kFarMetres - kNearMetres);
+    return left * left;
+}
+
+engine::Vector3 SoundController::ListenerPosition() {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return {};
+    const engine::Vector3 eye = camera->transform().Position();
+    const engine::Vector3 forward = camera->transform().Forward();
+    // Looking down at the floor: the listener stands where the view meets it.
+    if (forward.y < -0.2f && eye.y > 0.0f) return eye + forward * (-eye.y / forward.y);
+    return eye;
+}
+
+void SoundController::PlayBackgroundMusic(const engine::AudioClipPtr& clip, float level) {
+    engine::AudioSource* music = musicSource.Get();
+    if (!music || !clip) return;
+    musicLevel = std::clamp(level, 0.0f, 1.0f);
+    engine::Tween::KillTarget(static_cast<const engine::Object*>(music));
+    if (music->IsPlaying() && music->Clip() == clip) {
+        FadeMusic(musicLevel, 0.5f, false, -1.0f);
+        return;
+    }
+    PlayMusic(clip, true);
+    FadeMusic(musicLevel, 0.5f, false, 0.0f);
+}
+
+void SoundController::FadeOutMusic(float seconds) {
+    engine::AudioSource* music = musicSource.Get();
+    if (!music || !music->IsPlaying()) return;
+    // A fade-in still running would fight the fade-out.
+    engine::Tween::KillTarget(static_cast<const engine::Object*>(music));
+    FadeMusic(0.0f, seconds, false, -1.0f);
 }
 
 SoundController::Source SoundController::PlaySingleExclusive(const engine::AudioClipPtr& clip, float pitch, bool loop,
@@ -127,8 +210,9 @@ void SoundController::Mute() {
 }
 
 void SoundController::Unmute() {
-    // The music setting keeps the music silent when the sound comes back on.
-    if (engine::AudioSource* music = musicSource.Get()) music->SetVolume(MusicAllowed() ? 1.0f : 0.0f);
+    // Back to the level the music plays at (a fade-in's 0.5, say), not louder; the music
+    // setting keeps it silent when only the sound comes back on.
+    if (engine::AudioSource* music = musicSource.Get()) music->SetVolume(MusicAllowed() ? musicLevel : 0.0f);
 }
 
 bool SoundController::MusicAllowed() { return GlobalController::IsSoundOn && GlobalController::IsMusicOn; }
@@ -138,6 +222,7 @@ void SoundController::FadeMusic(float to, float duration, bool revertOrigin, flo
     if (!music) return;
     if (from >= 0) music->SetVolume(from);
     const float startVolume = music->Volume();
+    if (to > 0.0f) musicLevel = std::clamp(to, 0.0f, 1.0f);
     engine::Ref<SoundController> self(this);
     engine::Ref<engine::AudioSource> source(music);
     engine::Tween::To([source] { return source ? source->Volume() : 0.0f; },

@@ -37,6 +37,23 @@ public:
     Source PlaySingle(const engine::AudioClipPtr& clip, float pitch = 1.0f, bool loop = false, float volume = 1.0f);
     // PlaySingle with a clip by its name ("win" is assets/audio/win.wav), loaded once and kept.
     void PlaySingle(const std::string& clip, float pitch, bool loop, float volume) override;
+    // PlaySingle, attenuated by the distance from the point the camera looks at
+    // (DistanceAttenuation); nothing plays out of earshot.
+    void PlaySingleAt(const std::string& clip, const engine::Vector3& position, float volume) override;
+    // The share of the volume a sound keeps `metres` from the listener: 1 up to kNearMetres,
+    // falling smoothly to 0 at kFarMetres.
+    static float DistanceAttenuation(float metres);
+    static constexpr float kNearMetres = 6.0f;
+    static constexpr float kFarMetres = 30.0f;
+    // Where the listener is: the point on the floor the main camera looks at (its own place
+    // when it looks level, as in first person); the origin without a camera.
+    static engine::Vector3 ListenerPosition();
+    // Starts a looping background music at `level` with a short fade in, or, when that clip
+    // already plays, only moves the music to `level`.
+    void PlayBackgroundMusic(const engine::AudioClipPtr& clip, float level);
+    void FadeOutMusic(float seconds) override;
+    // The level the music plays at when sound is on (what Unmute goes back to).
+    float MusicLevel() const { return musicLevel; }
     // The clip of a name (empty, logged once, when it cannot be loaded).
     engine::AudioClipPtr ClipNamed(const std::string& name);
     // The same on the exclusive pool; empty as well when `loop` and a source already holds the clip.
@@ -69,6 +86,9 @@ public:
 
 protected:
     void Awake() override;
+    // Silences every sound where it stands while the window is in the background or game time
+    // is held (a full-screen ad), and lets them go on after.
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -77,5 +97,8 @@ private:
     Source* Effect(int index);
     Source* Exclusive(int index);
     std::vector<std::pair<std::string, engine::AudioClipPtr>> clipsByName;
+    float musicLevel = 1.0f;
+    // The same clip started again in the frame it started plays once, this much louder at most.
+    static constexpr float kStackStep = 1.12f;
     static void Start(engine::AudioSource& source, const engine::AudioClipPtr& clip, float pitch, bool loop, float volume);
 };

@@ -59,7 +59,7 @@ TEST(Context, WhatAFreshContextChangesIsGoneWhenItEndsAndItsStoreIsFlushed) {
     EXPECT_FALSE(engine::Resources::IsMapped("Inner"));
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
     engine::KeyValueStore& store = engine::KeyValueStore::Current();
-    store.Open(store.File());  // read the file again
+    ASSERT_TRUE(store.Open(store.File()));  // read the file again
     EXPECT_EQ(store.GetInt("Inner"), 1);
 }
 

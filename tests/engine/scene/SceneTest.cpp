@@ -1,6 +1,7 @@
 // Scene loads, surviving objects, templates, handles and find-by-type.
 #include <gtest/gtest.h>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "support/TestWorld.h"
@@ -113,6 +114,25 @@ TEST_F(SceneTest, HandleToAReusedSlotStaysEmpty) {
     GameObject* second = CreateObject("second");
     EXPECT_FALSE(ref);
     EXPECT_TRUE(Ref<GameObject>(second));
+}
+
+TEST_F(SceneTest, DereferencingAnEmptyHandleAssertsInDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is compiled into debug builds only";
+#else
+    std::vector<std::string> failures;
+    engine::AssertHandler previous = engine::SetAssertHandler(
+        [&](const char*, const char* message, const char*, int) { failures.push_back(message); });
+    engine::GameObject* object = engine::CreateObject("Gone");
+    engine::Ref<engine::GameObject> ref = object;
+    (void)ref->name;  // live: no failure
+    EXPECT_TRUE(failures.empty());
+    engine::Destroy(object);
+    (void)ref.operator->();  // empty now: the check fails (the pointer is null, not used)
+    engine::SetAssertHandler(std::move(previous));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], "dereference of an empty Ref");
+#endif
 }
 
 TEST_F(SceneTest, DelayedDestroyWaitsForGameTime) {

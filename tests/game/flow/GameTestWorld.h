@@ -27,7 +27,7 @@ public:
         storeFile = engine::Paths::DataDir() / "game" / (name + ".sqlite");
         std::error_code ignored;
         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storeFile.string() + suffix, ignored);
-        engine::KeyValueStore::Current().Open(storeFile);
+        EXPECT_TRUE(engine::KeyValueStore::Current().Open(storeFile));
         DateText::SetTodayForTesting(LocalDateTime{2026, 12, 23});
         GameSettings::Current() = GameSettings{};
         NewEngine();
@@ -51,7 +51,7 @@ public:
         engineInstance.reset();
         engine::KeyValueStore::Current().Close();
         GlobalController::ResetStatics();
-        engine::KeyValueStore::Current().Open(storeFile);
+        EXPECT_TRUE(engine::KeyValueStore::Current().Open(storeFile));
         NewEngine();
     }
 

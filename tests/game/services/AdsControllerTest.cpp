@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/time/Time.h"
 #include "tests/game/services/ServicesRig.h"
 
 namespace {
@@ -472,6 +473,50 @@ TEST(AdsControllerWithGlobal, TheKeyAndUnitsAreNotLogged) {
         EXPECT_EQ(entry.message.find("sdk-key-secret"), std::string::npos) << entry.message;
         EXPECT_EQ(entry.message.find("-unit"), std::string::npos) << entry.message;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Game time under a full-screen ad: it stands still from the moment the ad shows until it is
+// gone, even when the reward arrives (and starts things) before the ad closes.
+TEST(AdsController, GameTimeStandsStillUnderAFullScreenAd) {
+    struct Case {
+        AdFormat format;
+        const char* unit;
+        bool grant;
+    };
+    for (const Case c : {Case{AdFormat::Rewarded, kReward, true}, Case{AdFormat::Rewarded, kReward, false},
+                         Case{AdFormat::Interstitial, kInter, false}}) {
+        ServicesRig rig;
+        rig.InitializeAndLoad();
+        rewardRuns = 0;
+        if (c.format == AdFormat::Rewarded) rig.adsController->ShowRewarded(EventOf(&CountReward));
+        rig.ads.Display(c.format, c.unit);
+        EXPECT_TRUE(engine::Time::IsHeld());
+        const float before = engine::Time::GameTime();
+        if (c.grant) rig.ads.GrantReward(c.unit);
+        rig.RunSeconds(2);
+        EXPECT_FLOAT_EQ(engine::Time::GameTime(), before) << "no game time under the ad";
+        EXPECT_GT(engine::Time::UnscaledTime(), before + 1.5f);
+        rig.ads.Hide(c.format, c.unit);
+        EXPECT_FALSE(engine::Time::IsHeld());
+        rig.RunSeconds(1);
+        EXPECT_GT(engine::Time::GameTime(), before + 0.9f) << "time runs again once the ad is gone";
+        EXPECT_EQ(rewardRuns, c.grant ? 1 : 0);
+    }
+}
+
+TEST(AdsController, AControllerThatGoesWhileAnAdShowsLetsGoOfTheHold) {
+    ServicesRig rig;
+    rig.InitializeAndLoad();
+    rig.adsController->ShowRewarded(EventOf(&CountReward));
+    rig.ads.Display(AdFormat::Rewarded, kReward);
+    ASSERT_TRUE(engine::Time::IsHeld());
+    engine::Destroy(&rig.adsController->gameObject());
+    rig.world.Frames(1);
+    EXPECT_FALSE(engine::Time::IsHeld());
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // mute, stop, replay and fades, and the sound setting.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/flow/GlobalController.h"
@@ -92,6 +96,7 @@ TEST(SoundController, StopLoopSoundLetsTheFirstSourceWithTheClipEnd) {
     SoundRig rig;
     rig.sound->PlaySingle(rig.longClip);
     rig.sound->PlaySingle(rig.shortClip, 1, true, 1);
+    rig.world.Frames(1);  // in one frame the same clip would play once
     rig.sound->PlaySingle(rig.shortClip, 1, true, 1);
     rig.sound->StopLoopSound(rig.shortClip);
     EXPECT_FALSE(rig.Effect(1)->Loop());
@@ -217,7 +222,8 @@ TEST(SoundController, TheMusicSettingKeepsTheMusicSilentThroughFadesAndUnmutes) 
         rig.world.Frames(40);
         EXPECT_FLOAT_EQ(rig.Music().Volume(), c.heard) << c.sound << c.music;
         rig.sound->Unmute();
-        EXPECT_FLOAT_EQ(rig.Music().Volume(), c.sound && c.music ? 1.0f : 0.0f) << c.sound << c.music;
+        // Unmute brings the music back to the level the fade gave it, not to full volume.
+        EXPECT_FLOAT_EQ(rig.Music().Volume(), c.sound && c.music ? 0.5f : 0.0f) << c.sound << c.music;
         EXPECT_TRUE(rig.Music().IsPlaying()) << "the music goes on, unheard";
         GlobalController::IsMusicOn = true;
     }
@@ -248,3 +254,126 @@ TEST(SoundController, ClipsByNameComeFromTheAssetsOnce) {
 }
 
 }  // namespace
+
+TEST(SoundController, TheSameClipTwiceInOneFramePlaysOnceAStepLouderAtMost) {
+    SoundRig rig;
+    auto first = rig.sound->PlaySingle(rig.longClip, 1, false, 0.5f);
+    auto second = rig.sound->PlaySingle(rig.longClip, 1, false, 0.5f);
+    auto third = rig.sound->PlaySingle(rig.longClip, 1, false, 0.5f);
+    EXPECT_EQ(first.Get(), second.Get());
+    EXPECT_EQ(first.Get(), third.Get());
+    EXPECT_FALSE(rig.Effect(1)->IsPlaying());
+    EXPECT_GT(first->Volume(), 0.5f);
+    EXPECT_LE(first->Volume(), 0.5f * 1.12f + 1e-6f) << "three calls, still one small step";
+    // Another clip, or the same one a frame later, plays on a source of its own.
+    EXPECT_EQ(rig.sound->PlaySingle(rig.shortClip).Get(), rig.Effect(1));
+    rig.world.Frames(1);
+    EXPECT_EQ(rig.sound->PlaySingle(rig.longClip).Get(), rig.Effect(2));
+}
+
+struct DistanceCase {
+    float metres;
+    float attenuation;
+};
+
+class SoundDistance : public ::testing::TestWithParam<DistanceCase> {};
+
+TEST_P(SoundDistance, FallsSmoothlyFromNearToOutOfEarshot) {
+    EXPECT_NEAR(SoundController::DistanceAttenuation(GetParam().metres), GetParam().attenuation, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundDistance,
+                         ::testing::Values(DistanceCase{0.0f, 1.0f}, DistanceCase{6.0f, 1.0f}, DistanceCase{18.0f, 0.25f},
+                                           DistanceCase{30.0f, 0.0f}, DistanceCase{500.0f, 0.0f},
+                                           DistanceCase{std::numeric_limits<float>::infinity(), 0.0f},
+                                           DistanceCase{std::numeric_limits<float>::quiet_NaN(), 0.0f}));
+
+TEST(SoundController, WorldSoundsAreSofterFartherFromTheListener) {
+    SoundRig rig;  // no camera: the listener stands at the origin
+    rig.sound->PlaySingleAt("footstep", {3.0f, 0.0f, 0.0f}, 1.0f);
+    rig.world.Frames(1);
+    rig.sound->PlaySingleAt("footstep", {0.0f, 0.0f, 18.0f}, 1.0f);
+    rig.world.Frames(1);
+    rig.sound->PlaySingleAt("footstep", {0.0f, 0.0f, 45.0f}, 1.0f);
+    ASSERT_TRUE(rig.Effect(0)->IsPlaying());
+    EXPECT_FLOAT_EQ(rig.Effect(0)->Attenuation(), 1.0f);
+    ASSERT_TRUE(rig.Effect(1)->IsPlaying());
+    EXPECT_NEAR(rig.Effect(1)->Attenuation(), 0.25f, 1e-5f);
+    EXPECT_FALSE(rig.Effect(2)->IsPlaying()) << "out of earshot nothing plays";
+    // A plain effect on a reused source is heard in full again.
+    rig.world.Frames(30);
+    rig.sound->PlaySingle(std::string("footstep"), 1, false, 1);
+    EXPECT_FLOAT_EQ(rig.Effect(0)->Attenuation(), 1.0f);
+}
+
+TEST(SoundController, UnmuteGoesBackToTheMusicsLevelNotFullVolume) {
+    SoundRig rig;
+    rig.sound->PlayMusic(rig.music, true);
+    rig.sound->FadeMusic(0.5f, 0.5f, false, 0.0f);
+    rig.world.Frames(40);
+    ASSERT_FLOAT_EQ(rig.Music().Volume(), 0.5f);
+    rig.sound->Mute();
+    EXPECT_FLOAT_EQ(rig.Music().Volume(), 0.0f);
+    rig.sound->Unmute();
+    EXPECT_FLOAT_EQ(rig.Music().Volume(), 0.5f);
+}
+
+TEST(SoundController, FadeOutMusicStopsItSoftlyAndRemembersTheClip) {
+    SoundRig rig;
+    rig.sound->PlayBackgroundMusic(rig.music, 0.5f);  // still fading in
+    rig.world.Frames(6);
+    rig.sound->FadeOutMusic(0.3f);
+    rig.world.Frames(6);
+    EXPECT_TRUE(rig.Music().IsPlaying());
+    EXPECT_GT(rig.Music().Volume(), 0.0f);
+    EXPECT_LT(rig.Music().Volume(), 0.25f) << "falling, not cut and not still rising";
+    rig.world.Frames(20);
+    EXPECT_FALSE(rig.Music().IsPlaying());
+    EXPECT_EQ(rig.sound->StoppedMusic, rig.music);
+}
+
+TEST(SoundController, BackgroundMusicAlreadyPlayingCarriesOn) {
+    SoundRig rig;
+    rig.sound->PlayBackgroundMusic(rig.music, 0.5f);
+    rig.world.Frames(60);
+    const float time = rig.Music().Time();
+    ASSERT_GT(time, 0.5f);
+    rig.sound->PlayBackgroundMusic(rig.music, 0.3f);
+    EXPECT_GE(rig.Music().Time(), time) << "not restarted";
+    rig.world.Frames(40);
+    EXPECT_NEAR(rig.Music().Volume(), 0.3f, 1e-5f);
+    EXPECT_FLOAT_EQ(rig.sound->MusicLevel(), 0.3f);
+}
+
+TEST(SoundController, EverySoundWaitsWhileTheWindowIsAwayOrGameTimeIsHeld) {
+    struct Case {
+        const char* why;
+        void (*away)(SoundRig&);
+        void (*back)(SoundRig&);
+    };
+    const Case cases[] = {
+        {"focus", [](SoundRig& r) { r.world.engine.System<engine::InputSystem>().InjectFocus(false); },
+         [](SoundRig& r) { r.world.engine.System<engine::InputSystem>().InjectFocus(true); }},
+        {"held", [](SoundRig&) { engine::Time::SetHeld(true); }, [](SoundRig&) { engine::Time::SetHeld(false); }},
+    };
+    for (const Case& c : cases) {
+        SoundRig rig;
+        auto& audio = rig.world.engine.System<engine::AudioSystem>();
+        rig.sound->PlayMusic(rig.music, true);
+        auto effect = rig.sound->PlaySingle(rig.longClip);
+        rig.world.Frames(6);
+        const float musicTime = rig.Music().Time();
+        c.away(rig);
+        rig.world.Frames(2);
+        EXPECT_TRUE(audio.Suspended()) << c.why;
+        rig.world.Frames(30);
+        EXPECT_NEAR(rig.Music().Time(), musicTime, 2.5f / 60.0f) << c.why << ": stands where it was";
+        EXPECT_TRUE(effect->IsPlaying()) << c.why;
+        c.back(rig);
+        rig.world.Frames(2);
+        EXPECT_FALSE(audio.Suspended()) << c.why;
+        const float held = rig.Music().Time();
+        rig.world.Frames(6);
+        EXPECT_NEAR(rig.Music().Time(), held + 0.1f, 1e-4f) << c.why << ": goes on from there";
+    }
+}

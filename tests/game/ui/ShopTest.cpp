@@ -168,7 +168,7 @@ TEST_F(ShopTest, NothingBoughtOrWatchedIsLostWhenTheStoreIsReadAgain) {
 
     // The program starts again on the same store file.
     engine::KeyValueStore::Current().Close();
-    engine::KeyValueStore::Current().Open(storeFile);
+    ASSERT_TRUE(engine::KeyValueStore::Current().Open(storeFile));
     engine::GameObject* again = engine::CreateObject("ControllersAgain");
     AssetController* catalogAgain = nullptr;
     {

@@ -31,7 +31,7 @@ protected:
         storeFile = engine::Paths::DataDir() / "widgets" / (name + ".sqlite");
         std::error_code ignored;
         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storeFile.string() + suffix, ignored);
-        engine::KeyValueStore::Current().Open(storeFile);
+        EXPECT_TRUE(engine::KeyValueStore::Current().Open(storeFile));
         GlobalController::ResetStatics();
         GlobalController::SetSound(&sounds);
     }
