@@ -49,14 +49,16 @@ def play(binary, checks, case, level, button, thumb, first_person, fault):
                       "the player's character, free to walk")
         time.sleep(0.5)
         for name, (ux, uy) in DRAGS:
-            before = game.settle(0.1)
-            game.drag(thumb[0], thumb[1], thumb[0] + ux * 100, thumb[1] + uy * 100, 0.15, 0.6)
-            after = game.settle(0.15)
-            if before.player is None or after.player is None:
-                raise driver.Failure(f"{case}: the player's character went away during the drag {name}")
-            moved = walk(before, after, first_person)
-            length = math.hypot(*moved)
-            enough = length >= (0.5 if first_person else 30)
+            for _ in range(2):  # a drag that hardly walked (a strike holds the stick) gets one more try
+                before = game.settle(0.1)
+                game.drag(thumb[0], thumb[1], thumb[0] + ux * 100, thumb[1] + uy * 100, 0.15, 0.6)
+                after = game.settle(0.15)
+                if before.player is None or after.player is None:
+                    raise driver.Failure(f"{case}: the player's character went away during the drag {name}")
+                moved = walk(before, after, first_person)
+                enough = math.hypot(*moved) >= (0.5 if first_person else 30)
+                if enough:
+                    break
             off = angle_between(moved, (ux, uy)) if enough else 180.0
             unit = "m" if first_person else "px"
             checks.check(f"{case}: drag {name}", enough and off <= MAX_ANGLE,
