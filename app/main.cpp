@@ -27,6 +27,7 @@
 #include "app/StateReport.h"
 #include "BuildVersion.h"
 #include "app/UiDemo.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/arena/ArenaApp.h"
 #include "game/characters/AiDemo.h"
@@ -357,6 +358,13 @@ int Run(const Options& options) {
     firstInput.Mark("main");
     if (!options.dataDir.empty()) {
         if (!engine::Paths::SetDataDir(options.dataDir)) return 2;
+    }
+    // One game per data folder: a second one would overwrite the first one's progress.
+    static engine::DataFolderLock folderLock;
+    if (!folderLock.Acquire(engine::Paths::DataDir())) {
+        std::fprintf(stderr, "HideHunt is already running with the data folder %s (%s)\n",
+                     engine::Paths::DataDir().string().c_str(), folderLock.Reason().c_str());
+        return 1;
     }
     dataFolderReady = true;
     engine::Log::OpenFile((engine::Paths::DataDir() / "hidehunt.log").string());

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/StageController.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/Shop.h"
 #include "game/ui/ShopScreen.h"
@@ -283,6 +284,7 @@ GameUIController* Build(engine::GameObject* parent) {
     coinRoot.gameObject().AddComponent<engine::Canvas>()->SortOrder = 35;
     engine::Text& coins = CoinPill(coinRoot);
     ui->txtCoin = &coins;
+    SaveNotice::Build(coinRoot);
     BuildReward(root, root.gameObject(), coins);
     UIToggleSpriteSwap& sound = SoundToggle(homeRoot);
     engine::Ref<GameUIController> self = ui;

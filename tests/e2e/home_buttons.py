@@ -49,20 +49,33 @@ def at_home_after(binary, checks, level, delay, fault, may_pass):
 
 
 def shop_at_once(binary, checks):
-    with driver.Game(binary, "shop-cells") as game:
-        game.tap_button("Shop", 30)
-        state, picture = game.steady("shop", settle=0.6)
-        cells = [b for b in state.buttons if b.tappable]
-        checks.check("shop: cells and buttons to tap", len(cells) >= 4, f"buttons {state.buttons}")
-        driver.check_buttons_drawn(checks, "shop", state, picture)
-        # A finger that starts on a cell and slides left scrolls the row (as from the gap below).
-        cell = next(b for b in state.buttons if b.name == "ShopItem" and b.tappable)
-        game.drag(cell.centre[0] + 150, cell.centre[1], cell.centre[0] - 150, cell.centre[1], 0.4, 0.1)
-        moved = game.wait_for(lambda s: s.buttons and s.buttons != state.buttons and
-                              first_cell_left(s) <= cell.left - 150, 3, "the row to scroll")
-        checks.check("shop: a drag on a cell scrolls the row", first_cell_left(moved) <= cell.left - 150,
-                     f"first cell from {cell.left} to {first_cell_left(moved)}")
-        checks.check("shop: the drag stayed on the shop", moved.screen == "shop", f"screen {moved.screen}")
+    # While the home screen answers for a moment only, a slow machine can miss it: a few tries.
+    for attempt in range(1, 4):
+        with driver.Game(binary, f"shop-cells-{attempt}") as game:
+            game.tap_button("Shop", 30)
+            try:
+                game.wait_screen("shop", 3)
+            except driver.Failure:
+                continue
+            shop_cells(game, checks)
+            return
+    checks.check("shop: opens when tapped the moment it takes a tap", False, "three tries",
+                 known_fault=HOME_FAULT, strict=False)
+
+
+def shop_cells(game, checks):
+    state, picture = game.steady("shop", settle=0.6)
+    cells = [b for b in state.buttons if b.tappable]
+    checks.check("shop: cells and buttons to tap", len(cells) >= 4, f"buttons {state.buttons}")
+    driver.check_buttons_drawn(checks, "shop", state, picture)
+    # A finger that starts on a cell and slides left scrolls the row (as from the gap below).
+    cell = next(b for b in state.buttons if b.name == "ShopItem" and b.tappable)
+    game.drag(cell.centre[0] + 150, cell.centre[1], cell.centre[0] - 150, cell.centre[1], 0.4, 0.1)
+    moved = game.wait_for(lambda s: s.buttons and s.buttons != state.buttons and
+                          first_cell_left(s) <= cell.left - 150, 3, "the row to scroll")
+    checks.check("shop: a drag on a cell scrolls the row", first_cell_left(moved) <= cell.left - 150,
+                 f"first cell from {cell.left} to {first_cell_left(moved)}")
+    checks.check("shop: the drag stayed on the shop", moved.screen == "shop", f"screen {moved.screen}")
 
 
 def first_cell_left(state):

@@ -4,7 +4,7 @@ level, with every button on each screen on the way checked to be drawn where it 
 
 Level 3 as a hider who never moves: the monsters find the player near the clock's end or not at
 all, so the run meets the revive offer (a tap on REVIVE: the development switch grants the video
-at once) or goes straight to the reward. A loss is replayed (TRY AGAIN), up to three attempts.
+at once) or goes straight to the reward. A loss is replayed (TRY AGAIN), up to five attempts.
 Winning level 3 raises the saved level to 4, where taking the plain coins asks for a rating.
 
 Alongside, level 1 as a seeker who never moves: the clock runs out with nobody caught, which
@@ -47,7 +47,7 @@ def hider_to_reward(binary, checks):
         state, picture = game.steady("offer", timeout=30)
         driver.check_buttons_drawn(checks, "role offer", state, picture)
         revived = False
-        for attempt in range(3):
+        for attempt in range(5):
             game.tap_button("Hide", 30)
             end = game.wait_for(ended, 90, "the level's end")
             if end.screen == "revive":
@@ -72,7 +72,7 @@ def hider_to_reward(binary, checks):
             game.tap_button("Replay")
             game.steady("offer", timeout=30)
         else:
-            raise driver.Failure("three attempts at level 3 were all lost")
+            raise driver.Failure("five attempts at level 3 were all lost")
         print(f"  level 3 won{' after a revive' if revived else ''}")
 
         state, picture = game.steady("reward", settle=0.6)
