@@ -30,6 +30,7 @@ def minimap_follows(binary, checks):
     # The factory's hider: first person with the mini-map, free to walk once it has its role.
     with driver.Game(binary, "minimap-follows", args=["--level", "7"]) as game:
         game.tap_button("Hide", 30)
+        game.dismiss_tutorial()
         game.wait_for(lambda s: s.player is not None and s.role != "None", 40, "the hider, free to walk")
         time.sleep(1.0)
         still = map_pixels(game.screenshot("map-before"))
