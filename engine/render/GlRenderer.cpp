@@ -39,18 +39,24 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
+uniform float uWorldTiling;  // world-laid textures: copies per metre
 out vec4 vAmbient;  // what the pixel shows in full shadow, fog included; alpha in w
 out vec3 vDirect;   // what the light adds where it reaches
 out vec2 vUV;
 out vec3 vShadow;
 out vec3 vFog;      // textured only: the fog's share, added after the texture
+#ifdef POINT_LIGHTS
+out vec3 vWorld;    // for the point lights, per pixel
+out vec3 vNormal;
+out vec3 vBase;     // the colour the point lights multiply, fog taken out
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 base = aColor * iColor;
     vec3 ambient = vec3(1.0);
     vec3 direct = vec3(0.0);
-#if defined(LIT) || defined(SHADOWS)
+#if defined(LIT) || defined(SHADOWS) || defined(WORLD_UV) || defined(POINT_LIGHTS)
     // Inverse-transpose of a rotation times a scale, without a matrix inverse.
     vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
     vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-12))));
@@ -74,7 +80,13 @@ void main() {
     fog = clamp((length(world.xyz - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
 #endif
 #ifdef TEXTURED
+#ifdef WORLD_UV
+    // Each face takes the two world axes across it, so that the texture keeps its size in metres.
+    vec3 axis = abs(n);
+    vUV = (axis.y >= max(axis.x, axis.z) ? world.xz : (axis.x >= axis.z ? world.zy : world.xy)) * uWorldTiling;
+#else
     vUV = aUV;
+#endif
     vAmbient = vec4(base.rgb * ambient * (1.0 - fog), base.a);
     vFog = uFogColor * fog;
 #else
@@ -82,6 +94,11 @@ void main() {
 #endif
 #ifdef LIT
     vDirect = base.rgb * direct * (1.0 - fog);
+#endif
+#ifdef POINT_LIGHTS
+    vWorld = world.xyz;
+    vNormal = dot(n, uCameraPosition - world.xyz) < 0.0 ? -n : n;
+    vBase = base.rgb * (1.0 - fog);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -100,6 +117,30 @@ in vec3 vDirect;
 in vec2 vUV;
 in vec3 vShadow;
 in vec3 vFog;
+#ifdef POINT_LIGHTS
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vBase;
+uniform vec4 uPointPosition[4];  // xyz; w: 1 / range^2
+uniform vec3 uPointColor[4];     // black for an unused slot
+uniform vec4 uPointSpot[4];      // the spot's axis; w: cosine of its half angle (-2: all around)
+uniform float uPointSpotScale[4];  // 1 / (inner cosine - outer cosine)
+// Light of the point lights at this pixel: a smooth fall to nothing at the range, a soft Lambert
+// term (so that a lamp does not light the far side of a wall) and the spot's cone.
+vec3 PointLights() {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        vec3 d = uPointPosition[i].xyz - vWorld;
+        float d2 = dot(d, d);
+        float inverse = inversesqrt(d2 + 1e-4);
+        float reach = clamp(1.0 - d2 * uPointPosition[i].w, 0.0, 1.0);
+        float facing = clamp(dot(vNormal, d) * inverse * 0.8 + 0.2, 0.0, 1.0);
+        float cone = clamp((dot(d, -uPointSpot[i].xyz) * inverse - uPointSpot[i].w) * uPointSpotScale[i], 0.0, 1.0);
+        sum += uPointColor[i] * (reach * reach * facing * cone);
+    }
+    return sum;
+}
+#endif
 out vec4 oColor;
 float Shadow() {
     vec3 p = vShadow;
@@ -126,6 +167,9 @@ void main() {
     vec3 color = vAmbient.rgb + vDirect;
 #else
     vec3 color = vAmbient.rgb;  // unlit: the colour as it is, fogged
+#endif
+#ifdef POINT_LIGHTS
+    color += vBase * PointLights();
 #endif
     float alpha = vAmbient.a;
 #ifdef TEXTURED
@@ -302,7 +346,8 @@ struct MeshProgram {
     GLuint id = 0;
     uint64_t pass = 0;  // the camera pass whose uniforms it holds
     GLint viewProjection, shadowTexture, normalOffset, texture, shadowMap, alphaTexture, lightDirection, lightColor,
-        ambientSky, ambientGround, fogColor, fogRange, cameraPosition, shadowStrength, shadowTexel, grey;
+        ambientSky, ambientGround, fogColor, fogRange, cameraPosition, shadowStrength, shadowTexel, grey, worldTiling,
+        pointPosition, pointColor, pointSpot, pointSpotScale;
     void Locate() {
         auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
         viewProjection = at("uViewProjection");
@@ -321,6 +366,11 @@ struct MeshProgram {
         shadowStrength = at("uShadowStrength");
         shadowTexel = at("uShadowTexel");
         grey = at("uGrey");
+        worldTiling = at("uWorldTiling");
+        pointPosition = at("uPointPosition");
+        pointColor = at("uPointColor");
+        pointSpot = at("uPointSpot");
+        pointSpotScale = at("uPointSpotScale");
     }
 };
 
@@ -627,6 +677,12 @@ private:
             glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.width, t.height, 0, alpha ? GL_RED : GL_RGBA,
                          GL_UNSIGNED_BYTE, flipped.data());
             SetSampling(source.filter, source.repeat);
+            if (source.mipmaps) {
+                glGenerateMipmap(GL_TEXTURE_2D);
+                // The nearest of the smaller copies: no blend between two of them (half the reads).
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                                source.filter == TextureFilter::Nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
+            }
         }
         t.version = source.Version();
         return t;
@@ -769,7 +825,7 @@ private:
         MeshProgram* program = nullptr;
         for (uint32_t i = 0; i < pass.batchCount; ++i) {
             const DrawBatch& batch = frame.batches[pass.firstBatch + i];
-            int variant = VariantOf(batch, frame.softShadows, frame.grey > 0.0f);
+            int variant = VariantOf(batch, frame.softShadows, frame.grey > 0.0f, pass.lightCount > 0);
             if (variant != lastVariant) {
                 program = &UseVariant(variant);
                 lastVariant = variant;
@@ -783,6 +839,7 @@ private:
                 BindTexture(batch.texture);
                 glUniform1f(program->alphaTexture,
                             batch.texture && batch.texture->Format() == TextureFormat::Alpha8 ? 1.0f : 0.0f);
+                if (variant & kWorldUV) glUniform1f(program->worldTiling, 1.0f / batch.texture->worldMetres);
                 lastTexture = batch.texture;
             }
             DrawBatchGeometry(batch);
@@ -808,11 +865,23 @@ private:
         return p.id ? p : particles[0];
     }
 
-    enum Variant { kLit = 1, kShadows = 2, kFog = 4, kTextured = 8, kSoftShadows = 16, kGrey = 32, kVariantCount = 64 };
+    enum Variant {
+        kLit = 1,
+        kShadows = 2,
+        kFog = 4,
+        kTextured = 8,
+        kSoftShadows = 16,
+        kGrey = 32,
+        kWorldUV = 64,
+        kPointLights = 128,
+        kVariantCount = 256
+    };
 
-    static int VariantOf(const DrawBatch& batch, bool softShadows, bool grey) {
+    static int VariantOf(const DrawBatch& batch, bool softShadows, bool grey, bool pointLights) {
         int variant = grey ? kGrey : 0;
         if (batch.flags & kDrawLit) variant |= kLit;
+        if ((batch.flags & kDrawLit) && pointLights) variant |= kPointLights;
+        if (batch.texture && batch.texture->worldMetres > 0.0f) variant |= kWorldUV;
         if ((batch.flags & kDrawLit) && (batch.flags & kDrawReceiveShadows)) variant |= softShadows ? kShadows | kSoftShadows : kShadows;
         if (batch.flags & kDrawFog) variant |= kFog;
         if (batch.texture) variant |= kTextured;
@@ -830,6 +899,8 @@ private:
             if (variant & kTextured) defines += "#define TEXTURED\n";
             if (variant & kSoftShadows) defines += "#define SOFT_SHADOWS\n";
             if (variant & kGrey) defines += "#define GREY\n";
+            if (variant & kWorldUV) defines += "#define WORLD_UV\n";
+            if (variant & kPointLights) defines += "#define POINT_LIGHTS\n";
             p.id = Link(kMeshVertex, kMeshFragment, defines);
             if (p.id) p.Locate();
             else variantFailed[variant] = true;
@@ -866,6 +937,28 @@ private:
         // A small push along the normal keeps lit faces out of their own shadow.
         glUniform1f(p.normalOffset, 0.02f);
         glUniform1f(p.grey, frame.grey);
+        if (p.pointPosition >= 0) {
+            float position[4 * kMaxPassLights] = {}, color[3 * kMaxPassLights] = {}, spot[4 * kMaxPassLights] = {},
+                  spotScale[kMaxPassLights] = {};
+            for (int i = 0; i < kMaxPassLights; ++i) {
+                spot[i * 4 + 2] = 1.0f;
+                spot[i * 4 + 3] = -2.0f;
+                spotScale[i] = 1.0f;
+                position[i * 4 + 3] = 1.0f;
+                if (i >= pass.lightCount) continue;  // black: lights nothing
+                const PassLight& l = pass.lights[i];
+                position[i * 4] = l.position.x, position[i * 4 + 1] = l.position.y, position[i * 4 + 2] = l.position.z;
+                position[i * 4 + 3] = l.inverseRangeSquared;
+                color[i * 3] = l.color.r, color[i * 3 + 1] = l.color.g, color[i * 3 + 2] = l.color.b;
+                spot[i * 4] = l.direction.x, spot[i * 4 + 1] = l.direction.y, spot[i * 4 + 2] = l.direction.z;
+                spot[i * 4 + 3] = l.outerCosine;
+                spotScale[i] = 1.0f / std::max(l.innerCosine - l.outerCosine, 1e-3f);
+            }
+            glUniform4fv(p.pointPosition, kMaxPassLights, position);
+            glUniform3fv(p.pointColor, kMaxPassLights, color);
+            glUniform4fv(p.pointSpot, kMaxPassLights, spot);
+            glUniform1fv(p.pointSpotScale, kMaxPassLights, spotScale);
+        }
         return p;
     }
 

@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PointLight.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -178,6 +179,8 @@ void RenderSystem::Register(Light& l) { Append(lights, l); }
 void RenderSystem::Unregister(Light& l) { RemoveAt(lights, l); }
 void RenderSystem::Register(ParticleSystem& p) { Append(particleSystems, p); }
 void RenderSystem::Unregister(ParticleSystem& p) { RemoveAt(particleSystems, p); }
+void RenderSystem::Register(PointLight& l) { Append(pointLights, l); }
+void RenderSystem::Unregister(PointLight& l) { RemoveAt(pointLights, l); }
 
 void RenderSystem::OnUpdate(Engine&) {
     const float dt = Time::DeltaTime();
@@ -326,6 +329,7 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
 
     const Matrix4 viewProjection = pass.projection * pass.view;
     const Frustum frustum(viewProjection);
+    if (light) PickPointLights(pass, camera);
     const float pixelsPerMetre = PixelsPerMetre(pass.projection, pass.viewportHeight);
     const Vector3 forward = camera.transform().Forward();
     // Opaque items first, sorted into batches; then transparent ones, back to front.
@@ -377,6 +381,52 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
     pass.particleBatchCount = static_cast<uint32_t>(frame.particleBatches.size()) - pass.firstParticleBatch;
     stats.particleDrawCalls += static_cast<int>(pass.particleBatchCount);
     frame.cameras.push_back(pass);
+}
+
+// The point lights nearest to the camera whose reach touches its view. When more could light it
+// than the pass carries, each one's weight falls to 0 as it comes within `pointLightFade` of the
+// first light left out, so that a light leaving the set (or entering it) does so unseen.
+void RenderSystem::PickPointLights(CameraPass& pass, const Camera& camera) {
+    pass.lightCount = 0;
+    const int wanted = std::clamp(settings.pointLightsPerCamera, 0, kMaxPassLights);
+    if (wanted == 0 || pointLights.empty()) return;
+    const Frustum frustum(pass.projection * pass.view);
+    struct Candidate {
+        const PointLight* light;
+        float distance;
+    };
+    Candidate best[kMaxPassLights + 1];
+    int count = 0;
+    for (const PointLight* l : pointLights) {
+        if (!(l->intensity > 0.0f)) continue;
+        if (!(camera.cullingMask & (1u << (l->gameObject().layer & 31)))) continue;
+        const float range = std::max(l->range, 0.1f);
+        const Vector3 position = l->transform().Position();
+        if (!frustum.Visible(Bounds{position, Vector3(range)})) continue;
+        const float distance = glm::length(position - pass.position);
+        if (count == wanted + 1 && !(distance < best[wanted].distance)) continue;
+        if (count < wanted + 1) ++count;
+        int i = count - 1;
+        for (; i > 0 && best[i - 1].distance > distance; --i) best[i] = best[i - 1];
+        best[i] = {l, distance};
+    }
+    const bool crowded = count > wanted;
+    const float fade = std::max(settings.pointLightFade, 1e-3f);
+    for (int i = 0; i < std::min(count, wanted); ++i) {
+        const PointLight& l = *best[i].light;
+        const float weight = crowded ? std::clamp((best[wanted].distance - best[i].distance) / fade, 0.0f, 1.0f) : 1.0f;
+        if (weight <= 0.0f) continue;
+        PassLight& out = pass.lights[pass.lightCount++];
+        const float range = std::max(l.range, 0.1f);
+        out.position = l.transform().Position();
+        out.inverseRangeSquared = 1.0f / (range * range);
+        const float k = l.intensity * weight;
+        out.color = Color(l.color.r * k, l.color.g * k, l.color.b * k, 1.0f);
+        out.direction = Vec3::Normalized(l.transform().Forward());
+        out.outerCosine = l.SpotOuterCosine();
+        out.innerCosine = l.SpotInnerCosine();
+    }
+    stats.pointLights += pass.lightCount;
 }
 
 void RenderSystem::BuildShadows(const Light& light, const Camera* mainCamera) {

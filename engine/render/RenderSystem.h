@@ -18,6 +18,7 @@ namespace engine {
 class Camera;
 class Light;
 class MeshRenderer;
+class PointLight;
 class ParticleSystem;
 struct DrawItem;  // the render system's own sorting record
 
@@ -58,6 +59,12 @@ struct RenderSettings {
     // pixels do not show on the small characters of the top-down view (outlines lit per vertex,
     // no edges drawn) and halve their triangles; in the shadow map one texel is allowed.
     float detailTolerance = 2.0f;
+    // How many point lights (lamps, torches) a camera takes, the nearest to it that can light
+    // what it sees (0 to kMaxPassLights). Each costs every lit pixel a few operations; frames
+    // without a point light in reach pay nothing.
+    int pointLightsPerCamera = kMaxPassLights;
+    // Metres over which a light fades out as a nearer one is about to take its place.
+    float pointLightFade = 3.0f;
 };
 
 struct RenderStats {
@@ -72,6 +79,7 @@ struct RenderStats {
     bool shadowMapDrawn = false;  // the shadow map was drawn this frame (not kept from an earlier one)
     int particles = 0;
     int cameras = 0;
+    int pointLights = 0;         // point lights sent to the renderer (summed over cameras)
 };
 
 class RenderSystem : public EngineSystem {
@@ -130,6 +138,9 @@ public:
     void Unregister(Light& light);
     void Register(ParticleSystem& system);
     void Unregister(ParticleSystem& system);
+    void Register(PointLight& light);
+    void Unregister(PointLight& light);
+    const std::vector<PointLight*>& PointLights() const { return pointLights; }
     const std::vector<Camera*>& Cameras() const { return cameras; }
     const std::vector<Light*>& Lights() const { return lights; }
     const std::vector<MeshRenderer*>& Renderers() const { return renderers; }
@@ -159,6 +170,7 @@ private:
     uint64_t StaticCasterSignature(const Light& light) const;
     void AddShadowCasters(const Matrix4& viewProjection, bool staticOnly, float texelsPerMetre);
     void BuildParticles();
+    void PickPointLights(CameraPass& pass, const Camera& camera);
     void AddBatches(std::vector<DrawItem>& items, bool sortBackToFront);
 
     Engine& engine;
@@ -170,6 +182,7 @@ private:
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<ParticleSystem*> particleSystems;
+    std::vector<PointLight*> pointLights;
     std::vector<Painter> painters;
     int nextPainterId = 1;
     DrawList2D interface;

@@ -56,6 +56,19 @@ struct ParticleBatch {
     uint32_t quadCount = 0;
 };
 
+// The most point lights one camera pass carries.
+inline constexpr int kMaxPassLights = 4;
+
+// A point light as a camera pass carries it to the backend.
+struct PassLight {
+    Vector3 position{0.0f};
+    float inverseRangeSquared = 1.0f;  // 1 / range^2: the light is gone at that distance
+    Color color;                       // colour times intensity times the fade weight (alpha unused)
+    Vector3 direction{0, 0, 1};        // a spot's axis (unit)
+    float outerCosine = -2.0f;         // cosine of the cone's half angle; -2: all around
+    float innerCosine = -1.0f;         // cosine where the cone's soft edge starts
+};
+
 struct CameraPass {
     Matrix4 view{1.0f};
     Matrix4 projection{1.0f};
@@ -72,6 +85,9 @@ struct CameraPass {
     // Reads the map with one nearest comparison instead of the 2 x 2 filter: wherever this
     // camera can see a shadow, a map texel is about a pixel or smaller, so the filter would not show.
     bool sharpShadows = false;
+    // The point lights that light this pass's lit batches, nearest first.
+    PassLight lights[kMaxPassLights];
+    int lightCount = 0;
 };
 
 struct RenderFrame {

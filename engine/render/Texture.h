@@ -47,6 +47,14 @@ public:
     TextureFilter filter = TextureFilter::Linear;
     // Repeat (true) or clamp to edge (false).
     bool repeat = false;
+    // Smaller copies for what is far away or seen at a slant (no shimmer on a tiled wall); a
+    // plain texture only, built when the pixels are uploaded.
+    bool mipmaps = false;
+    // Above 0: the texture is laid over the world rather than by the mesh's coordinates, one
+    // copy every `worldMetres` metres along the two world axes across each face (a face looking
+    // up or down takes x and z, one facing x takes z and y, one facing z takes x and y), so that
+    // a long wall and a small crate show it at the same size. Set `repeat` with it.
+    float worldMetres = 0.0f;
 
     // CPU pixels, rows from the top of the image down (empty for render targets).
     const std::vector<uint8_t>& Pixels() const { return pixels; }

@@ -8,6 +8,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Material.h"
+#include "engine/render/PointLight.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -87,19 +88,20 @@ void FillCommon(HyperCharacter& c, const CharacterTuning& t, float speed) {
 }
 
 // Body, agent, model, animation driver, hit box, shield, marker, boost trail, blood.
-// The torch the killer mode switches on in first person: a soft pool of warm light on the floor
-// ahead, turning with the body. It adds light (additive, no fog, no shadows), so it brightens
-// whatever floor it falls on; walls in front hide it. Hidden until a mode shows it.
+// The torch the killer mode switches on in first person: a spot light from the eyes, tilted a
+// little down and turning with the body, that lights what it falls on per pixel and fades with
+// distance, so that even a wall right in front shows a pool of light and its texture. The mode
+// gives it the level look's colour and reach. Hidden until a mode shows it.
 void BuildTorch(GameObject& root, const GameObject& eyes, HyperCharacter& c) {
     GameObject* torch = Child(root, "TorchLight", eyes.transform.LocalPosition());
-    // The pool lies on the floor in front of the feet.
-    const float eyeHeight = eyes.transform.LocalPosition().y;
-    GameObject* pool = Child(*torch, "Pool", {0.0f, 0.04f - eyeHeight, 4.6f});
-    auto poolMaterial = engine::Material::CreateGlow(Color::Hex(0xFFD98A, 0.5f));
-    poolMaterial->doubleSided = true;
-    poolMaterial->texture = engine::Texture::SoftDot(64);
-    static const auto poolMesh = engine::Mesh::Plane(5.0f, 7.5f, 1);
-    Draw(*pool, poolMesh, poolMaterial)->castShadows = false;
+    GameObject* beam = Child(*torch, "Beam", {0.0f, 0.05f, 0.1f});
+    beam->transform.SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
+    auto* light = beam->AddComponent<engine::PointLight>();
+    light->color = Color::Hex(0xFFE3B5);
+    light->intensity = 1.6f;
+    light->range = 11.0f;
+    light->spotAngle = 70.0f;
+    light->spotSoftness = 25.0f;
     torch->SetActive(false);
     c.TorchLight = torch;
 }

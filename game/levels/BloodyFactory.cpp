@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/PointLight.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/camera/CameraController.h"
@@ -21,8 +23,6 @@ namespace {
 
 CameraController* Rig() { return CameraController::Instance(); }
 
-// The factory's night: the haze and the empty space above the halls.
-constexpr engine::Color kNight = engine::Color::Hex(0x14151B);
 // Degrees the first-person camera looks down from the eyes' own pitch.
 constexpr float kLookDown = 8.0f;
 
@@ -34,28 +34,42 @@ void BloodyFactory::RegisterMode() {
     });
 }
 
+const FactoryLook& BloodyFactory::Look() const {
+    const std::vector<FactoryLook>& table = FactoryLooks::Table();
+    const FactoryLook* look =
+        Definition ? FactoryLooks::Find(table, Definition->Look, Definition->Title) : nullptr;
+    return look ? *look : table.front();
+}
+
 void BloodyFactory::DarkenScene() {
     if (sceneDarkened) return;
     engine::RenderSystem& render = engine::RenderSystem::Current();
     savedSettings = render.settings;
     sceneDarkened = true;
-    // Concrete dusk: a dim cool fill, and a dark haze that swallows the far end of the halls,
-    // so that the lamps and the torch's pool of light carry the picture.
+    // The level's look: a dim fill, a haze of its own colour that swallows the far end of the
+    // halls, and weak daylight, so that the lamps and the torch carry the picture.
+    const FactoryLook& look = Look();
     engine::RenderSettings& s = render.settings;
-    s.ambientSky = engine::Color::Hex(0x4A5064);
-    s.ambientGround = engine::Color::Hex(0x2E2A28);
+    s.ambientSky = look.AmbientSky;
+    s.ambientGround = look.AmbientGround;
     s.fog = true;
-    s.fogColor = kNight;
-    s.fogStart = 9.0f;
-    s.fogEnd = 30.0f;
+    s.fogColor = look.Fog;
+    s.fogStart = look.FogStart;
+    s.fogEnd = look.FogEnd;
+    if (engine::Light* sun = engine::Light::Main()) {
+        savedDaylight = sun->intensity;
+        daylight = sun;
+        sun->intensity = look.Daylight;
+    }
     // The halls have no sky: the game camera clears to the haze's colour.
     if (CameraController* rig = Rig())
-        if (engine::Camera* camera = rig->GameCamera.Get()) camera->backgroundColor = kNight;
+        if (engine::Camera* camera = rig->GameCamera.Get()) camera->backgroundColor = look.Fog;
 }
 
 void BloodyFactory::OnDestroy() {
     // The render settings are the engine's (the camera goes with the scene).
     if (sceneDarkened) engine::RenderSystem::Current().settings = savedSettings;
+    if (engine::Light* sun = daylight.Get(); sun && sceneDarkened) sun->intensity = savedDaylight;
     sceneDarkened = false;
     // The music source outlives the level: the factory's music must not run on into the next.
     if (engine::AudioSource* music = asBgm.Get(); music && music->IsPlaying()) music->Stop();
@@ -199,7 +213,17 @@ void BloodyFactory::CamFollowPlayer() {
 void BloodyFactory::OnCameraInEyes() {
     HyperCharacter* player = Player.Get();
     if (!player) return;
-    if (engine::GameObject* torch = player->TorchLight.Get()) torch->SetActive(true);
+    if (engine::GameObject* torch = player->TorchLight.Get()) {
+        // The torch shines in the look's colour and reach.
+        const FactoryLook& look = Look();
+        if (auto* beam = torch->GetComponentInChildren<engine::PointLight>(true)) {
+            beam->color = look.TorchColor;
+            beam->intensity = look.TorchIntensity;
+            beam->range = look.TorchRange;
+            beam->spotAngle = look.TorchAngle;
+        }
+        torch->SetActive(true);
+    }
     player->SetVisibility(false);
     player->SetArmsActive(true);
     // Its own vision drawn on the floor would cover the view from inside; it still sees.

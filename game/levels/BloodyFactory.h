@@ -10,9 +10,11 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
+#include "game/levels/FactoryLook.h"
 #include "game/levels/SingleLevel.h"
 
 class UIBloodyFactory;
@@ -84,6 +86,10 @@ private:
     engine::Ref<engine::GameObject> lossView;
     // The factory's darker light while the level lives (restored when it goes).
     void DarkenScene();
+    // The level's look (assets/looks.json), the table's first when the level names none it has.
+    const FactoryLook& Look() const;
     bool sceneDarkened = false;
     engine::RenderSettings savedSettings;
+    engine::Ref<engine::Light> daylight;
+    float savedDaylight = 0.55f;
 };

@@ -168,6 +168,8 @@ struct LevelFile {
     std::string Mode = "HideNSeek";  // HideNSeek or BloodyFactory
     std::string Title;
     std::string Icon;
+    // The killer mode's look: a name from assets/looks.json; empty: one picked by the title.
+    std::string Look;
     int32_t StageDuration = 60;  // seconds of the level clock
     int32_t StartCountdown = 5;  // seconds of the hiding countdown
     float SpeedUpOffer = 1.5f;   // speed the speed-up offer gives
@@ -188,6 +190,7 @@ struct LevelFile {
         visit("Mode", self.Mode, LevelLimits::Text);
         visit("Title", self.Title, LevelLimits::Text);
         visit("Icon", self.Icon, LevelLimits::Text);
+        visit("Look", self.Look, LevelLimits::Text);
         visit("StageDuration", self.StageDuration, engine::Json::Range(1, LevelLimits::StageSeconds));
         visit("StartCountdown", self.StartCountdown, engine::Json::Range(0, LevelLimits::CountdownSeconds));
         visit("SpeedUpOffer", self.SpeedUpOffer, engine::Json::Range(0, 10));

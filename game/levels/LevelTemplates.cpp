@@ -16,6 +16,7 @@
 #include "game/flow/Constants.h"
 #include "game/levels/BoostItem.h"
 #include "game/levels/Door.h"
+#include "game/levels/FactoryDressing.h"
 #include "game/levels/Loot.h"
 #include "game/levels/TileFloor.h"
 #include "engine/storage/Json.h"
@@ -262,7 +263,16 @@ void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file) {
                 engine::NavMeshArea::NotWalkable);
     BuildPieces(root, art, "Props", file->Props, "Prop", engine::Color::Hex(0xB08A62), false, nullptr,
                 engine::NavMeshArea::NotWalkable);
-    BuildLampLight(root, art, file->Props);
+    // The killer mode's factory is dressed in its look (textures, flickering lamps, signs);
+    // elsewhere a lamp casts a soft pool.
+    if (mode == GameMode::BloodyFactory) {
+        if (const FactoryLook* look = FactoryLooks::Find(FactoryLooks::Table(), file->Look, file->Title))
+            FactoryDressing::Dress(root, *file, *look);
+        else
+            BuildLampLight(root, art, file->Props);
+    } else {
+        BuildLampLight(root, art, file->Props);
+    }
     BuildPieces(root, art, "MudTraps", file->MudTraps, "Mud", engine::Color::Hex(0x7A5C3E), true, Constants::Tag::Trap,
                 engine::NavMeshArea::Ignore);
 
