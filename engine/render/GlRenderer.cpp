@@ -121,15 +121,16 @@ in vec3 vFog;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vBase;
-uniform vec4 uPointPosition[4];  // xyz; w: 1 / range^2
-uniform vec3 uPointColor[4];     // black for an unused slot
-uniform vec4 uPointSpot[4];      // the spot's axis; w: cosine of its half angle (-2: all around)
-uniform float uPointSpotScale[4];  // 1 / (inner cosine - outer cosine)
+// POINT_LIGHTS is the number of lights the variant adds up (1, 2 or 4): a fixed loop.
+uniform vec4 uPointPosition[POINT_LIGHTS];  // xyz; w: 1 / range^2
+uniform vec3 uPointColor[POINT_LIGHTS];     // black for an unused slot
+uniform vec4 uPointSpot[POINT_LIGHTS];      // the spot's axis; w: cosine of its half angle (-2: all around)
+uniform float uPointSpotScale[POINT_LIGHTS];  // 1 / (inner cosine - outer cosine)
 // Light of the point lights at this pixel: a smooth fall to nothing at the range, a soft Lambert
 // term (so that a lamp does not light the far side of a wall) and the spot's cone.
 vec3 PointLights() {
     vec3 sum = vec3(0.0);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = uPointPosition[i].xyz - vWorld;
         float d2 = dot(d, d);
         float inverse = inversesqrt(d2 + 1e-4);
@@ -825,7 +826,7 @@ private:
         MeshProgram* program = nullptr;
         for (uint32_t i = 0; i < pass.batchCount; ++i) {
             const DrawBatch& batch = frame.batches[pass.firstBatch + i];
-            int variant = VariantOf(batch, frame.softShadows, frame.grey > 0.0f, pass.lightCount > 0);
+            int variant = VariantOf(batch, frame.softShadows, frame.grey > 0.0f, pass.lightCount);
             if (variant != lastVariant) {
                 program = &UseVariant(variant);
                 lastVariant = variant;
@@ -873,14 +874,21 @@ private:
         kSoftShadows = 16,
         kGrey = 32,
         kWorldUV = 64,
-        kPointLights = 128,
-        kVariantCount = 256
+        // Two bits: how many point lights the variant adds up (none, 1, 2 or 4).
+        kPointLightShift = 7,
+        kPointLightBits = 3 << kPointLightShift,
+        kVariantCount = 512
     };
+    static int PointLightSlots(int variant) {
+        static constexpr int kSlots[4] = {0, 1, 2, 4};
+        return kSlots[(variant & kPointLightBits) >> kPointLightShift];
+    }
 
-    static int VariantOf(const DrawBatch& batch, bool softShadows, bool grey, bool pointLights) {
+    static int VariantOf(const DrawBatch& batch, bool softShadows, bool grey, int pointLights) {
         int variant = grey ? kGrey : 0;
         if (batch.flags & kDrawLit) variant |= kLit;
-        if ((batch.flags & kDrawLit) && pointLights) variant |= kPointLights;
+        if ((batch.flags & kDrawLit) && pointLights > 0)
+            variant |= (pointLights == 1 ? 1 : pointLights == 2 ? 2 : 3) << kPointLightShift;
         if (batch.texture && batch.texture->worldMetres > 0.0f) variant |= kWorldUV;
         if ((batch.flags & kDrawLit) && (batch.flags & kDrawReceiveShadows)) variant |= softShadows ? kShadows | kSoftShadows : kShadows;
         if (batch.flags & kDrawFog) variant |= kFog;
@@ -900,7 +908,7 @@ private:
             if (variant & kSoftShadows) defines += "#define SOFT_SHADOWS\n";
             if (variant & kGrey) defines += "#define GREY\n";
             if (variant & kWorldUV) defines += "#define WORLD_UV\n";
-            if (variant & kPointLights) defines += "#define POINT_LIGHTS\n";
+            if (const int slots = PointLightSlots(variant)) defines += "#define POINT_LIGHTS " + std::to_string(slots) + "\n";
             p.id = Link(kMeshVertex, kMeshFragment, defines);
             if (p.id) p.Locate();
             else variantFailed[variant] = true;
@@ -937,7 +945,7 @@ private:
         // A small push along the normal keeps lit faces out of their own shadow.
         glUniform1f(p.normalOffset, 0.02f);
         glUniform1f(p.grey, frame.grey);
-        if (p.pointPosition >= 0) {
+        if (const int slots = PointLightSlots(variant); slots > 0 && p.pointPosition >= 0) {
             float position[4 * kMaxPassLights] = {}, color[3 * kMaxPassLights] = {}, spot[4 * kMaxPassLights] = {},
                   spotScale[kMaxPassLights] = {};
             for (int i = 0; i < kMaxPassLights; ++i) {
@@ -954,10 +962,10 @@ private:
                 spot[i * 4 + 3] = l.outerCosine;
                 spotScale[i] = 1.0f / std::max(l.innerCosine - l.outerCosine, 1e-3f);
             }
-            glUniform4fv(p.pointPosition, kMaxPassLights, position);
-            glUniform3fv(p.pointColor, kMaxPassLights, color);
-            glUniform4fv(p.pointSpot, kMaxPassLights, spot);
-            glUniform1fv(p.pointSpotScale, kMaxPassLights, spotScale);
+            glUniform4fv(p.pointPosition, slots, position);
+            glUniform3fv(p.pointColor, slots, color);
+            glUniform4fv(p.pointSpot, slots, spot);
+            glUniform1fv(p.pointSpotScale, slots, spotScale);
         }
         return p;
     }

@@ -22,7 +22,7 @@ float PointLight::SpotInnerCosine() const {
     const float half = spotAngle * 0.5f;
     const float inner = std::max(half - std::clamp(spotSoftness, 0.0f, half), 0.0f);
     // A hard edge still gets a sliver of softness, so that the divide in the shader is finite.
-    return std::min(std::cos(glm::radians(inner)), std::cos(glm::radians(half)) + 1e-3f);
+    return std::max(std::cos(glm::radians(inner)), std::cos(glm::radians(half)) + 1e-3f);
 }
 
 }  // namespace engine

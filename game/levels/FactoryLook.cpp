@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -200,12 +201,16 @@ float Draw(uint32_t seed, uint32_t a, uint32_t b) { return Unit(Mix(seed, a, b))
 
 bool IsBeacon(uint32_t seed, int lamp, int lampCount, float share) {
     if (!(share > 0.0f) || lamp < 0 || lamp >= lampCount) return false;
-    auto drawn = [&](int i) { return Unit(Mix(seed, static_cast<uint32_t>(i), 0xA1A2u)) < share; };
-    if (drawn(lamp)) return true;
-    if (lamp != 0) return false;
-    for (int i = 1; i < lampCount; ++i)
-        if (drawn(i)) return false;
-    return true;  // none drawn: the first lamp warns
+    // The lamps in an order drawn from the seed; the first `wanted` of that order warn.
+    const int wanted = std::max(1, static_cast<int>(std::lround(std::min(share, 1.0f) * lampCount)));
+    auto key = [&](int i) { return Mix(seed, static_cast<uint32_t>(i), 0xA1A2u); };
+    const uint32_t mine = key(lamp);
+    int before = 0;
+    for (int i = 0; i < lampCount; ++i) {
+        const uint32_t other = key(i);
+        before += other < mine || (other == mine && i < lamp) ? 1 : 0;
+    }
+    return before < wanted;
 }
 
 }  // namespace FactoryLooks

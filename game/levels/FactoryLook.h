@@ -100,9 +100,10 @@ struct FactoryLook {
 
 namespace FactoryLooks {
 
-// Reads a look table; problems are "Looks[i].Field: reason" texts (a bad value keeps the
-// field's default, an entry without a name or with a name seen before is left out). Empty
-// when the text is not a table at all.
+// Reads a look table; problems are "Looks[i].Field: reason" texts. A colour, texture name or
+// fog range that cannot be used keeps the field's default; an entry with a number out of its
+// range or a value of the wrong type, without a name, or with a name seen before is left out.
+// Empty when the text is not a table at all.
 std::vector<FactoryLook> Parse(std::string_view text, std::vector<std::string>& problems);
 
 // The table of assets/looks.json, read once (its problems logged then); at least one look: a
@@ -112,7 +113,8 @@ const std::vector<FactoryLook>& Table();
 const std::vector<std::string>& TableProblems();
 
 // The look a level gets: the one it names, or when it names none, one picked by its title (the
-// same title always gets the same look). Null for a name the table lacks.
+// same title always gets the same look). Null for a name the table lacks (the level check
+// reports it; the game then uses the table's first look).
 const FactoryLook* Find(const std::vector<FactoryLook>& table, std::string_view name, std::string_view title);
 
 // A lamp's light at `seconds` as a share of its full intensity, in [1 - depth, 1]: a steady
@@ -121,8 +123,8 @@ const FactoryLook* Find(const std::vector<FactoryLook>& table, std::string_view 
 float Flicker(uint32_t seed, int lamp, double seconds, float depth, float rate);
 // A warning beacon's light at `seconds`, in [0.12, 1]: a turning beam's sweep.
 float Beacon(uint32_t seed, int lamp, double seconds);
-// Whether lamp `lamp` of a level is a red warning beacon: about `share` of them, and at least
-// one in any level with lamps and a share above 0 (lamp 0 when the draw gave none).
+// Whether lamp `lamp` of `lampCount` is a red warning beacon: `share` of them, rounded, and at
+// least one when the share is above 0; which ones the seed decides.
 bool IsBeacon(uint32_t seed, int lamp, int lampCount, float share);
 // A number in [0, 1) drawn from the seed and two keys alone (where a sign or a stain goes).
 float Draw(uint32_t seed, uint32_t a, uint32_t b);

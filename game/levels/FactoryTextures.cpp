@@ -118,7 +118,7 @@ Texel Shade(Kind kind, uint32_t seed, float u, float v) {
     }
     case Kind::Panel: {
         if (v < 0.11f) {  // the kick strip
-            Rgb s = Stripes(u, v, 0.08f);
+            Rgb s = Stripes(u, v, 1.0f / 16);
             return {Scale(s, 0.75f + 0.25f * grain)};
         }
         Rgb c = Scale(Rgb{0.78f, 0.80f, 0.82f}, 0.7f + 0.25f * grain + 0.06f * fine);
@@ -189,7 +189,7 @@ Texel Shade(Kind kind, uint32_t seed, float u, float v) {
         return {c};
     }
     case Kind::Hazard: {
-        if (v < 0.3f) return {Scale(Stripes(u, v, 0.12f), 0.8f + 0.2f * grain)};
+        if (v < 0.3f) return {Scale(Stripes(u, v, 0.125f), 0.8f + 0.2f * grain)};
         Rgb c = Scale(Rgb{0.86f, 0.86f, 0.84f}, 0.7f + 0.28f * grain);
         if (v < 0.32f) c = Scale(c, 0.4f);
         return {Mix(c, kRust, 0.5f * Streaks(seed, u, v))};

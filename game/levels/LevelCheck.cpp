@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/storage/Json.h"
+#include "game/levels/FactoryLook.h"
 
 namespace LevelCheck {
 namespace {
@@ -183,6 +184,10 @@ std::vector<Problem> CheckLevel(const LevelFile& level, const std::string& file)
     if (level.Floor.empty()) add("Floor", "a level needs at least one floor piece");
     if (level.Humans.empty()) add("Humans", "a level needs at least one human");
     if (level.Monsters.empty()) add("Monsters", "a level needs at least one monster");
+    if (level.Mode != "BloodyFactory" && !level.Look.empty())
+        add("Look", "only a BloodyFactory level is dressed in a look");
+    else if (level.Mode == "BloodyFactory" && !FactoryLooks::Find(FactoryLooks::Table(), level.Look, level.Title))
+        add("Look", "\"" + level.Look + "\" is not a look of assets/looks.json");
     const std::pair<const char*, const std::vector<LevelPiece>*> pieceLists[] = {
         {"Floor", &level.Floor}, {"Walls", &level.Walls}, {"Props", &level.Props}, {"MudTraps", &level.MudTraps}};
     for (const auto& [name, list] : pieceLists)

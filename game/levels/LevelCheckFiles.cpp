@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "game/flow/GameResources.h"
 #include "game/flow/GameScenes.h"
+#include "game/levels/FactoryLook.h"
 #include "game/levels/LevelTemplates.h"
 
 namespace LevelCheck {
@@ -122,6 +123,12 @@ int CheckAll(std::string& out) {
         text << in.rdbuf();
         std::vector<Problem> found = CheckText(text.str(), file);
         problems.insert(problems.end(), found.begin(), found.end());
+    }
+    // The killer levels' looks are level data too.
+    for (const std::string& problem : FactoryLooks::TableProblems()) {
+        const size_t colon = problem.find(": ");
+        problems.push_back({GameResources::FileFor("looks", ".json"), problem.substr(0, colon),
+                            colon == std::string::npos ? "" : problem.substr(colon + 2)});
     }
     for (const Problem& problem : problems) out += problem.Text() + "\n";
     out += fmt::format("{} level file(s) checked, {} problem(s)\n", numbers.size(), problems.size());

@@ -266,10 +266,10 @@ void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file) {
     // The killer mode's factory is dressed in its look (textures, flickering lamps, signs);
     // elsewhere a lamp casts a soft pool.
     if (mode == GameMode::BloodyFactory) {
-        if (const FactoryLook* look = FactoryLooks::Find(FactoryLooks::Table(), file->Look, file->Title))
-            FactoryDressing::Dress(root, *file, *look);
-        else
-            BuildLampLight(root, art, file->Props);
+        const std::vector<FactoryLook>& looks = FactoryLooks::Table();
+        const FactoryLook* look = FactoryLooks::Find(looks, file->Look, file->Title);
+        if (!look) engine::Log::Error("level {}: Look: \"{}\" is not a look of assets/looks.json; the first is used", file->Title, file->Look);
+        FactoryDressing::Dress(root, *file, look ? *look : looks.front());
     } else {
         BuildLampLight(root, art, file->Props);
     }

@@ -20,6 +20,8 @@
 #include "game/bots/PlayerBot.h"
 #include "game/camera/CameraController.h"
 #include "game/characters/FOV.h"
+#include "engine/render/PointLight.h"
+#include "engine/render/RenderSystem.h"
 #include "game/levels/BloodyFactory.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/TouchPad.h"
@@ -194,6 +196,47 @@ TEST(BloodyFactory, TheKillersOwnConeAndRimAreNotDrawnInFirstPerson) {
         if (Brute* other = ref.Get(); other && other != killer && other->fov)
             EXPECT_TRUE(other->fov->_outlineRenderer->Enabled());
 }
+
+// Each killer level is seen in its own look: the haze, the fill and the torch take the look's
+// colours and reach, and the torch lights the first-person view (the one spot among the lights
+// the game camera takes), for the hider and the killer alike.
+struct LookCase {
+    int level;
+    CharacterRole role;
+};
+class FactoryLookInPlay : public ::testing::TestWithParam<LookCase> {};
+
+TEST_P(FactoryLookInPlay, TheHazeFillAndTorchComeFromTheLevelsLook) {
+    Factory factory(GetParam().level);
+    BloodyFactory* level = factory.Choose(GetParam().role);
+    ASSERT_NE(level, nullptr);
+    const FactoryLook* look = FactoryLooks::Find(FactoryLooks::Table(), level->Definition->Look, level->Definition->Title);
+    ASSERT_NE(look, nullptr);
+    const engine::RenderSettings& settings = engine::RenderSystem::Current().settings;
+    EXPECT_EQ(settings.fogColor, look->Fog);
+    EXPECT_FLOAT_EQ(settings.fogStart, look->FogStart);
+    EXPECT_FLOAT_EQ(settings.fogEnd, look->FogEnd);
+    EXPECT_EQ(settings.ambientSky, look->AmbientSky);
+    auto* torch = level->Player->TorchLight->GetComponentInChildren<engine::PointLight>();
+    ASSERT_NE(torch, nullptr);
+    EXPECT_TRUE(torch->Enabled() && torch->gameObject().ActiveInHierarchy());
+    EXPECT_EQ(torch->color, look->TorchColor);
+    EXPECT_FLOAT_EQ(torch->range, look->TorchRange);
+    EXPECT_FLOAT_EQ(torch->spotAngle, look->TorchAngle);
+    engine::RenderSystem::Current().BuildFrame();
+    CameraController* rig = CameraController::Instance();
+    ASSERT_TRUE(rig && rig->GameCamera);
+    const engine::RenderFrame& frame = engine::RenderSystem::Current().LastFrame();
+    bool torchInView = false;
+    for (const engine::CameraPass& pass : frame.cameras) {
+        if (pass.target) continue;  // the mini-map
+        for (int i = 0; i < pass.lightCount; ++i) torchInView = torchInView || pass.lights[i].outerCosine > -1.0f;
+    }
+    EXPECT_TRUE(torchInView);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FactoryLookInPlay,
+                         ::testing::Values(LookCase{7, CharacterRole::Hide}, LookCase{8, CharacterRole::Killer}));
 
 // A lost level is seen from outside the eyes, so that the result reads: the first-person arms
 // go, and the camera rises out of the eyes (no monster's striking arm or body against it).
