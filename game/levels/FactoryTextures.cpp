@@ -92,12 +92,17 @@ struct Texel {
     float alpha = 1.0f;
 };
 
-Texel Shade(Kind kind, uint32_t seed, float u, float v) {
+Texel Shade(Kind kind, uint32_t seed, float u, float v, int size) {
     const float grain = Fractal(seed, u, v, 8);
-    const float fine = Noise(seed + 17, u, v, 64);
+    // The finest grain a few pixels across, so that a surface seen from a hand's breadth away
+    // still shows its texture.
+    const int finest = std::clamp(size / 3, 8, 160);
+    const float fine = 0.6f * Noise(seed + 17, u, v, 64) + 0.4f * Noise(seed + 19, u, v, finest);
+    // Pits and specks: dark where a fine noise peaks.
+    const float pits = std::clamp((Noise(seed + 31, u, v, finest) - 0.72f) * 5.0f, 0.0f, 1.0f);
     switch (kind) {
     case Kind::Concrete: {
-        Rgb c = Scale(Rgb{0.86f, 0.86f, 0.84f}, 0.72f + 0.3f * grain + 0.08f * fine);
+        Rgb c = Scale(Rgb{0.86f, 0.86f, 0.84f}, 0.66f + 0.3f * grain + 0.2f * fine - 0.3f * pits);
         c = Mix(c, kRust, 0.75f * Streaks(seed, u, v));
         // Formwork seams and tie holes.
         c = Scale(c, 1.0f - 0.45f * std::max(Line(u, 0.5f, 0.004f), Line(v, 0.5f, 0.004f)));
@@ -112,7 +117,8 @@ Texel Shade(Kind kind, uint32_t seed, float u, float v) {
         const float shifted = u * perRow + (row % 2 ? 0.5f : 0.0f);
         const int brick = static_cast<int>(std::floor(shifted));
         const float mortar = std::max(Line(v * rows, 1.0f, 0.06f), Line(shifted, 1.0f, 0.03f));
-        Rgb c = Scale(Rgb{0.80f, 0.52f, 0.42f}, 0.6f + 0.35f * Unit(Hash(seed, Wrap(brick, perRow), row)) + 0.15f * fine);
+        Rgb c = Scale(Rgb{0.80f, 0.52f, 0.42f},
+                      0.58f + 0.35f * Unit(Hash(seed, Wrap(brick, perRow), row)) + 0.2f * fine - 0.25f * pits);
         c = Mix(c, Rgb{0.2f, 0.19f, 0.18f}, 0.5f * std::clamp(grain * 1.6f - 0.5f, 0.0f, 1.0f));  // soot
         return {Mix(c, Rgb{0.45f, 0.44f, 0.42f}, mortar)};
     }
@@ -121,7 +127,7 @@ Texel Shade(Kind kind, uint32_t seed, float u, float v) {
             Rgb s = Stripes(u, v, 1.0f / 16);
             return {Scale(s, 0.75f + 0.25f * grain)};
         }
-        Rgb c = Scale(Rgb{0.78f, 0.80f, 0.82f}, 0.7f + 0.25f * grain + 0.06f * fine);
+        Rgb c = Scale(Rgb{0.78f, 0.80f, 0.82f}, 0.66f + 0.25f * grain + 0.16f * fine - 0.2f * pits);
         c = Mix(c, kRust, 0.6f * Streaks(seed, u, v) + 0.35f * std::clamp(grain * 2.0f - 1.1f, 0.0f, 1.0f));
         const float seam = std::max(Line(u, 0.5f, 0.005f), Line(v - 0.11f, 0.445f, 0.005f));
         c = Scale(c, 1.0f - 0.6f * seam);
@@ -140,7 +146,7 @@ Texel Shade(Kind kind, uint32_t seed, float u, float v) {
         return {Mix(gap, metal, std::max(bars, frame))};
     }
     case Kind::Slab: {
-        Rgb c = Scale(Rgb{0.84f, 0.83f, 0.80f}, 0.7f + 0.3f * grain + 0.08f * fine);
+        Rgb c = Scale(Rgb{0.84f, 0.83f, 0.80f}, 0.64f + 0.3f * grain + 0.2f * fine - 0.3f * pits);
         const float oil = std::clamp(Fractal(seed + 9, u, v, 4) * 2.2f - 1.25f, 0.0f, 1.0f);
         c = Scale(c, 1.0f - 0.55f * oil);
         c = Scale(c, 1.0f - 0.5f * std::max(Line(u, 0.5f, 0.004f), Line(v, 0.5f, 0.004f)));
@@ -190,7 +196,7 @@ Texel Shade(Kind kind, uint32_t seed, float u, float v) {
     }
     case Kind::Hazard: {
         if (v < 0.3f) return {Scale(Stripes(u, v, 0.125f), 0.8f + 0.2f * grain)};
-        Rgb c = Scale(Rgb{0.86f, 0.86f, 0.84f}, 0.7f + 0.28f * grain);
+        Rgb c = Scale(Rgb{0.86f, 0.86f, 0.84f}, 0.64f + 0.28f * grain + 0.18f * fine - 0.3f * pits);
         if (v < 0.32f) c = Scale(c, 0.4f);
         return {Mix(c, kRust, 0.5f * Streaks(seed, u, v))};
     }
@@ -249,18 +255,30 @@ bool Parse(std::string_view name, Kind& kind) {
     return false;
 }
 
+int SizeOf(Kind kind) {
+    switch (kind) {
+    case Kind::Sign:
+    case Kind::Stain: return 64;
+    case Kind::Rust:
+    case Kind::Locker:
+    case Kind::Crate:
+    case Kind::Tread: return 256;
+    default: return 512;  // walls and floors: what a player's eyes can be pressed against
+    }
+}
+
 float WorldMetres(Kind kind) {
     switch (kind) {
-    case Kind::Concrete: return 4.0f;
+    case Kind::Concrete: return 3.0f;
     case Kind::Brick: return 3.0f;
     case Kind::Panel: return 3.0f;
     case Kind::Grate: return 2.0f;
-    case Kind::Slab: return 4.0f;
+    case Kind::Slab: return 3.0f;
     case Kind::Tread: return 1.5f;
     case Kind::Rust: return 2.0f;
     case Kind::Locker: return 1.2f;
     case Kind::Crate: return 1.2f;
-    case Kind::Hazard: return 4.0f;
+    case Kind::Hazard: return 3.0f;
     case Kind::Sign: return 0.0f;
     case Kind::Stain: return 0.0f;
     }
@@ -275,7 +293,7 @@ std::vector<uint8_t> Pixels(Kind kind, uint32_t seed, int size) {
         const float v = 1.0f - (y + 0.5f) / size;  // rows from the top; v = 0 at the bottom
         for (int x = 0; x < size; ++x) {
             const float u = (x + 0.5f) / size;
-            const Texel t = Shade(kind, kindSeed, u, v);
+            const Texel t = Shade(kind, kindSeed, u, v, size);
             uint8_t* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
             p[0] = Byte(t.color.r), p[1] = Byte(t.color.g), p[2] = Byte(t.color.b), p[3] = Byte(t.alpha);
         }
@@ -284,19 +302,27 @@ std::vector<uint8_t> Pixels(Kind kind, uint32_t seed, int size) {
 }
 
 std::shared_ptr<engine::Texture> Get(Kind kind, uint32_t seed) {
-    // Kept weakly: the textures go with the last level that uses them.
+    // Held while anything uses them; the last look's are kept besides, so that a level played
+    // again (a replay, the next round of the same level) does not draw them again.
     static std::mutex mutex;
     static std::map<std::pair<int, uint32_t>, std::weak_ptr<engine::Texture>> made;
+    static std::vector<std::shared_ptr<engine::Texture>> lastLook;
+    static uint32_t lastSeed = 0;
     std::lock_guard lock(mutex);
     auto& slot = made[{static_cast<int>(kind), seed}];
-    if (auto texture = slot.lock()) return texture;
-    const int size = kind == Kind::Sign || kind == Kind::Stain ? 64 : 128;
-    const std::vector<uint8_t> pixels = Pixels(kind, seed, size);
-    auto texture = engine::Texture::Create(size, size, engine::TextureFormat::Rgba8, pixels.data());
-    texture->repeat = WorldMetres(kind) > 0.0f;
-    texture->mipmaps = true;
-    texture->worldMetres = WorldMetres(kind);
-    slot = texture;
+    std::shared_ptr<engine::Texture> texture = slot.lock();
+    if (!texture) {
+        const int size = SizeOf(kind);
+        const std::vector<uint8_t> pixels = Pixels(kind, seed, size);
+        texture = engine::Texture::Create(size, size, engine::TextureFormat::Rgba8, pixels.data());
+        texture->repeat = WorldMetres(kind) > 0.0f;
+        texture->mipmaps = true;
+        texture->worldMetres = WorldMetres(kind);
+        slot = texture;
+    }
+    if (seed != lastSeed) lastLook.clear();
+    lastSeed = seed;
+    if (std::find(lastLook.begin(), lastLook.end(), texture) == lastLook.end()) lastLook.push_back(texture);
     return texture;
 }
 

@@ -39,12 +39,16 @@ std::string_view Name(Kind kind);
 // the sign and the stain are laid by their own quads' coordinates (0).
 float WorldMetres(Kind kind);
 
+// The side in pixels the game makes the kind at: finest for walls and floors.
+int SizeOf(Kind kind);
+
 // RGBA pixels, rows from the top, `size` x `size` (size brought into 8..512). Colours are near
 // white where the surface shows its own colour: the material's colour tints them.
 std::vector<uint8_t> Pixels(Kind kind, uint32_t seed, int size);
 
 // The texture of the kind for a seed: repeating, with smaller copies, world-laid where the kind
-// is; made once per kind and seed and shared while anything holds it.
+// is; made once per kind and seed and shared while anything holds it (the last seed's are kept
+// until another seed is asked for).
 std::shared_ptr<engine::Texture> Get(Kind kind, uint32_t seed);
 
 }  // namespace FactoryTextures
