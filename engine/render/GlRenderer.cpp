@@ -121,23 +121,27 @@ in vec3 vFog;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vBase;
-// POINT_LIGHTS is the number of lights the variant adds up (1, 2 or 4): a fixed loop.
+// POINT_LIGHTS is the number of lights the variant adds up (1 to 4): a fixed loop.
 uniform vec4 uPointPosition[POINT_LIGHTS];  // xyz; w: 1 / range^2
 uniform vec3 uPointColor[POINT_LIGHTS];     // black for an unused slot
-uniform vec4 uPointSpot[POINT_LIGHTS];      // the spot's axis; w: cosine of its half angle (-2: all around)
-uniform float uPointSpotScale[POINT_LIGHTS];  // 1 / (inner cosine - outer cosine)
-// Light of the point lights at this pixel: a smooth fall to nothing at the range, a soft Lambert
-// term (so that a lamp does not light the far side of a wall) and the spot's cone.
+uniform vec4 uPointSpot;       // the first light's spot axis; w: cosine of its half angle (-2: all around)
+uniform float uPointSpotScale; // 1 / (inner cosine - outer cosine)
+// Light of the point lights at this pixel, each falling smoothly to nothing at its range. The
+// first (a torch) may be a spot, with a soft Lambert term; the others shine all around and
+// light only the side of a surface that faces them (a lamp does not light the far side of a
+// wall), which costs a third of the first's work.
 vec3 PointLights() {
-    vec3 sum = vec3(0.0);
-    for (int i = 0; i < POINT_LIGHTS; ++i) {
-        vec3 d = uPointPosition[i].xyz - vWorld;
-        float d2 = dot(d, d);
-        float inverse = inversesqrt(d2 + 1e-4);
-        float reach = clamp(1.0 - d2 * uPointPosition[i].w, 0.0, 1.0);
-        float facing = clamp(dot(vNormal, d) * inverse * 0.8 + 0.2, 0.0, 1.0);
-        float cone = clamp((dot(d, -uPointSpot[i].xyz) * inverse - uPointSpot[i].w) * uPointSpotScale[i], 0.0, 1.0);
-        sum += uPointColor[i] * (reach * reach * facing * cone);
+    vec3 d = uPointPosition[0].xyz - vWorld;
+    float d2 = dot(d, d);
+    float inverse = inversesqrt(d2 + 1e-4);
+    float reach = clamp(1.0 - d2 * uPointPosition[0].w, 0.0, 1.0);
+    float facing = clamp(dot(vNormal, d) * inverse * 0.8 + 0.2, 0.0, 1.0);
+    float cone = clamp((dot(d, -uPointSpot.xyz) * inverse - uPointSpot.w) * uPointSpotScale, 0.0, 1.0);
+    vec3 sum = uPointColor[0] * (reach * reach * facing * cone);
+    for (int i = 1; i < POINT_LIGHTS; ++i) {
+        d = uPointPosition[i].xyz - vWorld;
+        reach = clamp(1.0 - dot(d, d) * uPointPosition[i].w, 0.0, 1.0);
+        sum += uPointColor[i] * (reach * reach * clamp(dot(vNormal, d) * 2.0 + 0.5, 0.0, 1.0));
     }
     return sum;
 }
@@ -874,21 +878,19 @@ private:
         kSoftShadows = 16,
         kGrey = 32,
         kWorldUV = 64,
-        // Two bits: how many point lights the variant adds up (none, 1, 2 or 4).
+        // Three bits: how many point lights the variant adds up (0 to kMaxPassLights).
         kPointLightShift = 7,
-        kPointLightBits = 3 << kPointLightShift,
-        kVariantCount = 512
+        kPointLightBits = 7 << kPointLightShift,
+        kVariantCount = 1024
     };
-    static int PointLightSlots(int variant) {
-        static constexpr int kSlots[4] = {0, 1, 2, 4};
-        return kSlots[(variant & kPointLightBits) >> kPointLightShift];
-    }
+    static_assert(kMaxPassLights <= 7);
+    static int PointLightSlots(int variant) { return (variant & kPointLightBits) >> kPointLightShift; }
 
     static int VariantOf(const DrawBatch& batch, bool softShadows, bool grey, int pointLights) {
         int variant = grey ? kGrey : 0;
         if (batch.flags & kDrawLit) variant |= kLit;
         if ((batch.flags & kDrawLit) && pointLights > 0)
-            variant |= (pointLights == 1 ? 1 : pointLights == 2 ? 2 : 3) << kPointLightShift;
+            variant |= std::min(pointLights, static_cast<int>(kMaxPassLights)) << kPointLightShift;
         if (batch.texture && batch.texture->worldMetres > 0.0f) variant |= kWorldUV;
         if ((batch.flags & kDrawLit) && (batch.flags & kDrawReceiveShadows)) variant |= softShadows ? kShadows | kSoftShadows : kShadows;
         if (batch.flags & kDrawFog) variant |= kFog;
@@ -945,27 +947,19 @@ private:
         // A small push along the normal keeps lit faces out of their own shadow.
         glUniform1f(p.normalOffset, 0.02f);
         glUniform1f(p.grey, frame.grey);
-        if (const int slots = PointLightSlots(variant); slots > 0 && p.pointPosition >= 0) {
-            float position[4 * kMaxPassLights] = {}, color[3 * kMaxPassLights] = {}, spot[4 * kMaxPassLights] = {},
-                  spotScale[kMaxPassLights] = {};
-            for (int i = 0; i < kMaxPassLights; ++i) {
-                spot[i * 4 + 2] = 1.0f;
-                spot[i * 4 + 3] = -2.0f;
-                spotScale[i] = 1.0f;
-                position[i * 4 + 3] = 1.0f;
-                if (i >= pass.lightCount) continue;  // black: lights nothing
+        if (const int slots = std::min(PointLightSlots(variant), pass.lightCount); slots > 0 && p.pointPosition >= 0) {
+            float position[4 * kMaxPassLights] = {}, color[3 * kMaxPassLights] = {};
+            for (int i = 0; i < slots; ++i) {
                 const PassLight& l = pass.lights[i];
                 position[i * 4] = l.position.x, position[i * 4 + 1] = l.position.y, position[i * 4 + 2] = l.position.z;
                 position[i * 4 + 3] = l.inverseRangeSquared;
                 color[i * 3] = l.color.r, color[i * 3 + 1] = l.color.g, color[i * 3 + 2] = l.color.b;
-                spot[i * 4] = l.direction.x, spot[i * 4 + 1] = l.direction.y, spot[i * 4 + 2] = l.direction.z;
-                spot[i * 4 + 3] = l.outerCosine;
-                spotScale[i] = 1.0f / std::max(l.innerCosine - l.outerCosine, 1e-3f);
             }
             glUniform4fv(p.pointPosition, slots, position);
             glUniform3fv(p.pointColor, slots, color);
-            glUniform4fv(p.pointSpot, slots, spot);
-            glUniform1fv(p.pointSpotScale, slots, spotScale);
+            const PassLight& first = pass.lights[0];
+            glUniform4f(p.pointSpot, first.direction.x, first.direction.y, first.direction.z, first.outerCosine);
+            glUniform1f(p.pointSpotScale, 1.0f / std::max(first.innerCosine - first.outerCosine, 1e-3f));
         }
         return p;
     }

@@ -3,7 +3,8 @@
 // light falling to nothing at `range`. With a spot angle it shines only into a cone along its
 // object's +Z. It casts no shadows. Each camera takes the few lights nearest to it
 // (RenderSettings::pointLightsPerCamera, at most kMaxPassLights); lights beyond that fade out
-// before they are dropped, so that none pops.
+// before they are dropped, so that none pops. A camera draws one spot as a spot (the nearest:
+// a first-person torch); another spot in its set shines all around.
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 

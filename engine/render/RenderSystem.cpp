@@ -412,10 +412,17 @@ void RenderSystem::PickPointLights(CameraPass& pass, const Camera& camera) {
     }
     const bool crowded = count > wanted;
     const float fade = std::max(settings.pointLightFade, 1e-3f);
+    // Only the first light a pass carries is drawn as a spot (the backends spend a cone on one
+    // light alone): the nearest spot goes first, any other shines all around.
+    int spot = -1;
+    for (int i = 0; i < std::min(count, wanted) && spot < 0; ++i)
+        if (best[i].light->SpotOuterCosine() > -1.0f) spot = i;
+    if (spot > 0) std::rotate(best, best + spot, best + spot + 1);
     for (int i = 0; i < std::min(count, wanted); ++i) {
         const PointLight& l = *best[i].light;
         const float weight = crowded ? std::clamp((best[wanted].distance - best[i].distance) / fade, 0.0f, 1.0f) : 1.0f;
         if (weight <= 0.0f) continue;
+        const bool isSpot = i == 0 && spot >= 0;
         PassLight& out = pass.lights[pass.lightCount++];
         const float range = std::max(l.range, 0.1f);
         out.position = l.transform().Position();
@@ -423,8 +430,8 @@ void RenderSystem::PickPointLights(CameraPass& pass, const Camera& camera) {
         const float k = l.intensity * weight;
         out.color = Color(l.color.r * k, l.color.g * k, l.color.b * k, 1.0f);
         out.direction = Vec3::Normalized(l.transform().Forward());
-        out.outerCosine = l.SpotOuterCosine();
-        out.innerCosine = l.SpotInnerCosine();
+        out.outerCosine = isSpot ? l.SpotOuterCosine() : -2.0f;
+        out.innerCosine = isSpot ? l.SpotInnerCosine() : -1.0f;
     }
     stats.pointLights += pass.lightCount;
 }

@@ -85,7 +85,8 @@ struct CameraPass {
     // Reads the map with one nearest comparison instead of the 2 x 2 filter: wherever this
     // camera can see a shadow, a map texel is about a pixel or smaller, so the filter would not show.
     bool sharpShadows = false;
-    // The point lights that light this pass's lit batches, nearest first.
+    // The point lights that light this pass's lit batches, nearest first, except that the
+    // nearest spot comes first: only the first light may be a spot (the rest shine all around).
     PassLight lights[kMaxPassLights];
     int lightCount = 0;
 };

@@ -113,6 +113,21 @@ TEST_F(PointLightFixture, WithoutTheDirectionalLightNothingIsLitAndNoLightIsSent
     EXPECT_EQ(Pass().lightCount, 0);
 }
 
+TEST_F(PointLightFixture, TheNearestSpotComesFirstAndIsTheOnlyOneDrawnAsASpot) {
+    Add({0, 2, 4});
+    PointLight* farSpot = Add({0, 2, 9});
+    farSpot->spotAngle = 60;
+    PointLight* nearSpot = Add({0, 2, 6});
+    nearSpot->spotAngle = 80;
+    const CameraPass& pass = Pass();
+    ASSERT_EQ(pass.lightCount, 3);
+    EXPECT_NEAR(pass.lights[0].position.z, 6.0f, 1e-4f);
+    EXPECT_NEAR(pass.lights[0].outerCosine, std::cos(glm::radians(40.0f)), 1e-5f);
+    EXPECT_NEAR(pass.lights[1].position.z, 4.0f, 1e-4f) << "then nearest first";
+    EXPECT_NEAR(pass.lights[2].position.z, 9.0f, 1e-4f);
+    EXPECT_EQ(pass.lights[2].outerCosine, -2.0f) << "a second spot shines all around";
+}
+
 TEST(PointLight, ASpotsConeIsItsHalfAngleWithASoftEdgeInside) {
     testing_support::TestWorld world;
     auto* light = CreateObject("Torch")->AddComponent<PointLight>();
