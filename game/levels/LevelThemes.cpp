@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -31,14 +32,23 @@ std::string ThemeProblem(const LevelTheme& theme) {
 struct ShippedState {
     bool loaded = false;
     std::string file;
+    std::filesystem::file_time_type modified;
     ThemeTable table;
     std::vector<std::string> problems;
 };
 
+// Read again when the assets folder or the file changed since the last read (tests and tools
+// point the assets elsewhere).
 ShippedState& State() {
     static ShippedState state;
-    if (!state.loaded) {
+    const std::string file = GameResources::FileFor("themes", ".json");
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(file, error);
+    if (!state.loaded || file != state.file || modified != state.modified) {
+        state = ShippedState{};
         state.loaded = true;
+        state.modified = modified;
+        state.file = file;
         std::string text;
         if (!GameResources::ReadText("themes", ".json", text, state.file)) {
             state.problems.push_back("(file): the theme table cannot be read");

@@ -66,8 +66,9 @@ const LevelTheme& Fallback();
 // a problem are left out; a default that names no theme becomes the first theme's name.
 ThemeTable Parse(std::string_view text, std::vector<std::string>& problems);
 
-// The shipped table (assets/themes.json), read on first use; Problems() lists what was wrong
-// with it (each also logged once as an error). Without a readable file: no themes.
+// The shipped table (assets/themes.json), read on first use and again when the assets folder or
+// the file has changed (references into it last until then); Problems() lists what was wrong
+// with it (each also logged once per read as an error). Without a readable file: no themes.
 const ThemeTable& Shipped();
 const std::vector<std::string>& Problems();
 // The file the shipped table comes from (empty when the assets cannot be found).

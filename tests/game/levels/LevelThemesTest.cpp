@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LevelThemesTest, TheShippedTableIsSoundAndResolvesNames) {
     const ThemeTable& table = LevelThemes::Shipped();
-    EXPECT_TRUE(LevelThemes::Problems().empty()) << LevelThemes::Problems().front();
+    ASSERT_TRUE(LevelThemes::Problems().empty()) << LevelThemes::Problems().front();
     ASSERT_FALSE(table.Themes.empty());
     EXPECT_EQ(&LevelThemes::Resolve(table, ""), LevelThemes::Find(table, table.Default));
     EXPECT_EQ(&LevelThemes::Resolve(table, "Concrete"), LevelThemes::Find(table, "Concrete"));
@@ -137,7 +137,9 @@ TEST(LevelThemesTest, ALevelTakesItsThemesColoursWhereItsPiecesHaveNone) {
     testing_support::TestWorld world;
     GameScenes::RegisterLayers(world.engine);
     CameraController* rig = CameraRig::Build();
-    const LevelTheme& theme = *LevelThemes::Find(LevelThemes::Shipped(), "Garden");
+    const LevelTheme* garden = LevelThemes::Find(LevelThemes::Shipped(), "Garden");
+    ASSERT_NE(garden, nullptr);
+    const LevelTheme theme = *garden;
     ASSERT_GE(theme.Floors.size(), 2u);
     auto file = std::make_shared<LevelFile>();
     file->Theme = "Garden";
