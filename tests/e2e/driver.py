@@ -206,11 +206,21 @@ class Game:
 
     # --- start and stop -------------------------------------------------------------------
     def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
+        for attempt in (1, 2):
+            try:
+                self.start()
+                return self
+            except Failure as failure:
+                self.stop(keep_data=True)
+                # A display that another program took over at the same moment: once more.
+                if attempt == 2 or "no game window" not in str(failure):
+                    self.stop()
+                    raise
+                print(f"  ({failure}; starting once more)", file=sys.stderr)
+                self.window = self.game = self.xvfb = None
+            except BaseException:
+                self.stop()
+                raise
         return self
 
     def __exit__(self, kind, value, trace):
@@ -246,6 +256,8 @@ class Game:
             raise Failure("no virtual display (Xvfb) could be started")
         self.env = dict(os.environ, DISPLAY=self.display, **self.extra_env)
         self.env.pop("WAYLAND_DISPLAY", None)
+        with self.lock:
+            self.states = []
         self.err = open(os.path.join(self.out_dir, "game.err"), "w")
         self.game = subprocess.Popen([self.binary] + self.args, env=self.env, stdout=subprocess.PIPE,
                                      stderr=self.err, text=True, bufsize=1)
@@ -266,7 +278,7 @@ class Game:
             self.resize(*self.size)
         self._xdotool("windowfocus", self.window)
 
-    def stop(self):
+    def stop(self, keep_data=False):
         if self.game and self.game.poll() is None:
             self.game.terminate()
             try:
@@ -277,7 +289,9 @@ class Game:
         if self.xvfb and self.xvfb.poll() is None:
             self.xvfb.terminate()
             self.xvfb.wait()
-        if self.own_data:
+        if getattr(self, "err", None):
+            self.err.close()
+        if self.own_data and not keep_data:
             shutil.rmtree(self.data_dir, ignore_errors=True)
 
     def _read(self):
@@ -465,16 +479,17 @@ class Checks:
         return 0
 
 
-def check_buttons_drawn(checks, where, state, picture, known_faults=None):
+def check_buttons_drawn(checks, where, state, picture, known_faults=None, strict=True):
     """Every button that takes a tap on this screen is drawn where it answers; known_faults maps a
-    button name to the reason it is known to be invisible for now."""
+    button name to the reason it is known to be invisible for now (strict as in Checks.check)."""
     known_faults = known_faults or {}
     targets = [b for b in state.buttons if b.tappable]
     checks.check(f"{where}: has buttons to tap", bool(targets), f"buttons {state.buttons}")
     for button in targets:
         ink = visible_ink(picture, button)
         checks.check(f"{where}: button {button.name} at {button.left},{button.top} is drawn", ink >= MIN_INK,
-                     f"{ink:.0%} of its rectangle differs from its surroundings", known_fault=known_faults.get(button.name))
+                     f"{ink:.0%} of its rectangle differs from its surroundings", known_fault=known_faults.get(button.name),
+                     strict=strict)
 
 
 def in_parallel(checks, jobs):

@@ -2,7 +2,8 @@
 """The home screen's shop button and sound toggle answer a tap for as long as the level has not
 started: 0.5, 2 and 5 s after the home screen appears (on a hide-and-seek level, and 2 s on a
 killer level with its title card), each run tapping the toggle, then the shop. The shop opened
-at once (the moment the report says it takes a tap) shows every cell and button drawn."""
+at once (the moment the report says it takes a tap) shows every cell and button drawn, and a
+drag that starts on a cell scrolls its row."""
 import time
 
 import driver
@@ -55,6 +56,18 @@ def shop_at_once(binary, checks):
         cells = [b for b in state.buttons if b.tappable]
         checks.check("shop: cells and buttons to tap", len(cells) >= 4, f"buttons {state.buttons}")
         driver.check_buttons_drawn(checks, "shop", state, picture)
+        # A finger that starts on a cell and slides left scrolls the row (as from the gap below).
+        cell = next(b for b in state.buttons if b.name == "ShopItem" and b.tappable)
+        game.drag(cell.centre[0] + 150, cell.centre[1], cell.centre[0] - 150, cell.centre[1], 0.4, 0.1)
+        moved = game.wait_for(lambda s: s.buttons and s.buttons != state.buttons and
+                              first_cell_left(s) <= cell.left - 150, 3, "the row to scroll")
+        checks.check("shop: a drag on a cell scrolls the row", first_cell_left(moved) <= cell.left - 150,
+                     f"first cell from {cell.left} to {first_cell_left(moved)}")
+        checks.check("shop: the drag stayed on the shop", moved.screen == "shop", f"screen {moved.screen}")
+
+
+def first_cell_left(state):
+    return min((b.left for b in state.buttons if b.name == "ShopItem"), default=0)
 
 
 def run(binary, checks):

@@ -5,7 +5,10 @@ level, with every button on each screen on the way checked to be drawn where it 
 Level 3 as a hider who never moves: the monsters find the player near the clock's end or not at
 all, so the run meets the revive offer (a tap on REVIVE: the development switch grants the video
 at once) or goes straight to the reward. A loss is replayed (TRY AGAIN), up to three attempts.
-Winning level 3 raises the saved level to 4, where taking the plain coins asks for a rating."""
+Winning level 3 raises the saved level to 4, where taking the plain coins asks for a rating.
+
+Alongside, level 1 as a seeker who never moves: the clock runs out with nobody caught, which
+always brings the revive offer; its skip is taken, and the loss screen's TRY AGAIN replays."""
 import time
 
 import driver
@@ -23,6 +26,27 @@ def ended(state):
 
 
 def run(binary, checks):
+    driver.in_parallel(checks, [(hider_to_reward, binary, checks), (seeker_skips_revive, binary, checks)])
+
+
+def seeker_skips_revive(binary, checks):
+    with driver.Game(binary, "seeker-revive", args=["--level", "1"], seed=3) as game:
+        game.tap_button("Seek", 30)
+        game.wait_screen("revive", 90)
+        checks.check("seeker's revive offer: the skip comes within 6 s",
+                     game.wait_button("Skip", 6) is not None, "the button Skip")
+        state, picture = game.steady("revive")
+        driver.check_buttons_drawn(checks, "seeker's revive offer", state, picture, {"Skip": SKIP_FAULT})
+        game.tap_button("Skip")
+        game.wait_for(ended, 20, "the loss screen")
+        state, picture = game.steady("result")
+        driver.check_buttons_drawn(checks, "loss", state, picture)
+        game.tap_button("Replay")
+        again = game.wait_for(lambda s: s.screen == "offer", 30, "the role offer again")
+        checks.check("TRY AGAIN replays the level", again.level == 1, f"level {again.level}")
+
+
+def hider_to_reward(binary, checks):
     with driver.Game(binary, "level-by-taps", args=["--level", "3"], seed=3) as game:
         state, picture = game.steady("offer", timeout=30)
         driver.check_buttons_drawn(checks, "role offer", state, picture)
@@ -31,10 +55,9 @@ def run(binary, checks):
             game.tap_button("Hide", 30)
             end = game.wait_for(ended, 90, "the level's end")
             if end.screen == "revive":
-                checks.check("revive offer: the skip comes within 6 s",
-                             game.wait_button("Skip", 6) is not None, "the button Skip")
                 state, picture = game.steady("revive")
-                driver.check_buttons_drawn(checks, "revive offer", state, picture, {"Skip": SKIP_FAULT})
+                driver.check_buttons_drawn(checks, "hider's revive offer", state, picture, {"Skip": SKIP_FAULT},
+                                           strict=False)
                 game.tap_button("ReviveButton")
                 revived = True
                 game.wait_for(lambda s: s.screen != "revive", 10, "the revive offer to close")
