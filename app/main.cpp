@@ -28,6 +28,7 @@
 #include "BuildVersion.h"
 #include "app/UiDemo.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/arena/ArenaApp.h"
 #include "game/characters/AiDemo.h"
 #include "game/characters/CharacterTemplates.h"
 #include "game/bots/AutoPlay.h"
@@ -66,6 +67,7 @@ struct Options {
     bool stateReport = false;  // print what the player sees on stdout (StateReport)
     bool levelPreview = false; // show --level frozen from its role-offer camera instead of playing it
     std::string commandLine;   // the whole command line, for the log
+    bool arena = false;        // the arena instead of the game
     std::string frameTimes;  // window runs: each frame's work time is written here at the end
 };
 
@@ -239,9 +241,20 @@ int Run(const Options& options) {
     engine.Scenes().Register("DemoRigs", BuildRigsDemo);
     engine.Scenes().Register("DemoAi", BuildAiDemo);
     engine.Scenes().Register("UiDemo", [](engine::Scene&) { BuildUiDemo(); });
-    engine.LoadSceneNow(options.demoAi ? "DemoAi" : options.demoRigs ? "DemoRigs" : (options.demoUi ? "UiDemo" : "Splash"));
+    Game::ArenaApp::Register(engine);
+    Game::ArenaRole arenaRole = Game::ArenaRole::Hide;
+    if (options.arena && !Game::ArenaApp::ParseRole(options.role, arenaRole)) {
+        std::fprintf(stderr, "the arena is played as hide or seek\n");
+        return 2;
+    }
+    engine.LoadSceneNow(options.arena ? "Arena" : options.demoAi ? "DemoAi" : options.demoRigs ? "DemoRigs" : (options.demoUi ? "UiDemo" : "Splash"));
 
     firstInput.Mark("scene built");
+    if (options.arena && options.headless && options.autoplay > 0)
+        return Game::ArenaApp::RunAutoplay(engine, options.autoplay, arenaRole, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
     if (options.headless && options.autoplay > 0) return RunAutoplay(engine, options, firstInput);
     if (options.headless) {
         const int limit = options.frames > 0 ? options.frames : 120;
@@ -285,7 +298,15 @@ int Run(const Options& options) {
     const bool fixedSteps = screenshot || bots;
     FrameTimes frameTimes(options.frameTimes);
     const bool directed = screenshot && !options.shot.empty();
-    if (directed) {
+    std::unique_ptr<Game::ArenaAutoplay> arenaShot;
+    if (directed && options.arena) {
+        Game::ArenaAutoplayOptions::Moment moment{};
+        if (!Game::ArenaApp::ParseShot(options.shot, moment)) {
+            std::fprintf(stderr, "the arena's moments are menu, hide, hunt and end\n");
+            return 2;
+        }
+        arenaShot = Game::ArenaApp::StartShot(moment, arenaRole);
+    } else if (directed) {
         ScreenshotDirector::Shot shot{};
         ScreenshotDirector::ParseShot(options.shot, shot);
         ScreenshotDirector::Begin({shot, options.roleGiven ? options.role : std::string()});
@@ -311,12 +332,13 @@ int Run(const Options& options) {
         if (frames == 1) firstInput.Mark("first frame stepped");
         // A directed screenshot waits for its moment; --frames is then the limit.
         const int lastFrame = screenshot ? std::max(options.frames, 1) : options.frames;
-        const bool moment = directed && ScreenshotDirector::Ready();
+        if (arenaShot) arenaShot->Step();
+        const bool moment = directed && (arenaShot ? arenaShot->AtMoment() : ScreenshotDirector::Ready());
         const bool missed = directed && !moment && frames >= lastFrame;
         if (missed) {
             // No picture of another moment under the asked-for name: the run failed.
             engine::Log::Error("screenshot: the {} moment did not come within {} frames; no picture written",
-                               ScreenshotDirector::Waiting(), frames);
+                               arenaShot ? options.shot.c_str() : ScreenshotDirector::Waiting(), frames);
             result = 1;
         }
         if ((directed && moment) || (lastFrame > 0 && frames >= lastFrame) || firstInput.Stop()) {
@@ -398,8 +420,11 @@ int main(int argc, char** argv) {
                    "role a --shot picks")
         ->check(CLI::IsMember({"hide", "seek", "killer"}));
     app.add_option("--shot", options.shot, "with --screenshot: the moment to show")
-        ->check(CLI::IsMember(
-            {"home", "offer", "countdown", "hunt", "catch", "revive", "result", "reward", "shop", "pause", "settings"}));
+        ->check(CLI::IsMember({"home", "offer", "countdown", "hunt", "catch", "revive", "result", "reward", "shop", "pause",
+                               "settings", "menu", "hide", "end"}));
+    app.add_flag("--arena", options.arena,
+                 "the arena: hide or seek in a round arena (with --headless --autoplay N the bots play N rounds; "
+                 "--shot menu|hide|hunt|end)");
     app.add_flag("--take-ads", options.takeAds, "the bots take the rewarded-ad offers (revive, speed-up, x5)");
     app.add_flag("--timings", options.timings,
                  "print the time from the process start to the first frame that takes input (and the steps before)");

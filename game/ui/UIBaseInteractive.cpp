@@ -20,14 +20,22 @@ void UIBaseInteractive::OnDrag(engine::PointerEventData& event) {
     dragX = std::fabs(event.Position.x - event.PressPosition.x);
     dragY = std::fabs(event.Position.y - event.PressPosition.y);
     isDragged = dragX >= maxPressThresholdX || dragY >= maxPressThresholdY;
-    if (!currentDragFinished && (dragX > maxDragThresholdX || dragY > maxDragThresholdY)) {
+    engine::ScrollRect* root = draggableRoot.Get();
+    // A drag that scrolls a list ends the pressed look as soon as it is no tap any more.
+    const bool ended = root ? isDragged : dragX > maxDragThresholdX || dragY > maxDragThresholdY;
+    if (!currentDragFinished && ended) {
         currentDragFinished = true;
         onFingerUp.Invoke();
     }
-    if (engine::ScrollRect* root = draggableRoot.Get()) root->OnDrag(event);
+    if (root) root->OnDrag(event);
 }
 
 void UIBaseInteractive::OnBeginDrag(engine::PointerEventData& event) {
+    // Inside a scroll view and told of none: the nearest one above takes the drag, so that the
+    // cards and buttons of a list scroll it like its empty space does.
+    if (!draggableRoot)
+        if (engine::Transform* parent = transform().Parent())
+            draggableRoot = parent->gameObject().GetComponentInParent<engine::ScrollRect>();
     if (engine::ScrollRect* root = draggableRoot.Get()) root->OnBeginDrag(event);
     ActionExtentions::SafeInvoke(rootOnBeginDrag, event);
 }

@@ -24,7 +24,8 @@ public:
     bool currentDragFinished = false;
     float dragX = 0.0f;
     float dragY = 0.0f;
-    // Receives this object's drags (may be empty).
+    // Receives this object's drags; when empty at a drag's start, the nearest scroll view above
+    // the object takes it (and stays it). May stay empty.
     engine::Ref<engine::ScrollRect> draggableRoot;
     Action<engine::PointerEventData&> rootOnBeginDrag;
     Action<engine::PointerEventData&> rootOnEndDrag;

@@ -108,6 +108,37 @@ TEST_F(ShopTest, TabsShowTheirPageAndBothRowsGlideBackToTheStart) {
     }
 }
 
+// A finger dragged across a card, or across a button on it, scrolls the row like its empty
+// space does, and neither selects the card nor presses the button.
+TEST_F(ShopTest, DraggingOnACardOrItsButtonScrollsTheRow) {
+    std::vector<ShopItemData> items;
+    for (int id = 1; id <= 9; ++id) items.push_back(Item(ItemType::Skin, id, UC::Coin, 100 * id));
+    Build(items, [](GameData& d) { d.Coin = 5000; });
+    struct Case {
+        const char* what;
+        bool onButton;
+    };
+    for (Case c : {Case{"the card", false}, Case{"its buy button", true}}) {
+        SCOPED_TRACE(c.what);
+        Open();
+        Seconds(0.5f);
+        engine::ScrollRect& row = *shop->scrolls[1];
+        ASSERT_NEAR(row.HorizontalNormalizedPosition(), 0.0f, 1e-3f);
+        ShopItem* card = Cell(ItemType::Skin, 2);
+        ASSERT_NE(card, nullptr);
+        const engine::GameObject& grip = c.onButton ? *card->btnPurchase : card->gameObject();
+        const engine::Vector2 from = engine::RectTransform::Find(grip)->CanvasBounds().Center();
+        const int32_t coins = data->Data.Coin;
+        ui.Drag(from, from - engine::Vector2(500, 0), 8);
+        Seconds(0.1f);
+        EXPECT_GT(row.HorizontalNormalizedPosition(), 0.05f) << "the row moved with the finger";
+        EXPECT_NE(shop->CurrentSkinItem.Get(), card) << "a drag is no tap on the card";
+        EXPECT_EQ(data->Data.Coin, coins) << "a drag is no tap on its buy button";
+        shop->Hide();
+        ui.world.Frames(1);
+    }
+}
+
 // Each pack adds its coins: the counter counts over one second, the coins are saved at once.
 TEST_F(ShopTest, CoinPacksGrantTheirCoinsCountedOverASecondAndSavedAtOnce) {
     struct Case {
