@@ -13,7 +13,7 @@ app/StateReport.h). Python 3 standard library only.
 Positions are window pixels, origin at the top left, y down; the window sits at (0, 0).
 """
 import os
-import random
+import select
 import shutil
 import struct
 import subprocess
@@ -234,24 +234,30 @@ class Game:
             if not shutil.which(tool):
                 raise Failure(f"{tool} is missing (tools/packages.txt lists its package; ./test installs it)")
         self.xvfb = None
-        for number in random.Random(os.getpid() * 7919 + time.monotonic_ns()).sample(range(600, 1000), 20):
-            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                continue
-            xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", f"{DISPLAY_SIZE[0]}x{DISPLAY_SIZE[1]}x24",
-                                     "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            env = dict(os.environ, DISPLAY=f":{number}")
-            deadline = time.monotonic() + 10
-            while xvfb.poll() is None and time.monotonic() < deadline:
-                if subprocess.run(["xdotool", "getmouselocation"], env=env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL).returncode == 0:
-                    break
-                time.sleep(0.05)
-            if xvfb.poll() is None and time.monotonic() < deadline:
-                self.xvfb, self.display = xvfb, f":{number}"
+        # Xvfb picks a free display number itself and tells it through a pipe (-displayfd): two
+        # games starting at once can never share a number, which a guessed one could.
+        for _ in range(3):
+            read_end, write_end = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                     f"{DISPLAY_SIZE[0]}x{DISPLAY_SIZE[1]}x24", "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+            os.close(write_end)
+            number = b""
+            deadline = time.monotonic() + 20
+            while not number.endswith(b"\n") and xvfb.poll() is None and time.monotonic() < deadline:
+                ready, _, _ = select.select([read_end], [], [], 0.2)
+                if ready:
+                    chunk = os.read(read_end, 16)
+                    if not chunk:
+                        break
+                    number += chunk
+            os.close(read_end)
+            if number.strip().isdigit() and xvfb.poll() is None:
+                self.xvfb, self.display = xvfb, f":{number.strip().decode()}"
                 break
             if xvfb.poll() is None:
                 xvfb.kill()
-            xvfb.wait()  # the number was taken meanwhile: try another
+            xvfb.wait()
         if not self.xvfb:
             raise Failure("no virtual display (Xvfb) could be started")
         self.env = dict(os.environ, DISPLAY=self.display, **self.extra_env)
