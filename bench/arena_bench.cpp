@@ -25,6 +25,7 @@
 #include "game/arena/ArenaBot.h"
 #include "game/arena/ArenaController.h"
 #include "game/arena/ArenaScene.h"
+#include "game/arena/UnitView.h"
 #include "game/flow/GameScenes.h"
 
 namespace {
@@ -60,7 +61,9 @@ void BM_ArenaFrame(benchmark::State& state) {
         engine->Step(1.0f / 60.0f);
         if (bot) bot->Step(*arena);
     }
-    const int units = static_cast<int>(arena->Manager().EnemiesCount()) + (arena->PlayerUnit() ? 1 : 0);
+    int units = 0;
+    for (const auto* group : {&arena->Hiders, &arena->Hunters})
+        for (const auto& unit : *group) units += unit && unit->gameObject().ActiveInHierarchy() ? 1 : 0;
     if (arena->Phase() != Game::ArenaPhase::Hunt) {
         state.SkipWithError("the hunt did not start");
         return;

@@ -67,7 +67,13 @@ void ArenaController::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();
 }
 
-void ArenaController::Start() { ShowMenu(); }
+void ArenaController::Start() {
+    // The round's sounds are loaded before it starts, not at their first play.
+    if (SoundController* sound = SoundController::Instance.Get())
+        for (const char* clip : {"button", "countdown", "catch", "cage", "rescue", "coin", "footstep", "win", "lose"})
+            sound->ClipNamed(clip);
+    ShowMenu();
+}
 
 UnitView* ArenaController::PlayerUnit() const { return player.Get(); }
 

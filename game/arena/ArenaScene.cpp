@@ -592,6 +592,11 @@ ArenaController* Build(const ArenaSettings& settings) {
     sun->transform.SetEulerAngles({55, -30, 0});
     sun->AddComponent<engine::Light>()->shadowDistance = 60.0f;
 
+    // Enough parked copies for a whole round, so that a catch or a step builds nothing.
+    cages->Prewarm(settings.Victims);
+    sparks->Prewarm(4);
+    steps->Prewarm(8 + 2 * settings.Victims);
+
     GameView* view = BuildInterface(*owner);
     view->CameraFollower = follower;
     view->CagesPool = cages;
