@@ -163,7 +163,7 @@ void DesktopAds::Show(AdFormat format, const std::string& adUnitId, const std::s
     shown.countdown = format == AdFormat::Rewarded ? settings.rewardedSeconds : settings.interstitialSeconds;
     shown.closeAfter = std::min(settings.closeButtonSeconds, shown.countdown);
     card = shown;
-    Log::Info("Ads: showing a {} ad", ToString(format));
+    Log::Info("Ads: showing the {} ad", ToString(format));
     AdInfo paid = unit.info;
     Deliver(0.0, [&events, adUnitId, paid] {
         events.OnDisplayed.Invoke(adUnitId, paid);

@@ -257,6 +257,12 @@ void AutoPlay::Record(StageController& s, SingleLevel& l) {
 void AutoPlay::Update() {
     if (done) return;
     CloseAdCard();
+    // A full-screen ad holds the game: the bot watches it like a player, and the seconds it
+    // shows count against none of the level's deadlines.
+    if (engine::Time::IsHeld()) {
+        levelStartedAt += engine::Time::UnscaledDeltaTime();
+        return;
+    }
     StageController* s = StageController::Instance.Get();
     if (!s) return;
     if (s != stage.Get()) {
