@@ -1,6 +1,6 @@
 // The frame of a level being played, as the program builds it: the "Game" scene with the
-// flow, the camera rig, the screens and a shipped level (first argument: 1 is hide-and-seek, 7
-// the killer mode's factory), the player hiding (second argument 0), seeking (1) or the killer
+// flow, the camera rig, the screens and a shipped level (first argument: 1 to 6 are
+// hide-and-seek, 7 and 8 the killer mode's factory), the player hiding (second argument 0), seeking (1) or the killer
 // (2), standing still or played by the role's bot through its fingers (third argument 1). After the first second of play, it measures the simulation of each
 // frame (headless, fixed 1/60 s interval) and counts heap allocations per frame, over the
 // frames in which the level is running (released, not over, no revive offer; the level's clock
@@ -176,17 +176,17 @@ BENCHMARK(BM_PlayingLevelFrame)
     ->Args({1, 0, 0})
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
+// Every shipped level: hide-and-seek levels (1 to 6) hiding and seeking, the factory's (7 and 8)
+// hiding and as the killer; each standing still and played by the role's bot.
+void EveryShippedLevel(benchmark::internal::Benchmark* bench) {
+    for (int level = 1; level <= 8; ++level)
+        for (int role : {0, level >= 7 ? 2 : 1})
+            for (int bot : {0, 1}) bench->Args({level, role, bot});
+}
 BENCHMARK(BM_PlayingLevelFrame)
     ->UseManualTime()
     ->ArgNames({"level", "role", "bot"})
-    ->Args({1, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({1, 0, 1})
-    ->Args({1, 1, 1})
-    ->Args({7, 0, 0})
-    ->Args({7, 2, 0})
-    ->Args({7, 0, 1})
-    ->Args({7, 2, 1})
+    ->Apply(EveryShippedLevel)
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
 

@@ -8,10 +8,13 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/StageController.h"
 #include "game/characters/HyperCharacter.h"
+#include "game/levels/BloodyFactory.h"
+#include "game/levels/HideNSeek.h"
 #include "game/levels/SingleLevel.h"
 #include "game/services/SoundController.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/SettingsCard.h"
+#include "game/ui/UIBloodyFactory.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/UISingleLevel.h"
 #include "game/ui/UiKit.h"
@@ -30,11 +33,17 @@ SingleLevel* Level() {
 
 // The revive offer stops the game itself and waits for its own answer.
 bool ReviveOfferShown(const SingleLevel& level) {
-    for (UISingleLevel* ui : engine::FindObjectsOfType<UISingleLevel>(false)) {
-        if (ui->theGame.Get() != &level) continue;
-        const engine::CanvasGroup* offer = ui->canvasRevive.Get();
-        if (offer && offer->gameObject().ActiveInHierarchy() && offer->Alpha > 0.0f) return true;
-    }
+    auto shown = [](const UISingleLevel& ui) {
+        const engine::CanvasGroup* offer = ui.canvasRevive.Get();
+        return offer && offer->gameObject().ActiveInHierarchy() && offer->Alpha > 0.0f;
+    };
+    // The mode's own interface, without a search of the scene (this runs every frame).
+    const UISingleLevel* own = nullptr;
+    if (const auto* mode = dynamic_cast<const HideNSeek*>(&level)) own = mode->ui.Get();
+    else if (const auto* mode = dynamic_cast<const BloodyFactory*>(&level)) own = mode->ui.Get();
+    if (own && own->theGame.Get() == &level) return shown(*own);
+    for (UISingleLevel* ui : engine::FindObjectsOfType<UISingleLevel>(false))
+        if (ui->theGame.Get() == &level && shown(*ui)) return true;
     return false;
 }
 
