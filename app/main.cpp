@@ -197,6 +197,148 @@ int RunAutoplay(engine::Engine& engine, const Options& options, FirstInput& firs
     return 0;
 }
 
+// The windowed run as a step function: each call of Frame() runs one frame (opening the window
+// when it is due, stepping the engine, presenting). Nothing in it blocks or sleeps, so that the
+// desktop's loop and a browser's animation-frame callback can both drive it.
+class WindowedRun {
+public:
+    // `arenaShot` (may be empty) takes the arena to a screenshot's moment instead of the flow.
+    WindowedRun(engine::Engine& engine, const Options& options, FirstInput& firstInput,
+                std::unique_ptr<Game::ArenaAutoplay> arenaShot)
+        : engine(engine), options(options), firstInput(firstInput), arenaShot(std::move(arenaShot)),
+          render(engine.System<engine::RenderSystem>()), input(engine.System<engine::InputSystem>()),
+          ui(*engine::UiSystem::Current()), screenshot(!options.screenshot.empty()),
+          directed(screenshot && !options.shot.empty()), framesBeforeWindow(screenshot ? 0 : 2),
+          frameTimes(options.frameTimes) {
+        // Bots in a window (the frame benchmark): the fixed interval, as fast as frames are drawn.
+        if (options.autoplay > 0) bots = StartAutoplay(options);
+        fixedSteps = screenshot || bots;
+        if (directed && !this->arenaShot) {
+            ScreenshotDirector::Shot shot{};
+            ScreenshotDirector::ParseShot(options.shot, shot);
+            ScreenshotDirector::Begin({shot, options.roleGiven ? options.role : std::string()});
+        }
+    }
+    ~WindowedRun() { render.SetRenderer(nullptr); }  // GL objects go while the context still exists
+    WindowedRun(const WindowedRun&) = delete;
+    WindowedRun& operator=(const WindowedRun&) = delete;
+
+    // Runs one frame. False once the run is over (a quit, the last frame, the screenshot taken,
+    // the bots done, a window that cannot open): do not call it again; Result() is then the exit
+    // code.
+    bool Frame() {
+        if (over) return false;
+        if (engine.QuitRequested()) return End();
+        if (!window.IsOpen() && frames >= framesBeforeWindow && !OpenWindow()) return Fail();
+        frameStart = Clock::now();
+        const float dt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        // A screenshot run steps the fixed interval, so that the picture is repeatable.
+        firstInput.Before();
+        engine.Step(fixedSteps ? engine.Settings().frameInterval : dt);
+        ++frames;
+        if (frames == 1) firstInput.Mark("first frame stepped");
+        // A directed screenshot waits for its moment; --frames is then the limit.
+        const int lastFrame = screenshot ? std::max(options.frames, 1) : options.frames;
+        if (arenaShot) arenaShot->Step();
+        const bool moment = directed && (arenaShot ? arenaShot->AtMoment() : ScreenshotDirector::Ready());
+        const bool missed = directed && !moment && frames >= lastFrame;
+        if (missed) {
+            // No picture of another moment under the asked-for name: the run failed.
+            engine::Log::Error("screenshot: the {} moment did not come within {} frames; no picture written",
+                               arenaShot ? options.shot.c_str() : ScreenshotDirector::Waiting(), frames);
+            result = 1;
+        }
+        if ((directed && moment) || (lastFrame > 0 && frames >= lastFrame) || firstInput.Stop()) {
+            if (!window.IsOpen() && !OpenWindow()) return Fail();
+            if (screenshot && !missed && !render.SaveScreenshot(options.screenshot)) result = 1;
+            window.Present();
+            return End();
+        }
+        if (!window.IsOpen()) return true;
+        window.Present();
+        if (options.stateReport) StateReport::PrintIfChanged(window.PixelWidth(), window.PixelHeight());
+        frameTimes.Add(std::chrono::duration<double>(Clock::now() - frameStart).count(), render.Stats().drawCalls,
+                       LevelRunning());
+        if (bots && bots->Done()) return End();
+        return true;
+    }
+
+    // The desktop's pacing: sleeps out the rest of the frame at 60 frames per second (not in a
+    // run of fixed steps, nor before the window is open).
+    void WaitForNextFrame() const {
+        if (fixedSteps || !window.IsOpen()) return;
+        const auto spent = Clock::now() - frameStart;
+        if (spent < FrameBudget) std::this_thread::sleep_for(FrameBudget - spent);
+    }
+
+    int Result() const { return result; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto FrameBudget = std::chrono::microseconds(16667);  // 60 frames per second
+
+    // The window could not open: exit code 1 at once.
+    bool Fail() {
+        result = 1;
+        over = true;
+        return false;
+    }
+
+    // The run ended: the frame times are written and the bots' outcome is checked.
+    bool End() {
+        over = true;
+        if (!frameTimes.Write()) result = 1;
+        if (bots && (!bots->Done() || bots->Failed())) {
+            std::fprintf(stderr, "autoplay stopped before every level ended\n");
+            result = 1;
+        }
+        return false;
+    }
+
+    bool OpenWindow() {
+        if (!window.Open({})) return false;
+        firstInput.Mark("window open");
+        render.SetRenderer(engine::CreateGlRenderer());
+        if (options.autoplay > 0) window.SetSwapInterval(0);  // bots draw as fast as they can
+        render.SetScreenSize(window.PixelWidth(), window.PixelHeight());
+        input.UseSdlEvents(true);
+        input.SetScreenHeight(window.PixelHeight());
+        ui.SetBackend(std::make_unique<engine::RenderUiBackend>(render));
+        ui.SetScreenSize({static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});
+        GlobalController::ScreenPixels = ui.ScreenSize();  // the screens fit their canvases to it
+        input.onResize = [&render = render, &ui = ui](int w, int h) {
+            render.SetScreenSize(w, h);
+            ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+            GlobalController::ScreenPixels = ui.ScreenSize();
+        };
+        return true;
+    }
+
+    engine::Engine& engine;
+    const Options& options;
+    FirstInput& firstInput;
+    std::unique_ptr<Game::ArenaAutoplay> arenaShot;
+    engine::RenderSystem& render;
+    engine::InputSystem& input;
+    engine::UiSystem& ui;
+    engine::Window window;
+    const bool screenshot;
+    const bool directed;
+    // The splash frame and the play scene's first frame run before the window opens: the
+    // window and its GL context then start while the flow's opening waits (game time, with the
+    // cover still opaque) are running, instead of before them. Screenshot runs open it first.
+    const int framesBeforeWindow;
+    FrameTimes frameTimes;
+    engine::Ref<AutoPlay> bots;
+    bool fixedSteps = false;
+    Clock::time_point last = Clock::now();
+    Clock::time_point frameStart = last;
+    int frames = 0;
+    int result = 0;
+    bool over = false;
+};
+
 // Validates every level file; prints each problem and a summary. Non-zero when one is wrong.
 int CheckLevels() {
     std::string report;
@@ -269,100 +411,21 @@ int Run(const Options& options) {
         return 0;
     }
 
-    engine::Window window;
-    auto& render = engine.System<engine::RenderSystem>();
-    auto& input = engine.System<engine::InputSystem>();
-    engine::UiSystem& ui = *engine::UiSystem::Current();
-    auto openWindow = [&]() -> bool {
-        if (!window.Open({})) return false;
-        firstInput.Mark("window open");
-        render.SetRenderer(engine::CreateGlRenderer());
-        if (options.autoplay > 0) window.SetSwapInterval(0);  // bots draw as fast as they can
-        render.SetScreenSize(window.PixelWidth(), window.PixelHeight());
-        input.UseSdlEvents(true);
-        input.SetScreenHeight(window.PixelHeight());
-        ui.SetBackend(std::make_unique<engine::RenderUiBackend>(render));
-        ui.SetScreenSize({static_cast<float>(window.PixelWidth()), static_cast<float>(window.PixelHeight())});
-        GlobalController::ScreenPixels = ui.ScreenSize();  // the screens fit their canvases to it
-        input.onResize = [&render, &ui](int w, int h) {
-            render.SetScreenSize(w, h);
-            ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
-            GlobalController::ScreenPixels = ui.ScreenSize();
-        };
-        return true;
-    };
-    const bool screenshot = !options.screenshot.empty();
-    // Bots in a window (the frame benchmark): the fixed interval, as fast as frames are drawn.
-    engine::Ref<AutoPlay> bots;
-    if (options.autoplay > 0) bots = StartAutoplay(options);
-    const bool fixedSteps = screenshot || bots;
-    FrameTimes frameTimes(options.frameTimes);
-    const bool directed = screenshot && !options.shot.empty();
+    // The arena's screenshot moments are its own: an unknown one is refused before a window opens.
     std::unique_ptr<Game::ArenaAutoplay> arenaShot;
-    if (directed && options.arena) {
+    if (!options.screenshot.empty() && !options.shot.empty() && options.arena) {
         Game::ArenaAutoplayOptions::Moment moment{};
         if (!Game::ArenaApp::ParseShot(options.shot, moment)) {
             std::fprintf(stderr, "the arena's moments are menu, hide, hunt and end\n");
             return 2;
         }
         arenaShot = Game::ArenaApp::StartShot(moment, arenaRole);
-    } else if (directed) {
-        ScreenshotDirector::Shot shot{};
-        ScreenshotDirector::ParseShot(options.shot, shot);
-        ScreenshotDirector::Begin({shot, options.roleGiven ? options.role : std::string()});
     }
-    // The splash frame and the play scene's first frame run before the window opens: the
-    // window and its GL context then start while the flow's opening waits (game time, with the
-    // cover still opaque) are running, instead of before them. Screenshot runs open it first.
-    const int framesBeforeWindow = screenshot ? 0 : 2;
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    const auto frameBudget = std::chrono::microseconds(16667);  // 60 frames per second
-    int frames = 0;
-    int result = 0;
-    while (!engine.QuitRequested()) {
-        if (!window.IsOpen() && frames >= framesBeforeWindow && !openWindow()) return 1;
-        auto now = clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        // A screenshot run steps the fixed interval, so that the picture is repeatable.
-        firstInput.Before();
-        engine.Step(fixedSteps ? engine.Settings().frameInterval : dt);
-        ++frames;
-        if (frames == 1) firstInput.Mark("first frame stepped");
-        // A directed screenshot waits for its moment; --frames is then the limit.
-        const int lastFrame = screenshot ? std::max(options.frames, 1) : options.frames;
-        if (arenaShot) arenaShot->Step();
-        const bool moment = directed && (arenaShot ? arenaShot->AtMoment() : ScreenshotDirector::Ready());
-        const bool missed = directed && !moment && frames >= lastFrame;
-        if (missed) {
-            // No picture of another moment under the asked-for name: the run failed.
-            engine::Log::Error("screenshot: the {} moment did not come within {} frames; no picture written",
-                               arenaShot ? options.shot.c_str() : ScreenshotDirector::Waiting(), frames);
-            result = 1;
-        }
-        if ((directed && moment) || (lastFrame > 0 && frames >= lastFrame) || firstInput.Stop()) {
-            if (!window.IsOpen() && !openWindow()) return 1;
-            if (screenshot && !missed && !render.SaveScreenshot(options.screenshot)) result = 1;
-            window.Present();
-            break;
-        }
-        if (!window.IsOpen()) continue;
-        window.Present();
-        if (options.stateReport) StateReport::PrintIfChanged(window.PixelWidth(), window.PixelHeight());
-        auto spent = clock::now() - now;
-        frameTimes.Add(std::chrono::duration<double>(spent).count(), render.Stats().drawCalls, LevelRunning());
-        if (bots && bots->Done()) break;
-        if (fixedSteps) continue;
-        if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
-    }
-    render.SetRenderer(nullptr);  // GL objects go while the context still exists
-    if (!frameTimes.Write()) result = 1;
-    if (bots && (!bots->Done() || bots->Failed())) {
-        std::fprintf(stderr, "autoplay stopped before every level ended\n");
-        result = 1;
-    }
-    return result;
+    // On the desktop the loop is here; a browser would call Frame() from its animation-frame
+    // callback instead (the browser paces the frames) and stop once Frame() returns false.
+    WindowedRun run(engine, options, firstInput, std::move(arenaShot));
+    while (run.Frame()) run.WaitForNextFrame();
+    return run.Result();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "engine/core/UniformRandom.h"
+
 namespace engine::Random {
 namespace {
 // A fresh context continues from its enclosing one's generator, as one shared source would.
@@ -36,15 +38,11 @@ uint64_t SeedFromClock() {
 
 int Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
-    std::uniform_int_distribution<int> dist(min, maxExclusive - 1);
-    return dist(Source());
+    return static_cast<int>(UniformInt(Source(), min, int64_t{maxExclusive} - 1));
 }
 
 float Range(float min, float max) {
-    if (max <= min) return min;
-    std::uniform_real_distribution<float> dist(min, std::nextafter(max, max + 1.0f));
-    float value = dist(Source());
-    return value > max ? max : value;
+    return UniformFloat(Source(), min, max);
 }
 
 float Value() { return Range(0.0f, 1.0f); }

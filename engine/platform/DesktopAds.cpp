@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/UniformRandom.h"
 
 namespace engine {
 namespace {
@@ -91,15 +92,14 @@ std::map<std::string, DesktopAds::Unit>& DesktopAds::UnitsOf(AdFormat format) {
 
 AdLoadOutcome DesktopAds::NextOutcome() {
     if (scriptIndex < settings.failureScript.size()) return settings.failureScript[scriptIndex++];
-    std::uniform_real_distribution<double> chance(0.0, 1.0);
-    return chance(random) < settings.fillRate || settings.fillRate >= 1.0 ? AdLoadOutcome::Fill : AdLoadOutcome::NoFill;
+    return Random::UniformFraction(random) < settings.fillRate || settings.fillRate >= 1.0 ? AdLoadOutcome::Fill
+                                                                                          : AdLoadOutcome::NoFill;
 }
 
 double DesktopAds::NextRevenue(AdFormat format) {
     // Typical eCPMs of the formats, in dollars per impression.
     const double base = format == AdFormat::Rewarded ? 0.012 : format == AdFormat::Interstitial ? 0.006 : 0.0004;
-    std::uniform_real_distribution<double> spread(0.5, 1.5);
-    return base * spread(random);
+    return base * (0.5 + Random::UniformFraction(random));  // 0.5 to 1.5 times
 }
 
 void DesktopAds::Load(AdFormat format, const std::string& adUnitId) {
@@ -218,8 +218,7 @@ void DesktopAds::CreateBanner(const std::string& adUnitId, BannerPosition positi
 void DesktopAds::LoadBanner(const std::string& adUnitId, double delay) {
     BannerSlot& slot = banners[adUnitId];
     uint64_t token = ++slot.loadToken;
-    std::uniform_real_distribution<double> chance(0.0, 1.0);
-    bool fills = settings.fillRate >= 1.0 || chance(random) < settings.fillRate;
+    bool fills = settings.fillRate >= 1.0 || Random::UniformFraction(random) < settings.fillRate;
     Deliver(delay, [this, adUnitId, token, fills] {
         BannerSlot& loading = banners[adUnitId];
         if (loading.loadToken != token) return;

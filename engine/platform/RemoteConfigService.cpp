@@ -4,7 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+
+#include "engine/core/NumberText.h"
 
 namespace engine {
 
@@ -21,11 +22,8 @@ int64_t ConfigValue::LongValue() const {
 }
 
 double ConfigValue::DoubleValue() const {
-    if (text.empty()) return 0.0;
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value)) return 0.0;
-    return value;
+    double value = 0.0;
+    return NumberText::Parse(text, value) ? value : 0.0;
 }
 
 bool ConfigValue::BooleanValue() const {

@@ -1,6 +1,6 @@
 #include "engine/platform/ScriptedAnalytics.h"
 
-#include <thread>
+#include "engine/platform/WorkerThread.h"
 
 namespace engine {
 
@@ -23,8 +23,10 @@ bool ScriptedAnalytics::CompleteDependencyCheck(DependencyStatus status) {
         pending = nullptr;
     }
     if (!continuation) return false;
-    std::thread worker([&] { continuation(status); });
-    worker.join();
+    // Off the main thread, as the real service answers; inline in a build without threads.
+    WorkerThread worker;
+    worker.Post([&] { continuation(status); });
+    worker.WaitIdle();
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/platform/ScriptedRemoteConfig.h"
 
-#include <thread>
+#include "engine/platform/WorkerThread.h"
 
 namespace engine {
 
@@ -22,8 +22,10 @@ bool ScriptedRemoteConfig::CompleteFetch(FetchTaskStatus task, FetchInfo info, s
         lastFetch = info;
         if (info.status == LastFetchStatus::Success) fetched = std::move(values);
     }
-    std::thread worker([&] { continuation(task); });
-    worker.join();
+    // Off the main thread, as the real service answers; inline in a build without threads.
+    WorkerThread worker;
+    worker.Post([&] { continuation(task); });
+    worker.WaitIdle();
     return true;
 }
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-WorkerThread::WorkerThread() : thread([this] { Run(); }) {}
+WorkerThread::WorkerThread(Mode mode) : mode(ThreadsAvailable ? mode : Mode::Inline) {
+    if (this->mode == Mode::Thread) thread = std::thread([this] { Run(); });
+}
 
 WorkerThread::~WorkerThread() {
     {
@@ -19,6 +21,15 @@ WorkerThread::~WorkerThread() {
 
 void WorkerThread::Post(std::function<void()> job) {
     if (!job) return;
+    if (mode == Mode::Inline) {
+        const std::thread::id outer = inlineCaller;
+        inlineCaller = std::this_thread::get_id();
+        ++inlineDepth;
+        RunJob(job);
+        --inlineDepth;
+        inlineCaller = outer;
+        return;
+    }
     {
         std::lock_guard lock(mutex);
         jobs.push_back(std::move(job));
@@ -27,9 +38,24 @@ void WorkerThread::Post(std::function<void()> job) {
 }
 
 void WorkerThread::WaitIdle() {
-    if (OnWorker()) return;
+    if (mode == Mode::Inline || OnWorker()) return;
     std::unique_lock lock(mutex);
     idle.wait(lock, [this] { return jobs.empty() && !busy; });
+}
+
+bool WorkerThread::OnWorker() const {
+    if (mode == Mode::Inline) return inlineDepth > 0 && inlineCaller == std::this_thread::get_id();
+    return std::this_thread::get_id() == thread.get_id();
+}
+
+void WorkerThread::RunJob(std::function<void()>& job) {
+    try {
+        job();
+    } catch (const std::exception& error) {
+        Log::Error("a background job failed: {}", error.what());
+    } catch (...) {
+        Log::Error("a background job failed");
+    }
 }
 
 void WorkerThread::Run() {
@@ -41,13 +67,7 @@ void WorkerThread::Run() {
         jobs.pop_front();
         busy = true;
         lock.unlock();
-        try {
-            job();
-        } catch (const std::exception& error) {
-            Log::Error("a background job failed: {}", error.what());
-        } catch (...) {
-            Log::Error("a background job failed");
-        }
+        RunJob(job);
         lock.lock();
         busy = false;
         if (jobs.empty()) idle.notify_all();

@@ -69,7 +69,7 @@ void DrawList2D::AddRoundedRect(const Rect& rect, float radius, const Color& col
     radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
     // Grow the quad by half the softness so that the soft edge is not cut off.
     float grow = softness * 0.5f;
-    Rect quad(rect.x - grow, rect.y - grow, rect.width + 2 * grow, rect.height + 2 * grow);
+    Rect quad{rect.x - grow, rect.y - grow, rect.width + 2 * grow, rect.height + 2 * grow};
     Vector2 center = rect.Center();
     Vector4 shape(rect.width * 0.5f, rect.height * 0.5f, radius, softness);
     auto uvAt = [&](float x, float y) {

@@ -48,11 +48,11 @@ public:
 
     // A rectangle filled with colour × texture (null: plain colour) over the uv rectangle.
     void AddRect(const Rect& rect, const Color& color, const Texture* texture = nullptr,
-                 const Rect& uv = Rect(0, 0, 1, 1));
+                 const Rect& uv = Rect{0, 0, 1, 1});
     // A rectangle with rounded corners (radius in pixels, clamped to half the smaller side);
     // softness is the width of the anti-aliased edge in pixels (large values: drop shadows).
     void AddRoundedRect(const Rect& rect, float radius, const Color& color, float softness = 1.0f,
-                        const Texture* texture = nullptr, const Rect& uv = Rect(0, 0, 1, 1));
+                        const Texture* texture = nullptr, const Rect& uv = Rect{0, 0, 1, 1});
     // A rectangle outline of the given thickness with rounded corners.
     void AddRoundedRectOutline(const Rect& rect, float radius, float thickness, const Color& color);
     // A glyph: the atlas's alpha over the uv rectangle, tinted by colour.

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/Log.h"
 #include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace engine::Json {
 
@@ -90,9 +92,7 @@ void Writer::Float(float value) {
         out += "null";
         return;
     }
-    char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end);
+    NumberText::Append(out, value);
 }
 
 void Writer::Double(double value) {
@@ -101,9 +101,7 @@ void Writer::Double(double value) {
         out += "null";
         return;
     }
-    char buffer[40];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end);
+    NumberText::Append(out, value);
 }
 
 void Writer::String(std::string_view value) {

@@ -90,7 +90,7 @@ Routine::~Routine() {
     if (handle) handle.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting) noexcept {
+co::coroutine_handle<> Routine::await_suspend(co::coroutine_handle<> awaiting) noexcept {
     handle.promise().parent = awaiting;
     if (auto* entry = RoutineScheduler::RunningEntry()) entry->current = handle;
     return handle;
@@ -100,9 +100,9 @@ void Routine::await_resume() {
     if (handle && handle.promise().error) std::rethrow_exception(handle.promise().error);
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
-    std::coroutine_handle<> parent = finished.promise().parent;
-    if (!parent) return std::noop_coroutine();
+co::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+    co::coroutine_handle<> parent = finished.promise().parent;
+    if (!parent) return co::noop_coroutine();
     if (auto* entry = RoutineScheduler::RunningEntry()) entry->current = parent;
     return parent;
 }
@@ -119,7 +119,7 @@ void NotInsideRoutine(const char* what) {
 }
 }  // namespace
 
-void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
+void WaitForSeconds::await_suspend(co::coroutine_handle<> h) const {
     auto* entry = RoutineScheduler::RunningEntry();
     if (!entry) return NotInsideRoutine("WaitForSeconds");
     entry->current = h;
@@ -128,7 +128,7 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
     entry->frame = RoutineScheduler::RunningScheduler()->clock->frameCount;
 }
 
-void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
+void WaitForSecondsRealtime::await_suspend(co::coroutine_handle<> h) const {
     auto* entry = RoutineScheduler::RunningEntry();
     if (!entry) return NotInsideRoutine("WaitForSecondsRealtime");
     entry->current = h;
@@ -137,7 +137,7 @@ void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
     entry->frame = RoutineScheduler::RunningScheduler()->clock->frameCount;
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<> h) const {
+void NextFrame::await_suspend(co::coroutine_handle<> h) const {
     auto* entry = RoutineScheduler::RunningEntry();
     if (!entry) return NotInsideRoutine("NextFrame");
     entry->current = h;
@@ -145,7 +145,7 @@ void NextFrame::await_suspend(std::coroutine_handle<> h) const {
     entry->frame = RoutineScheduler::RunningScheduler()->clock->frameCount;
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<> h) {
+void WaitUntil::await_suspend(co::coroutine_handle<> h) {
     auto* entry = RoutineScheduler::RunningEntry();
     if (!entry) return NotInsideRoutine("WaitUntil");
     entry->current = h;
@@ -193,7 +193,7 @@ void RoutineScheduler::ResumeEntry(int index) {
     state.runningIndex = index;
     entries[index].running = true;
     entries[index].kind = WaitKind::None;
-    std::coroutine_handle<> current = entries[index].current;
+    co::coroutine_handle<> current = entries[index].current;
     current.resume();
     state.running = previous;
     state.runningIndex = previousIndex;

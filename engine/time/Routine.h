@@ -7,12 +7,12 @@
 //   co_await WaitUntil([&] { return done; });
 //   co_await CoOther();                    // runs another routine to its end
 // A routine never resumes in the frame in which it suspended.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -40,19 +40,19 @@ struct RoutineOwner {
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        co::coroutine_handle<> await_suspend(Handle finished) noexcept;
         void await_resume() const noexcept {}
     };
 
     struct promise_type {
-        std::coroutine_handle<> parent;  // the routine awaiting this one, if any
+        co::coroutine_handle<> parent;  // the routine awaiting this one, if any
         std::exception_ptr error;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() const noexcept { return {}; }
+        co::suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
@@ -74,7 +74,7 @@ public:
 
     // Awaiting a routine runs it (inside the caller's entry) until it ends.
     bool await_ready() const noexcept { return !handle || handle.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept;
+    co::coroutine_handle<> await_suspend(co::coroutine_handle<> awaiting) noexcept;
     void await_resume();
 
     // Gives up ownership of the frame (the scheduler takes it).
@@ -92,7 +92,7 @@ struct WaitForSeconds {
     float seconds;
     explicit WaitForSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(co::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 
@@ -100,13 +100,13 @@ struct WaitForSecondsRealtime {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(co::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(co::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 
@@ -115,7 +115,7 @@ struct WaitUntil {
     std::function<bool()> condition;
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h);
+    void await_suspend(co::coroutine_handle<> h);
     void await_resume() const noexcept {}
 };
 
@@ -148,7 +148,7 @@ private:
 
     struct Entry {
         Routine::Handle root;
-        std::coroutine_handle<> current;  // innermost suspended routine
+        co::coroutine_handle<> current;  // innermost suspended routine
         RoutineOwner* owner = nullptr;
         double due = 0.0;
         uint64_t frame = 0;  // frame in which it suspended

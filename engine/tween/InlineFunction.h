@@ -8,7 +8,8 @@
 
 namespace engine {
 
-template <typename Signature, std::size_t Capacity = 56>
+// The default fits a handle plus a std::function (48 bytes in libc++, 32 in libstdc++).
+template <typename Signature, std::size_t Capacity = 64>
 class InlineFunction;
 
 template <typename R, typename... Args, std::size_t Capacity>

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/NumberText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
@@ -49,8 +50,7 @@ void Text::Parse() {
                 if (tag.rfind("size=", 0) == 0) {
                     float size = 0;
                     std::string_view number = tag.substr(5);
-                    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), size);
-                    if (error == std::errc() && end == number.data() + number.size() && size > 0) sizes.push_back(size);
+                    if (NumberText::Parse(number, size) && size > 0) sizes.push_back(size);
                     else handled = false;
                 } else if (tag == "/size") {
                     if (!sizes.empty()) sizes.pop_back();

@@ -413,11 +413,11 @@ TEST_F(RenderFixture, InterfacePaintersRunInOrderEveryFrameAndTheListIsClearedAf
     std::vector<int> calls;
     int late = render.AddInterfacePainter(10, [&](DrawList2D& list) {
         calls.push_back(10);
-        list.AddRect(Rect(0, 0, 10, 10), Color::White());
+        list.AddRect(Rect{0, 0, 10, 10}, Color::White());
     });
     render.AddInterfacePainter(-3, [&](DrawList2D& list) {
         calls.push_back(-3);
-        list.AddRoundedRect(Rect(0, 0, 100, 40), 20, Color::Red());
+        list.AddRoundedRect(Rect{0, 0, 100, 40}, 20, Color::Red());
     });
     world.Frames(2);
     EXPECT_EQ(calls, (std::vector<int>{-3, 10, -3, 10}));
@@ -444,14 +444,14 @@ TEST_F(RenderFixture, WithDrawingOffTheRenderPhaseBuildsNothingButBuildFrameStil
     int painted = 0;
     render.AddInterfacePainter(0, [&](DrawList2D& list) {
         ++painted;
-        list.AddRect(Rect(0, 0, 10, 10), Color::White());
+        list.AddRect(Rect{0, 0, 10, 10}, Color::White());
     });
     world.Frames(1);
     EXPECT_EQ(render.Stats().renderersDrawn, 1);
     EXPECT_EQ(painted, 1);
 
     render.SetDrawing(false);
-    render.Interface().AddRect(Rect(0, 0, 5, 5), Color::Red());  // added by a system this frame
+    render.Interface().AddRect(Rect{0, 0, 5, 5}, Color::Red());  // added by a system this frame
     world.Frames(3);
     EXPECT_EQ(painted, 1) << "no frame was built";
     EXPECT_TRUE(render.Interface().Empty()) << "the interface pass is still cleared every frame";
