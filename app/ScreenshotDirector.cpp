@@ -21,6 +21,7 @@
 #include "game/ui/SettingsCard.h"
 #include "game/ui/Shop.h"
 #include "game/ui/TouchController.h"
+#include "game/ui/UIRateUs.h"
 #include "game/ui/UIRewardRoom.h"
 #include "game/ui/UISingleLevel.h"
 
@@ -108,7 +109,7 @@ bool ParseShot(const std::string& name, Shot& shot) {
     static const std::pair<const char*, Shot> names[] = {
         {"home", Shot::Home},     {"offer", Shot::Offer},   {"countdown", Shot::Countdown}, {"hunt", Shot::Hunt},
         {"catch", Shot::Catch},   {"revive", Shot::Revive}, {"result", Shot::Result},       {"reward", Shot::Reward},
-        {"shop", Shot::Shop},     {"pause", Shot::Pause},   {"settings", Shot::Settings}};
+        {"shop", Shot::Shop},     {"pause", Shot::Pause},   {"settings", Shot::Settings},   {"rateus", Shot::RateUs}};
     for (const auto& [text, value] : names)
         if (name == text) {
             shot = value;
@@ -230,7 +231,7 @@ bool Ready() {
             }
             return InStep() > 3.0f;
         }
-        if (Reached(Shot::Result) || Reached(Shot::Reward)) {
+        if (Reached(Shot::Result) || Reached(Shot::Reward) || Reached(Shot::RateUs)) {
             // The clock's own end: a hider who is still free wins, a seeker is judged on the catches.
             level->TimeUp();
             Enter(Step::Result);
@@ -255,7 +256,8 @@ bool Ready() {
         Enter(Step::Revive);
         return false;
     case Step::Revive:
-        return InStep() > 0.6f;
+        // Its skip comes 3 s of real time after the offer.
+        return InStep() > 3.4f;
     case Step::Result:
         if (!Active(screens->resultLabel)) return false;
         if (Reached(Shot::Result)) return InStep() > 1.0f && Active(screens->resultLabel);
@@ -263,6 +265,15 @@ bool Ready() {
         return false;
     case Step::Reward: {
         auto* reward = engine::FindObjectOfType<UIRewardRoom>(true);
+        if (Reached(Shot::RateUs)) {
+            // The plain coins taken like a finger; a won level 3 (or 7, 11...) asks for a rating.
+            UIRateUs* rate = screens->rateUI.Get();
+            if (rate && Shown(rate->canvas)) return InStep() > 0.6f;
+            if (reward && Shown(reward->canvas))
+                if (engine::Transform* claim = reward->canvas->transform().FindDeep("Claim")) Tap(claim->gameObject());
+            state.since = Now();
+            return false;
+        }
         if (!reward || !Shown(reward->canvas)) {
             state.since = Now();
             return false;

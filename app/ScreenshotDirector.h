@@ -10,7 +10,7 @@
 namespace ScreenshotDirector {
 
 // The moments a screenshot can show, in the order a level reaches them.
-enum class Shot { Home, Offer, Countdown, Hunt, Catch, Revive, Result, Reward, Shop, Pause, Settings };
+enum class Shot { Home, Offer, Countdown, Hunt, Catch, Revive, Result, Reward, Shop, Pause, Settings, RateUs };
 
 // Parses "home", "offer", ...; false for an unknown name.
 bool ParseShot(const std::string& name, Shot& shot);

@@ -127,7 +127,7 @@ void AppendTarget(const char* kind, const engine::GameObject& object, bool inter
     ToWindow({low.x, high.y}, height, left, top);
     ToWindow({high.x, low.y}, height, right, bottom);
     const char* how = "blocked";
-    engine::GameObject* hit = ui.Raycast(canvas.CanvasToScreen(bounds.Center()));
+    engine::GameObject* hit = ui.RaycastLaidOut(canvas.CanvasToScreen(bounds.Center()));
     for (engine::Transform* t = hit ? &hit->transform : nullptr; t; t = t->Parent())
         if (&t->gameObject() == &object) {
             how = interactable ? "tappable" : "disabled";
@@ -144,7 +144,7 @@ void AppendTarget(const char* kind, const engine::GameObject& object, bool inter
 void PrintIfChanged(int windowWidth, int windowHeight) {
     engine::UiSystem* ui = engine::UiSystem::Current();
     if (!ui) return;
-    ui->UpdateLayout();
+    ui->UpdateLayout();  // once: every tap target below is asked against this layout
     report.clear();
 
     const StageController* stage = StageController::Instance.Get();

@@ -27,6 +27,7 @@
 #include "app/StateReport.h"
 #include "BuildVersion.h"
 #include "app/UiDemo.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/arena/ArenaApp.h"
 #include "game/characters/AiDemo.h"
@@ -358,6 +359,13 @@ int Run(const Options& options) {
     if (!options.dataDir.empty()) {
         if (!engine::Paths::SetDataDir(options.dataDir)) return 2;
     }
+    // One game per data folder: a second one would overwrite the first one's progress.
+    static engine::DataFolderLock folderLock;
+    if (!folderLock.Acquire(engine::Paths::DataDir())) {
+        std::fprintf(stderr, "HideHunt is already running with the data folder %s (%s)\n",
+                     engine::Paths::DataDir().string().c_str(), folderLock.Reason().c_str());
+        return 1;
+    }
     dataFolderReady = true;
     engine::Log::OpenFile((engine::Paths::DataDir() / "hidehunt.log").string());
     uint64_t seed = options.seed >= 0 ? static_cast<uint64_t>(options.seed) : engine::Random::SeedFromClock();
@@ -484,7 +492,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"hide", "seek", "killer"}));
     app.add_option("--shot", options.shot, "with --screenshot: the moment to show")
         ->check(CLI::IsMember({"home", "offer", "countdown", "hunt", "catch", "revive", "result", "reward", "shop", "pause",
-                               "settings", "menu", "hide", "end"}));
+                               "settings", "rateus", "menu", "hide", "end"}));
     app.add_flag("--arena", options.arena,
                  "the arena: hide or seek in a round arena (with --headless --autoplay N the bots play N rounds; "
                  "--shot menu|hide|hunt|end)");

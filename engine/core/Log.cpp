@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -57,6 +58,12 @@ void Log::Write(LogLevel level, std::string_view message) {
 
 void Log::OpenFile(const std::string& path, std::size_t maxBytes, std::size_t keepOld) {
     LogState& state = State();
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(path, linkError)) {
+        // The log is appended to: a link would write it wherever the link points.
+        Log::Warning("log file {} is a symbolic link; not followed, the log goes to the console only", path);
+        return;
+    }
     std::shared_ptr<spdlog::logger> file;
     try {
         // "name.ext", then "name.1.ext" ... "name.<keepOld>.ext" (FileRotation names them alike).

@@ -56,6 +56,10 @@ bool DesktopRemoteConfig::FetchNow(std::chrono::seconds cacheLifetime) {
             std::stringstream text;
             text << in.rdbuf();
             values = ParseValues(file, text.str());
+        } catch (const nlohmann::json::parse_error& failure) {
+            // The parser's message quotes the text around the fault: only its place is logged.
+            Log::Warning("remote configuration {} cannot be used: a syntax error at byte {}", file.string(), failure.byte);
+            ok = false;
         } catch (const std::exception& failure) {
             Log::Warning("remote configuration {} cannot be used: {}", file.string(), failure.what());
             ok = false;

@@ -22,12 +22,16 @@ bool IsOpenableLink(std::string_view url) {
     if (StartsWithNoCase(url, "https://")) rest = 8;
     else if (StartsWithNoCase(url, "http://")) rest = 7;
     else return false;
+    // Quotes and backticks never belong in a link handed to the device.
     for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7F || c == '\\') return false;
+        if (c <= 0x20 || c == 0x7F || c == '\\' || c == '"' || c == '\'' || c == '`') return false;
     // A host must follow: not empty, not starting with a path, query or fragment.
     if (rest >= url.size()) return false;
     char first = url[rest];
-    return first != '/' && first != '?' && first != '#' && first != '@' && first != ':';
+    if (first == '/' || first == '?' || first == '#' || first == '@' || first == ':') return false;
+    // No credentials: an "@" before the path means "user[:password]@host".
+    std::string_view authority = url.substr(rest, url.find_first_of("/?#", rest) - rest);
+    return authority.find('@') == std::string_view::npos;
 }
 
 bool ScriptedLinks::OpenLink(std::string_view url) {

@@ -8,7 +8,8 @@
 namespace engine {
 
 // True for "http://host..." or "https://host..." (scheme in any case) of at most 2048
-// characters with no space, control character or backslash.
+// characters with no space, control character, backslash, quote or backtick, and no
+// credentials before the host ("https://user:pw@host"). The one test every link goes through.
 bool IsOpenableLink(std::string_view url);
 
 class LinkService {

@@ -122,9 +122,12 @@ std::string CountryFromLocale() {
     return "US";
 }
 
-PlatformSettings ParsePlatformSettings(const std::string& text, const std::string& origin) {
-    PlatformSettings settings;
-    settings.desktopAds.countryCode = CountryFromLocale();
+namespace {
+
+// Parses the text into settings; false, with the reason in why, when the text is not a settings
+// object at all. The parser's own messages quote the text around a fault, which may be the SDK
+// key: the reason names only the byte offset of the fault.
+bool TryParse(const std::string& text, const std::string& origin, PlatformSettings& settings, std::string& why) {
     json root;
     try {
         auto limitDepth = [](int depth, json::parse_event_t, json&) {
@@ -132,13 +135,16 @@ PlatformSettings ParsePlatformSettings(const std::string& text, const std::strin
             return true;
         };
         root = json::parse(text, limitDepth);
-    } catch (const std::exception& error) {
-        Log::Warning("{}: not valid settings ({}); the defaults are used", origin, error.what());
-        return settings;
+    } catch (const json::parse_error& error) {
+        why = fmt::format("not valid settings (a syntax error at byte {})", error.byte);
+        return false;
+    } catch (const std::exception&) {
+        why = fmt::format("not valid settings (nested deeper than {} levels)", kMaxDepth);
+        return false;
     }
     if (!root.is_object()) {
-        Log::Warning("{}: the top level must be an object; the defaults are used", origin);
-        return settings;
+        why = "the top level must be an object";
+        return false;
     }
     if (const json* ads = Section(root, "ads", origin)) {
         Reader reader(*ads, origin, "ads");
@@ -181,23 +187,43 @@ PlatformSettings ParsePlatformSettings(const std::string& text, const std::strin
         reader.Flag("requestsFail", settings.reviewRequestsFail);
         reader.Number("answerSeconds", settings.reviewAnswerSeconds, 0, 60);
     }
+    return true;
+}
+
+}  // namespace
+
+PlatformSettings ParsePlatformSettings(const std::string& text, const std::string& origin) {
+    PlatformSettings settings;
+    settings.desktopAds.countryCode = CountryFromLocale();
+    if (std::string why; !TryParse(text, origin, settings, why)) {
+        Log::Warning("{}: {}; the defaults are used", origin, why);
+        PlatformSettings defaults;
+        defaults.desktopAds.countryCode = settings.desktopAds.countryCode;
+        return defaults;
+    }
     return settings;
 }
 
 PlatformSettings LoadPlatformSettings(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir) {
+    // A data-folder file that cannot be used at all gives way to the shipped one.
     for (const auto& dir : {dataDir, assetsDir}) {
         if (dir.empty()) continue;
         std::filesystem::path path = dir / "platform.json";
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) continue;
         if (std::filesystem::file_size(path, error) > 256 * 1024) {
-            Log::Warning("{}: too large for a settings file; the defaults are used", path.string());
-            break;
+            Log::Warning("{}: too large for a settings file; not used", path.string());
+            continue;
         }
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        PlatformSettings settings = ParsePlatformSettings(text.str(), path.string());
+        PlatformSettings settings;
+        settings.desktopAds.countryCode = CountryFromLocale();
+        if (std::string why; !TryParse(text.str(), path.string(), settings, why)) {
+            Log::Warning("{}: {}; not used", path.string(), why);
+            continue;
+        }
         settings.source = path;
         Log::Info("platform settings read from {}", path.string());
         return settings;

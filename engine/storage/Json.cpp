@@ -195,14 +195,12 @@ Reader::Reader(std::string_view text) : document(std::make_unique<Document>()) {
     try {
         document->root = json::parse(text.begin(), text.end());
         document->parsed = true;
-    } catch (const json::exception& error) {
-        std::string reason = error.what();
-        // The library's message starts with its own tag ("[json.exception.parse_error.101] ").
-        if (auto tagEnd = reason.find("] "); reason.starts_with("[json.") && tagEnd != std::string::npos)
-            reason = reason.substr(tagEnd + 2);
-        Fail("not valid JSON: " + reason);
-    } catch (const std::exception& error) {
-        Fail(std::string("not valid JSON: ") + error.what());
+    } catch (const json::parse_error& error) {
+        // The library's message quotes the text around the fault (a record or settings file may
+        // hold what should not be logged): the reason names only the place.
+        Fail("not valid JSON: a syntax error at byte " + std::to_string(error.byte));
+    } catch (const std::exception&) {
+        Fail("not valid JSON");
     }
 }
 

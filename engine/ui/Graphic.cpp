@@ -1,9 +1,17 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+
 namespace engine {
 
 void Graphic::Awake() {
     rectTransform = &RectTransform::Of(gameObject());
+    // An element draws one graphic: a second one hides the first (a label under a clear touch
+    // image is never seen), which is a building mistake worth a loud line.
+    if (Graphic* previous = rectTransform->graphic; previous && previous != this && !previous->IsDestroyed())
+        Log::Error("UI element \"{}\" already has a graphic: only the last one added is drawn and touched",
+                   gameObject().name);
     rectTransform->graphic = this;
 }
 

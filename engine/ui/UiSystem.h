@@ -65,6 +65,9 @@ public:
 
     // The topmost element receiving touches at a screen point (null when none); lays out first.
     GameObject* Raycast(const Vector2& screen);
+    // The same against the last layout, without laying out again (for many questions in one
+    // frame: call UpdateLayout once first).
+    GameObject* RaycastLaidOut(const Vector2& screen) const;
     // True while the pointer is down and went down over an element.
     bool IsPointerOverUi(int pointerId) const;
 
@@ -137,7 +140,6 @@ private:
 
     void LayoutNode(RectTransform& node, const Rect& parentRect, const Affine2& parentToCanvas, WalkState state);
     void RoutePointer(const QueuedPointer& event);
-    GameObject* RaycastLaidOut(const Vector2& screen) const;
     PointerState& StateFor(int pointerId);
 
     Engine& engine;

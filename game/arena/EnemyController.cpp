@@ -50,7 +50,12 @@ void EnemyController::Kill() {
     }
 }
 
-void EnemyController::Dispose() { _enemyStateManager.Dispose(); }
+void EnemyController::Dispose() {
+    _enemyStateManager.Dispose();
+    // The unit's nodes act through this controller: its behaviour graph stops with it.
+    if (UnitView* view = View())
+        if (engine::Animator* behaviour = view->_enemyBehaviour.Get()) behaviour->SetEnabled(false);
+}
 
 float EnemyController::Speed() const { return _config ? _config->GetValue(GameParam::EnemySpeed) : 0.0f; }
 

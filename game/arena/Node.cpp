@@ -30,6 +30,9 @@ UnitView* ViewOf(EnemyController* controller) { return controller ? controller->
 void Node::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&) {
     Animator = &animator;
     animator.SetSpeed(0.0f);
+    // The controller of an earlier entry may be gone (a round ended): only the enemy state that
+    // takes the node now gives it one.
+    _enemyController.Reset();
     if (UnitView* view = animator.gameObject().GetComponent<UnitView>()) view->FireNodeEnter(this);
     Enter();
 }

@@ -50,6 +50,12 @@ void CameraController::AttachToTarget(engine::Transform& attachTarget, float dur
         .OnComplete([callback] { ActionExtentions::SafeInvoke(callback); });
 }
 
+void CameraController::DetachFromTarget() {
+    engine::Transform& rig = Rig();
+    Tweens::Kill(rig);
+    if (rig.Parent()) rig.SetParent(nullptr, true);
+}
+
 void CameraController::CenterOnTarget(engine::Transform& target, Vector3Axis axis, const Vector3& offset,
                                       float duration, float delay, Action<> callback) {
     engine::Transform& rig = Rig();

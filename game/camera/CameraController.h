@@ -41,6 +41,8 @@ public:
     // Makes the rig a child of attachTarget (world pose kept for now), then tweens its local
     // position and angles to zero, ease-out; `callback` when the rotation ends.
     void AttachToTarget(engine::Transform& attachTarget, float duration, float delay, Action<> callback);
+    // Takes the rig off the target it was attached to, keeping where it is (the scene's root).
+    void DetachFromTarget();
     // Duration 0: the rig moves to target + offset on all axes. Otherwise XZ tweens world x and
     // z, X tweens world x, ease-out; any other axis does nothing and never calls back. The
     // target's position is read once, now.

@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraController.h"
+#include "game/characters/CharacterTemplates.h"
 #include "game/characters/Human.h"
 #include "game/levels/SingleLevel.h"
 #include "game/services/DeviceController.h"
@@ -137,6 +138,14 @@ void Brute::Attack(HyperCharacter* who) {
     if (!camera) camera = engine::Camera::Main();
     if (camera && camera->WorldToViewportPoint(who->transform().Position()).x < 0.5f) arm = armL.Get();
     arm->Play("killer_arm_attack", 0, 0);
+}
+
+void Brute::TintVision(const engine::Color& fill) {
+    FOV* cone = fov.Get();
+    if (!cone) return;
+    if (engine::MeshRenderer* drawn = cone->_meshRenderer.Get(); drawn && drawn->material) drawn->material->color = fill;
+    if (engine::MeshRenderer* rim = cone->_outlineRenderer.Get(); rim && rim->material)
+        rim->material->color = CharacterTemplates::ConeRimColor(fill);
 }
 
 void Brute::EndAttack(bool withArms) {

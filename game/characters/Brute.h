@@ -28,6 +28,8 @@ public:
     // A character's step sound (the level relays every one).
     void OnSoundPlay(HyperCharacter* character);
     void Attack(HyperCharacter* who);
+    // Gives the vision cone its fill colour and the matching rim (a catch's flash comes back to it).
+    void TintVision(const engine::Color& fill);
     void OnArmAnimEvent(int32_t state);
     float LastHearDistance() const { return FlatDistance(lastHeardPos); }
     float LastSeenDistance() const { return FlatDistance(lastSeenPos); }

@@ -128,7 +128,7 @@ void Character::BaseStep() {
     transformAngle = engine::Mathf::LerpAngle(yaw, viewAngle.x, ViewRotateRatio());
     t.SetLocalEulerAngles({0, transformAngle, 0});
     if (CurrentState == CharacterState::Move) {
-        transformForward = t.TransformDirection(moveDirection);
+        transformForward = steerInWorld ? moveDirection : t.TransformDirection(moveDirection);
         moveSpeed = EffectiveSpeed();
         t.SetPosition(t.Position() + transformForward * dt * moveSpeed);
     }

@@ -27,6 +27,9 @@ public:
     engine::Ref<engine::GameObject> ragdoll;
 
     engine::Vector3 moveDirection{0, 0, 0};
+    // The player's moveDirection is a floor direction (the view from above), not one in the
+    // character's own frame (first person).
+    bool steerInWorld = false;
     engine::Ref<engine::CharacterController> controller;
     engine::Ref<engine::NavAgent> agent;
     engine::Ref<engine::GameObject> dialog;

@@ -333,6 +333,14 @@ Brute* BuildMonster(GameObject& object, float speed, float visionRange, float vi
     auto* cone = coneObject->AddComponent<FOV>();
     cone->_size = size;
     cone->_meshRenderer = Draw(*coneObject, nullptr, coneMaterial);
+    // The cone's rim, a deeper shade of it just above, so that overlapping cones keep their
+    // own shapes (and the rim reads without its hue).
+    GameObject* rimObject = Child(*coneObject, "Rim", {0, 0.004f, 0});
+    auto rimMaterial = engine::Material::CreateTransparent(ConeRimColor(coneMaterial->color));
+    rimMaterial->doubleSided = true;
+    rimMaterial->castShadows = false;
+    rimMaterial->renderQueue = 3;
+    cone->_outlineRenderer = Draw(*rimObject, nullptr, rimMaterial);
     brute->fov = cone;
 
     // First-person arms under the eyes, hidden until the killer mode gives this monster to the player.
@@ -355,6 +363,19 @@ Brute* BuildMonster(GameObject& object, float speed, float visionRange, float vi
     if (!level) level = LevelOf(object);
     if (level) level->ListBruteMaulers.emplace_back(brute);
     return brute;
+}
+
+Color ConeRimColor(const Color& fill) {
+    return Color(fill.r * 0.72f, fill.g * 0.72f, fill.b * 0.72f, std::min(1.0f, fill.a + 0.35f));
+}
+
+Color ConeTint(int index, const Color& first) {
+    // Light hues that no floor uses, far apart in brightness as well as hue.
+    static constexpr Color kOthers[] = {Color::Hex(0x7FDBFF), Color::Hex(0xFF8FC0), Color::Hex(0xB8F28C)};
+    if (index <= 0) return first;
+    Color tint = kOthers[(index - 1) % 3];
+    tint.a = first.a;
+    return tint;
 }
 
 void AddBlobShadow(GameObject& object, float diameter) {

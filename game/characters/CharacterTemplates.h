@@ -100,4 +100,9 @@ Brute* BuildMonster(engine::GameObject& object, float speed = 0, float visionRan
                     SingleLevel* level = nullptr, float hearRange = 0);
 // Makes the level files build their characters with these templates.
 void Register();
+// The rim of a vision cone of fill colour `fill`: a deeper shade, more opaque.
+engine::Color ConeRimColor(const engine::Color& fill);
+// The cone fill of the level's monster number `index` (from 0): the first keeps the template's
+// colour `first`; the others get their own light hues, so that each cone stays its own.
+engine::Color ConeTint(int index, const engine::Color& first);
 }  // namespace CharacterTemplates

@@ -113,6 +113,24 @@ void HyperCharacter::HandleControl(const engine::Vector2& movement) {
     const float length = glm::length(movement);
     const engine::Vector2 unit = length > 0 ? movement / length : engine::Vector2(0.0f);
     moveDirection = {unit.x, 0, unit.y};
+    steerInWorld = false;
+    EnterPlayerMove();
+}
+
+void HyperCharacter::HandleGroundControl(const Vector3& worldDirection) {
+    if (CurrentState == CharacterState::Win || CurrentState == CharacterState::Attack ||
+        CurrentState == CharacterState::Stunned || CurrentState == CharacterState::Die || StageIsOver())
+        return;
+    const Vector3 flat{worldDirection.x, 0, worldDirection.z};
+    const float length = glm::length(flat);
+    moveDirection = length > 1e-6f ? flat / length : Vector3(0.0f);
+    steerInWorld = true;
+    // The body turns toward the walk (the physics step blends the yaw toward viewAngle.x).
+    if (length > 1e-6f) viewAngle.x = std::atan2(flat.x, flat.z) * engine::Mathf::Rad2Deg;
+    EnterPlayerMove();
+}
+
+void HyperCharacter::EnterPlayerMove() {
     if (CurrentState != CharacterState::Move) {
         // Only the state changes: the AI's own start (a human's run to a hiding spot, a
         // monster's roam) would send the agent off and drag the player away from the stick.

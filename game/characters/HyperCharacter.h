@@ -76,7 +76,13 @@ public:
     virtual void NextMove();
     virtual void Stop() {}
 
+    // The joystick's unit direction taken in the character's own frame (first person: the
+    // view's forward is the stick's up).
     void HandleControl(const engine::Vector2& movement);
+    // The joystick turned onto the floor by the view (seen from above): the character walks
+    // along `worldDirection` (any length; zero stands still) and turns to face it. Refused in
+    // the same states as HandleControl.
+    void HandleGroundControl(const engine::Vector3& worldDirection);
     void OnRelease();
     void HandleViewControl(const engine::Vector2& viewMovement);
     void SpeedUp(float speedUp, float duration);
@@ -109,6 +115,8 @@ public:
     SingleLevel* Level() const;
 
 protected:
+    // The joystick's shared part: the first push starts the run, the agent takes the speed.
+    void EnterPlayerMove();
     void OnAnimCallback(int32_t state) override;
     void FixedUpdate() override;
     // The step of this class (base step, arrival test, player agent steering).

@@ -54,6 +54,42 @@ void VisionShape::Build() {
         renderer->mesh = _mesh;
         if (renderer->material) baseColor = renderer->material->color;
     }
+    if (engine::MeshRenderer* rim = _outlineRenderer.Get()) {
+        // One quad per edge of the closed outline, built once; only the positions change.
+        _outlineVertices.assign(4 * n, Vector3(0.0f));
+        std::vector<uint32_t> quads;
+        quads.reserve(6 * n);
+        for (uint32_t e = 0; e < n; ++e) {
+            const uint32_t v = 4 * e;
+            quads.insert(quads.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+        }
+        _outlineMesh = engine::Mesh::Create();
+        _outlineMesh->dynamic = true;
+        _outlineMesh->SetVertices(_outlineVertices);
+        _outlineMesh->SetTriangles(quads);
+        std::vector<Vector3> up(_outlineVertices.size(), engine::Vec3::Up);
+        _outlineMesh->SetNormals(up);
+        UpdateOutline(_vertices);
+        rim->mesh = _outlineMesh;
+    }
+}
+
+void VisionShape::UpdateOutline(const std::vector<Vector3>& shape) {
+    if (!_outlineMesh || shape.empty()) return;
+    const size_t n = shape.size();
+    const float half = _outlineWidth * 0.5f;
+    for (size_t e = 0; e < n; ++e) {
+        const Vector3& a = shape[e];
+        const Vector3& b = shape[(e + 1) % n];
+        Vector3 along{b.x - a.x, 0.0f, b.z - a.z};
+        const float length = glm::length(along);
+        const Vector3 across = length > 1e-6f ? Vector3(-along.z, 0.0f, along.x) * (half / length) : Vector3(0.0f);
+        _outlineVertices[4 * e + 0] = a - across;
+        _outlineVertices[4 * e + 1] = a + across;
+        _outlineVertices[4 * e + 2] = b + across;
+        _outlineVertices[4 * e + 3] = b - across;
+    }
+    _outlineMesh->SetVertices(_outlineVertices);
 }
 
 void VisionShape::FixedUpdate() {
@@ -102,6 +138,7 @@ bool VisionShape::UpdateShape() {
     _tempUvs[0] = OriginUv();
     _mesh->SetUVs(_tempUvs);
     _mesh->SetVertices(_tempVertices);
+    UpdateOutline(_tempVertices);
     if (engine::MeshRenderer* renderer = _meshRenderer.Get()) renderer->mesh = _mesh;
     return true;
 }

@@ -44,6 +44,13 @@ public:
     bool IsBuilt() const { return built; }
     // Tints the drawn shape for a moment (a catch).
     void Flash(const engine::Color& color, float seconds);
+    // Optional rim drawn round the shape as it is cut (origin, rim and back), so that the shape
+    // of each monster's vision reads where several overlap. Set before the first enable.
+    engine::Ref<engine::MeshRenderer> _outlineRenderer;
+    // Width of the rim band, in the shape's local units (metres at scale 1).
+    float _outlineWidth = 0.09f;
+    // The rim's band: four vertices per edge of the shape's closed outline.
+    const std::vector<engine::Vector3>& OutlineVertices() const { return _outlineVertices; }
     // Counters for measurements: updates run, and how many left by the quick exit.
     uint64_t Updates = 0, QuickExits = 0;
 
@@ -65,6 +72,10 @@ protected:
     mutable std::vector<engine::Collider*> overlaps;
 
 private:
+    // Rewrites the rim band round `shape` (vertex 0 the origin, the rim after it).
+    void UpdateOutline(const std::vector<engine::Vector3>& shape);
+    std::shared_ptr<engine::Mesh> _outlineMesh;
+    std::vector<engine::Vector3> _outlineVertices;
     bool built = false;
     float flashLeft = 0;
     engine::Color baseColor = engine::Color::White();

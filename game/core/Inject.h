@@ -44,6 +44,8 @@ public:
     T* operator->() const { return value; }
     T& operator*() const { return *value; }
     explicit operator bool() const { return value != nullptr; }
+    // Back to null, as before any injection (the object it pointed at may be gone).
+    void Reset() { value = nullptr; }
 
 private:
     friend class FieldList;

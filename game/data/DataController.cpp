@@ -120,6 +120,7 @@ void DataController::LoadData() {
         store.SetInt("LoginDay", (GlobalController::LoginDay + 1) % 7);
     }
     store.SetString("LastLogin", DateText::Format(today));
+    store.Flush();  // the day's bookkeeping is a setting like the others: saved at once
 }
 
 void DataController::SaveData() {

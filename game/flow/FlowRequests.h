@@ -12,7 +12,7 @@ public:
     virtual void LogLevelComplete(int32_t level, int32_t playtimeSeconds, int32_t numAttempts) = 0;
     virtual void LogLevelFail(int32_t level, int32_t playtimeSeconds, int32_t numAttempts) = 0;
     virtual void LogEarnCurrency(const std::string& currencyName, int32_t value, const std::string& source) = 0;
-    // One event with one text parameter (both may be empty).
+    // One event with one text parameter; with an empty parameter name, the event alone.
     virtual void LogCustomEvent(const std::string& name, const std::string& param, const std::string& value) = 0;
 };
 

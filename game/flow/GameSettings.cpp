@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/LinkService.h"
 #include "engine/storage/Json.h"
 #include "game/flow/Constants.h"
 
@@ -19,18 +20,17 @@ void GameSettings::Reset() {
     Constants::FacebookPageURL = Constants::DefaultFacebookPageURL;
 }
 
-bool GameSettings::IsAllowedLink(const std::string& link) {
-    if (!link.starts_with("https://") && !link.starts_with("http://")) return false;
-    size_t hostStart = link.find("//") + 2;
-    if (hostStart >= link.size() || link[hostStart] == '/') return false;
-    for (unsigned char c : link)
-        if (c <= ' ' || c == 0x7F || c == '"' || c == '\'' || c == '\\' || c == '`') return false;
-    return true;
-}
+bool GameSettings::IsAllowedLink(const std::string& link) { return engine::IsOpenableLink(link); }
 
 bool GameSettings::Load(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return true;
+    // As small as the other settings files allow: this one is only a switch and three links.
+    if (auto size = std::filesystem::file_size(file, error); !error && size > MaxFileBytes) {
+        engine::Log::Error("settings {}: {} bytes are more than the {} a settings file may hold; the defaults are kept",
+                           file.string(), size, MaxFileBytes);
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -30,6 +30,9 @@ struct GameSettings {
     static bool Load(const std::filesystem::path& file);
     // Current() and the three links back to their start values (a fresh run of the program).
     static void Reset();
-    // True for an http or https link without spaces or control characters.
+    // The same test as the engine's link service (engine::IsOpenableLink), so that a link this
+    // file accepts is one the device will open.
     static bool IsAllowedLink(const std::string& link);
+    // A larger settings.json is refused whole.
+    static constexpr uintmax_t MaxFileBytes = 64 * 1024;
 };

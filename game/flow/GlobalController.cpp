@@ -101,11 +101,17 @@ void GlobalController::ShowRewardedVideo(std::function<void()> callback) {
 
 void GlobalController::RateGame() {
     IsRated = true;
-    engine::KeyValueStore::Current().SetInt("RateGame", 1);
+    (void)SaveSetting("RateGame", 1);
     if (!device) return;
     device->RequestReviewFlow([](bool ok) {
         if (ok && device) device->LaunchReviewFlow();
     });
+}
+
+bool GlobalController::SaveSetting(const char* key, int32_t value) {
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    store.SetInt(key, value);
+    return store.Flush();
 }
 
 bool GlobalController::OpenLink(const std::string& url) {

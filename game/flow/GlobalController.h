@@ -87,6 +87,9 @@ public:
     void ShareScore(const std::function<void()>& e);
     // Opens a link with the device only when it is an http(s) link; returns whether it was passed on.
     static bool OpenLink(const std::string& url);
+    // Writes a settings key and makes it durable at once (a setting must survive a killed
+    // process); false when the store could not write it (logged by the store).
+    static bool SaveSetting(const char* key, int32_t value);
 
     static float ScreenRatio();
     static engine::Vector2 ScreenSize();

@@ -8,6 +8,7 @@
 #include "game/characters/Brute.h"
 #include "game/characters/Human.h"
 #include "game/characters/HyperCharacter.h"
+#include "game/flow/GlobalController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/StageController.h"
 #include "game/levels/LevelModes.h"
@@ -92,15 +93,17 @@ void BloodyFactory::SetUp() {
         brute->Role = CharacterRole::None;
         brute->SetMiniMapIndicatorActive(true);
     }
+    // The title card first: an offer asked for while it is up waits for it to go.
+    if (UIBloodyFactory* hud = ui.Get()) {
+        hud->UpdateHumanCaught(0);
+        hud->ShowGameIcon(GameIconSprite);
+        hud->Intro(engine::Sprite{}, GameTitle);
+    }
     CameraController* rig = Rig();
     if (rig && camReady)
         rig->MoveAndRotateTo(camReady->transform, 0.5f, 0.0f, Action<>(this, &BloodyFactory::OnRoleOption), false);
     else
         OnRoleOption();
-    if (UIBloodyFactory* hud = ui.Get()) {
-        hud->UpdateHumanCaught(0);
-        hud->Intro(engine::Sprite{}, GameTitle);
-    }
     if (SoundController* sound = SoundController::Instance.Get()) {
         asBgm = sound->PlayMusic(sound->ClipNamed(bgm), true);
         sound->FadeMusic(0.5f, 0.5f, false, 0.0f);
@@ -163,7 +166,13 @@ void BloodyFactory::ChooseRole(int32_t role) {
     }
     UIBloodyFactory* hud = ui.Get();
     if (hud) {
-        if (LevelController* loader = LevelController::Instance(); loader && loader->CurrentLevel == 1) hud->ShowTuts();
+        // The tutorial comes with the first killer level the player plays (the first level of
+        // the game is a hide-and-seek one), once on this device.
+        if (!GlobalController::IsTutDone) {
+            GlobalController::IsTutDone = true;
+            (void)GlobalController::SaveSetting("TutDone", 1);
+            hud->ShowTuts();
+        }
         hud->OnRoleSelected(startCountdown);
     }
     StartCoroutine(CoStartHiding());
@@ -194,8 +203,10 @@ void BloodyFactory::OnCameraInEyes() {
     player->SetVisibility(false);
     player->SetArmsActive(true);
     // Its own vision drawn on the floor would cover the view from inside; it still sees.
-    if (FOV* cone = player->fov.Get())
+    if (FOV* cone = player->fov.Get()) {
         if (engine::MeshRenderer* drawn = cone->_meshRenderer.Get()) drawn->SetEnabled(false);
+        if (engine::MeshRenderer* rim = cone->_outlineRenderer.Get()) rim->SetEnabled(false);
+    }
     if (CircleFOV* circle = player->circleFOV.Get())
         if (engine::MeshRenderer* drawn = circle->_meshRenderer.Get()) drawn->SetEnabled(false);
     // The eyes look a little down, so that the floor ahead (and the torch's light on it) is in
@@ -261,9 +272,30 @@ void BloodyFactory::TimeUp() {
     }
 }
 
+void BloodyFactory::ShowLossView() {
+    HyperCharacter* player = Player.Get();
+    CameraController* rig = Rig();
+    if (!player || !rig) return;
+    player->SetArmsActive(false);
+    player->SetVisibility(true);  // seen from outside now
+    engine::Transform& view = rig->transform();
+    engine::Vector3 ahead = view.Forward();
+    ahead.y = 0.0f;
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : engine::Vector3(0, 0, 1);
+    const engine::Vector3 body = player->transform().Position();
+    if (!lossView) lossView = engine::CreateObject("LossView");
+    engine::Transform& place = lossView->transform;
+    place.SetPosition(body - ahead * 2.6f + engine::Vector3(0, 3.2f, 0));
+    place.LookAt(body + ahead * 1.5f);
+    rig->FollowTarget(nullptr, false);
+    rig->DetachFromTarget();
+    rig->MoveAndRotateTo(place, 0.6f, 0.0f, nullptr, false);
+}
+
 engine::Routine BloodyFactory::CoOnEnd(bool win) {
     isRevivalPending = true;
     if (HyperCharacter* player = Player.Get()) player->Stop();
+    if (!win && isRevived) ShowLossView();
     co_await engine::WaitForSecondsRealtime(0.5f);
     if (!isRevived) {
         // Not reached in play (the set-up sets isRevived); kept as the hide-and-seek offer.

@@ -78,6 +78,10 @@ private:
     void OnHumanRescued();
     void Revive();
     engine::Routine CoOnEnd(bool win);
+    // A lost level is seen from outside the eyes: the arms go and the camera rises behind and
+    // above where the player stood, so that no arm or body fills the view under the result.
+    void ShowLossView();
+    engine::Ref<engine::GameObject> lossView;
     // The factory's darker light while the level lives (restored when it goes).
     void DarkenScene();
     bool sceneDarkened = false;

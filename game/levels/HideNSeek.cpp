@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "game/camera/CameraController.h"
 #include "game/characters/Brute.h"
+#include "game/characters/CharacterTemplates.h"
+#include "game/characters/FOV.h"
 #include "game/characters/Human.h"
 #include "game/characters/HyperCharacter.h"
 #include "game/flow/GlobalController.h"
@@ -20,6 +22,9 @@
 namespace {
 
 CameraController* Rig() { return CameraController::Instance(); }
+
+// The seeker's second chance: a fresh clock of this many seconds.
+constexpr int kSeekerReviveSeconds = 30;
 
 }  // namespace
 
@@ -50,11 +55,19 @@ void HideNSeek::SetUp() {
         human->OnGetRescued.Remove(Action<>(this, &HideNSeek::OnHumanRescued));
         human->OnGetRescued.Add(Action<>(this, &HideNSeek::OnHumanRescued));
     }
+    int monster = 0;
     for (auto& ref : ListBruteMaulers) {
         Brute* brute = ref.Get();
         if (!brute) continue;
         brute->SetUp(true);
         brute->Role = CharacterRole::None;
+        // Each monster's cone in its own light hue (the first keeps the roaming yellow).
+        if (FOV* cone = brute->fov.Get())
+            if (engine::MeshRenderer* drawn = cone->_meshRenderer.Get(); drawn && drawn->material) {
+                if (monster == 0) firstConeColor = drawn->material->color;
+                brute->TintVision(CharacterTemplates::ConeTint(monster, firstConeColor));
+            }
+        ++monster;
         if (engine::Collider* body = brute->nontriggerCollider.Get()) body->SetEnabled(false);
         // The hider's warning of this monster at the screen's edge.
         if (!brute->osiTemplate) brute->osiTemplate = ThreatIndicator::Template();
@@ -85,12 +98,16 @@ void HideNSeek::WatchAdsSpeedUp(float speed) {
 }
 
 void HideNSeek::SpeedUp(float speed) {
+    if (Player) return;  // a role is chosen once: a late reward must not change the hider's speed
     speedMultiplier = speed;
     ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
 }
 
 void HideNSeek::ChooseRole(int32_t role) {
     SingleLevel::ChooseRole(role);
+    // A role is chosen once: a quick second tap on the offer (it takes touches until its fade
+    // ends) would start the level again and make a second player.
+    if (Player) return;
     if (role == static_cast<int32_t>(CharacterRole::Seek)) {
         if (!ListBruteMaulers.empty()) Player = ListBruteMaulers[0].Get();
     } else if (role == static_cast<int32_t>(CharacterRole::Hide)) {
@@ -180,7 +197,7 @@ void HideNSeek::StartGame() {
 
 void HideNSeek::HandleJoystickControl(const engine::Vector2& delta) {
     SingleLevel::HandleJoystickControl(delta);
-    SteerPlayer(delta);
+    SteerPlayerOnGround(delta);
 }
 
 void HideNSeek::HandleJoystickRelease() {
@@ -244,7 +261,15 @@ engine::Routine HideNSeek::CoOnEnd(bool win) {
     }
     isRevived = true;
     engine::Time::SetTimeScale(0.0f);
-    if (UIHideNSeek* hud = ui.Get()) hud->ShowRevivalOption();
+    if (UIHideNSeek* hud = ui.Get()) {
+        // The seeker was not caught: its clock ran out, and the video gives it more time.
+        HyperCharacter* player = Player.Get();
+        if (player && player->Role == CharacterRole::Seek)
+            hud->SetReviveWords("TIME'S UP!", "Watch a video for 30 more seconds");
+        else
+            hud->SetReviveWords("CAUGHT!", "Watch a video to keep playing");
+        hud->ShowRevivalOption();
+    }
 }
 
 void HideNSeek::WatchAdsRevive() {
@@ -260,7 +285,10 @@ void HideNSeek::Revive() {
         if (auto* human = dynamic_cast<Human*>(player)) human->GetRescued();
         player->ActivateShieldOn(3.0f);
     } else if (player->Role == CharacterRole::Seek) {
-        if (UIHideNSeek* hud = ui.Get()) hud->StartClock(30);
+        // The end routine halted the seeker (stunned, which steering refuses): it hunts again.
+        if (player->CurrentState == CharacterState::Stunned) player->CurrentState = CharacterState::Idle;
+        IsLevelReady = true;
+        if (UIHideNSeek* hud = ui.Get()) hud->StartClock(kSeekerReviveSeconds);
     }
 }
 

@@ -55,6 +55,8 @@ protected:
     void SpeedUp(float speed) override;
 
 private:
+    // The first monster's cone colour as built (the others are tinted from it).
+    engine::Color firstConeColor = engine::Color::White();
     void OnRoleOption();
     void CamFollowPlayer();
     void OnHumanCaught(Human* human);

@@ -3,6 +3,8 @@
 // Positions are metres (X right, Y up, Z forward), rotations Euler angles in degrees, sizes
 // full extents in metres. Missing keys keep the values below.
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -202,3 +204,18 @@ struct LevelFile {
         visit("Boosts", self.Boosts, engine::Json::Count(16));
     }
 };
+
+namespace LevelTemplates {
+
+// Reads and checks a level file's format and the limits of every value (LevelLimits); problems
+// are "field: reason" texts (keys that name no field among them). A value out of its limits
+// keeps its default. Null when the text cannot be used at all (larger than
+// LevelLimits::FileBytes, not JSON, not an object).
+std::shared_ptr<const LevelFile> Parse(std::string_view text, std::vector<std::string>& problems);
+// Square metres the level's box pieces cover, their footprints summed.
+double CoveredArea(const LevelFile& file);
+// Why a parsed level cannot be played ("field: reason"), or empty: pieces covering more than
+// LevelLimits::CoveredArea, no floor, no human for the hider or no monster for the seeker.
+std::string Unplayable(const LevelFile& file);
+
+}  // namespace LevelTemplates

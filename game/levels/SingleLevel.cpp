@@ -1,11 +1,14 @@
 #include "game/levels/SingleLevel.h"
 
+#include <cmath>
 #include <limits>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "game/camera/CameraController.h"
 #include "game/characters/Brute.h"
 #include "game/characters/Human.h"
 #include "game/flow/GlobalController.h"
@@ -82,6 +85,39 @@ void SingleLevel::SteerPlayer(const engine::Vector2& delta) {
     CharacterState state = player->CurrentState;
     if (state == CharacterState::Win || state == CharacterState::Stunned || state == CharacterState::Die) return;
     player->HandleControl(delta);
+}
+
+void SingleLevel::SteerPlayerOnGround(const engine::Vector2& delta) {
+    HyperCharacter* player = Player.Get();
+    if (!player) return;
+    CharacterState state = player->CurrentState;
+    if (state == CharacterState::Win || state == CharacterState::Stunned || state == CharacterState::Die) return;
+    player->HandleGroundControl(ScreenToGround(delta, player->transform().Position()));
+}
+
+engine::Vector3 SingleLevel::ScreenToGround(const engine::Vector2& screen, const engine::Vector3& at) {
+    if (glm::length(screen) < 1e-6f) return engine::Vector3(0.0f);
+    const CameraController* rig = CameraController::Instance();
+    const engine::Camera* camera = rig ? rig->GameCamera.Get() : nullptr;
+    engine::Vector3 ground{screen.x, 0.0f, screen.y};
+    if (camera) {
+        // Where a step along the floor's x and z lands on the screen (viewport units, x made
+        // as long as y), then the stick's direction taken back through that map.
+        const float aspect = camera->Aspect();
+        const engine::Vector3 origin = camera->WorldToViewportPoint(at);
+        const engine::Vector3 stepX = camera->WorldToViewportPoint(at + engine::Vector3(1, 0, 0)) - origin;
+        const engine::Vector3 stepZ = camera->WorldToViewportPoint(at + engine::Vector3(0, 0, 1)) - origin;
+        const float ax = stepX.x * aspect, ay = stepX.y, bx = stepZ.x * aspect, by = stepZ.y;
+        const float determinant = ax * by - bx * ay;
+        // A camera that sees the floor edge-on (or a point behind it) keeps the plain mapping.
+        if (std::fabs(determinant) > 1e-9f && origin.z > 0.0f) {
+            const float wx = (by * screen.x - bx * screen.y) / determinant;
+            const float wz = (-ay * screen.x + ax * screen.y) / determinant;
+            ground = {wx, 0.0f, wz};
+        }
+    }
+    const float length = glm::length(ground);
+    return length > 1e-6f ? ground / length : engine::Vector3(0.0f);
 }
 
 void SingleLevel::ReleasePlayer() {

@@ -98,6 +98,12 @@ protected:
     // The joystick handlers of the modes: the player's HandleControl, refused while it wins,
     // is stunned or dead; and its OnRelease.
     void SteerPlayer(const engine::Vector2& delta);
+    // The view from above: the stick's screen direction turned onto the floor through the game
+    // camera, so that a drag up walks up the screen whatever the camera's yaw.
+    void SteerPlayerOnGround(const engine::Vector2& delta);
+    // The floor direction (y = 0, unit, or zero) that the game camera shows as the screen
+    // direction `screen` at `at`; without a camera the stick's up is the level's +z.
+    static engine::Vector3 ScreenToGround(const engine::Vector2& screen, const engine::Vector3& at);
     void ReleasePlayer();
     // After 0.5 s of game time every human gets the Hide role, the AI humans run off to hide,
     // and a hiding player may move (IsLevelReady).

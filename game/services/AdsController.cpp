@@ -124,13 +124,20 @@ void AdsController::ShowRewarded(const OneListener<>& callback) {
 void AdsController::ShowRewarded(std::function<void()> onReward) {
     // Listeners hold small fixed-size callbacks, so the action waits in a member that the
     // event's one listener calls. It is replaced only when the new event is stored.
-    if (ads && ads->IsRewardedAdReady(adUnitIdReward)) rewardAction = std::move(onReward);
+    if (ads && ads->IsRewardedAdReady(adUnitIdReward)) {
+        rewardAction = std::move(onReward);
+        rewardActionPending = false;
+    }
     OneListener<> event;
     event.Add(Action<>(this, &AdsController::RunRewardAction));
     ShowRewarded(event);
 }
 
 void AdsController::RunRewardAction() {
+    if (isRewardShowing) {
+        rewardActionPending = true;
+        return;
+    }
     if (rewardAction) rewardAction();
 }
 
@@ -218,6 +225,10 @@ void AdsController::OnRewardedAdHiddenEvent(const std::string&, const engine::Ad
     LoadRewardedAd();
     isRewardShowing = false;
     HoldWhileShowing();
+    if (rewardActionPending) {
+        rewardActionPending = false;
+        if (rewardAction) rewardAction();
+    }
 }
 
 void AdsController::OnRewardedAdFailedToDisplayEvent(const std::string&, const engine::AdError&,

@@ -30,7 +30,9 @@ public:
     // Shows a rewarded ad if one is ready and keeps `callback` to run when the reward arrives;
     // when none is ready, nothing is stored, called or loaded.
     void ShowRewarded(const OneListener<>& callback);
-    // The same with a plain action: it becomes the only listener of a new event.
+    // The same with a plain action: it becomes the only listener of a new event. A reward that
+    // comes while the ad is on screen runs the action when the ad closes (the game stays as the
+    // player left it until they are back); one that comes after, at once.
     void ShowRewarded(std::function<void()> onReward) override;
     void ShowBanner() override;
     void HideBanner() override;
@@ -93,6 +95,9 @@ private:
     OneListener<> onRewarded;
     // The plain action behind the event made by ShowRewarded(std::function).
     std::function<void()> rewardAction;
+    // The reward came while the ad was still on screen: the action waits for it to close, so
+    // that the game does not run on behind the ad (a revive's clock, a role's countdown).
+    bool rewardActionPending = false;
     float lastTimeShowAd = 0;
     bool isInterShowing = false;
     bool isRewardShowing = false;

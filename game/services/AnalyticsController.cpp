@@ -156,6 +156,12 @@ void AnalyticsController::LogUnlock(const std::string& name, int32_t level) {
 }
 
 void AnalyticsController::LogCustomEvent(const std::string& name, const std::string& param, const std::string& value) {
+    // Analytics services reject a parameter without a name (the shop's unlock events have none
+    // to give): such an event goes without parameters.
+    if (param.empty()) {
+        Analytics().LogEvent(name, {});
+        return;
+    }
     Analytics().LogEvent(name, {{param, value}});
 }
 

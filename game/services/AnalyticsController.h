@@ -27,7 +27,7 @@ public:
     void LogLevelComplete(int32_t level, int32_t playtime, int32_t numAttempts) override;
     void LogLevelFail(int32_t level, int32_t playtime, int32_t numAttempts) override;
     void LogUnlock(const std::string& name, int32_t level);
-    // One event with one text parameter (both may be empty).
+    // One event with one text parameter; with an empty parameter name, the event alone.
     void LogCustomEvent(const std::string& name, const std::string& param, const std::string& value) override;
     void LogEarnCurrency(const std::string& currencyName, int64_t value, const std::string& source);
     void LogEarnCurrency(const std::string& currencyName, int32_t value, const std::string& source) override {

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/StageController.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/Shop.h"
 #include "game/ui/ShopScreen.h"
@@ -73,13 +74,15 @@ UIToggleSpriteSwap& SoundToggle(RectTransform& parent) {
     return *toggle;
 }
 
-void BuildHome(RectTransform& root, GameUIController& ui, UIButton*& shopButton) {
+void BuildHome(RectTransform& root, RectTransform& homeRoot, GameUIController& ui, UIButton*& shopButton) {
     // The touch area goes first so that every button lies above it.
     RectTransform& pad = Full(root, "TouchPad");
     AddImage(pad, Color::Clear());
     ui.touchPad = pad.gameObject().AddComponent<TouchController>();
 
-    RectTransform& home = Full(root, "StartUI");
+    // The home screen's title and buttons sit on a canvas above the level's interface, so that
+    // the role offer and the title card never cover the shop (the tap area stays below them).
+    RectTransform& home = Full(homeRoot, "StartUI");
     ui.startUI = &Group(home);
 
     RectTransform& title = At(home, "Title", {0.5f, 1}, {0, -400}, {1000, 220});
@@ -185,14 +188,24 @@ void BuildReward(RectTransform& root, engine::GameObject& host, engine::Text& to
     UIButton& times5 = BigButton(card, "EarnX", {0.5f, 0}, {0, 125}, {620, 160}, Palette::Yellow, Palette::YellowDark,
                                  "500", Icons::Video);
     reward->txtEarnX = times5.transform().FindDeep("Label")->gameObject().GetComponent<engine::Text>();
-    // The button says what it gives: the number of coins, centred between the video icon and a coin.
+    // The button says what it gives, in ink on its yellow: the video, a "×5" tag, the number of
+    // coins and a coin.
     if (engine::Transform* face = times5.transform().FindDeep("Face")) {
         RectTransform& faceRect = *RectTransform::Find(face->gameObject());
-        if (RectTransform* label = RectTransform::Find(times5.transform().FindDeep("Label")->gameObject()))
-            label->Stretch(144, 0, 144, 0);
+        if (engine::Transform* icon = face->FindDeep("Icon"))
+            if (auto* glyph = icon->gameObject().GetComponent<engine::Text>()) glyph->SetColor(Palette::Ink);
+        if (engine::Text* number = reward->txtEarnX.Get()) {
+            number->SetColor(Palette::Ink);
+            number->OutlineWidth = 4.0f;
+            number->OutlineColor = Palette::Cream;
+            RectTransform::Find(number->gameObject())->Stretch(250, 0, 150, 0);
+        }
+        RectTransform& tag = At(faceRect, "Times", {0, 0.5f}, {196, 0}, {116, 88});
+        AddImage(tag, Palette::Ink, engine::ImageShape::RoundedRect, 44).RaycastTarget = false;
+        AddText(Full(tag, "Words"), "\u00D75", 58, "Display", Palette::Yellow);
         RectTransform& x5Coin = At(faceRect, "Coin", {1, 0.5f}, {-100, 0}, {84, 84});
         AddImage(x5Coin, Palette::YellowDark, engine::ImageShape::Circle).RaycastTarget = false;
-        AddText(Full(x5Coin, "Star"), Icon(Icons::Star), 40, "Icons", Palette::Yellow);
+        AddText(Full(x5Coin, "Star"), Icon(Icons::Star), 40, "Icons", Palette::Cream);
     }
     OnPress(times5, [] {
         if (StageController* stage = Stage()) stage->WatchAdsEarnX();
@@ -220,7 +233,8 @@ void BuildRateUs(RectTransform& root, GameUIController& ui) {
     rate->txtSay = &AddText(say, "Enjoying the game?\nTell others how cool you play it!", 56, "Text", Palette::Ink);
     for (int i = 0; i < 5; ++i) {
         RectTransform& star = At(card, "Star", {0.5f, 0}, {-300.0f + 150.0f * i, 170}, {140, 140});
-        AddText(star, Icon(Icons::Star), 110, "Icons", rate->dimColor);
+        // The glyph on a child (the popup tints it); the star's own graphic takes the tap.
+        AddText(Full(star, "Glyph"), Icon(Icons::Star), 110, "Icons", rate->dimColor);
         AddImage(star, Color::Clear());
         auto* button = star.gameObject().AddComponent<UIButton>();
         engine::Ref<UIRateUs> ref = rate;
@@ -229,6 +243,16 @@ void BuildRateUs(RectTransform& root, GameUIController& ui) {
         });
         rate->stars.push_back(&star.gameObject());
     }
+    // A way out that is not a rating: it counts as an answer all the same.
+    // A secondary white button under the card, like the reward's "NO THANKS".
+    UIButton& later = BigButton(popup, "NotNow", {0.5f, 0.5f}, {0, -420}, {420, 130}, Color::White(), Palette::Mute,
+                                "NOT NOW");
+    later.transform().FindDeep("Label")->gameObject().GetComponent<engine::Text>()->SetColor(Palette::Ink);
+    engine::Ref<UIRateUs> rateRef = rate;
+    OnPress(later, [rateRef] {
+        if (rateRef) rateRef->Close(false);
+    });
+    rate->btnNotNow = &later.gameObject();
     popup.gameObject().SetActive(false);
     ui.rateUI = rate;
 }
@@ -244,8 +268,13 @@ GameUIController* Build(engine::GameObject* parent) {
     auto* ui = root.gameObject().AddComponent<GameUIController>();
     ui->canvasScalers.push_back(scaler);
 
+    // Above the level's interface (20), under the shop (30), the coins (35) and the cover (50).
+    RectTransform& homeRoot = engine::CreateUiObject("HomeCanvas", parent);
+    ui->canvasScalers.push_back(homeRoot.gameObject().AddComponent<engine::CanvasScaler>());
+    homeRoot.gameObject().AddComponent<engine::Canvas>()->SortOrder = 25;
+
     UIButton* shopButton = nullptr;
-    BuildHome(root, *ui, shopButton);
+    BuildHome(root, homeRoot, *ui, shopButton);
     BuildInGame(root, *ui);
     BuildResult(root, *ui);
     // The coin counter sits on a canvas above the level's interface and the shop (the shop
@@ -255,8 +284,9 @@ GameUIController* Build(engine::GameObject* parent) {
     coinRoot.gameObject().AddComponent<engine::Canvas>()->SortOrder = 35;
     engine::Text& coins = CoinPill(coinRoot);
     ui->txtCoin = &coins;
+    SaveNotice::Build(coinRoot);
     BuildReward(root, root.gameObject(), coins);
-    UIToggleSpriteSwap& sound = SoundToggle(root);
+    UIToggleSpriteSwap& sound = SoundToggle(homeRoot);
     engine::Ref<GameUIController> self = ui;
     sound.OnValueChange.AddListener([self](bool on) {
         if (self) self->ToggleSound(on);

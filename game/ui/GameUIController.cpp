@@ -142,7 +142,7 @@ void GameUIController::ToggleSound(bool) {
         else
             sound->Mute();
     }
-    engine::KeyValueStore::Current().SetInt("IsSoundOn", GlobalController::IsSoundOn ? 1 : 0);
+    (void)GlobalController::SaveSetting("IsSoundOn", GlobalController::IsSoundOn ? 1 : 0);
 }
 
 void GameUIController::UpdateShopNoti() {
@@ -194,10 +194,12 @@ void GameUIController::ShowGameEnd(bool win) {
             if (colours.empty()) colours.push_back(effect);
             for (engine::ParticleSystem* colour : colours) colour->Play();
         }
-    // A rising fanfare for a win, a short sting for a loss (with a little shake).
-    if (SoundController* sound = SoundController::Instance.Get()) sound->PlaySingle(win ? "win" : "lose", 1.0f, false, 1.0f);
-    if (!win)
+    // A short sting for a loss, with a little shake. The win's fanfare is the stage flow's own
+    // (played once, when it saves the won level).
+    if (!win) {
+        if (SoundController* sound = SoundController::Instance.Get()) sound->PlaySingle("lose", 1.0f, false, 1.0f);
         if (CameraController* rig = CameraController::Instance()) rig->Shake();
+    }
     // A loss drains the scene of colour (the result screen keeps its own).
     if (!win) engine::RenderSystem::Current().FadeToGrey(1.0f, 0.5f);
     SetActive(resultLabel, true);

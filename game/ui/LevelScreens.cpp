@@ -126,14 +126,15 @@ void BuildReviveOffer(UISingleLevel& ui, RectTransform& root, std::function<void
     AddImage(offer, Color(0.1f, 0.07f, 0.2f, 0.55f));
     RectTransform& card = Card(offer, "Card", {0.5f, 0.5f}, {0, 80}, {860, 640});
     RectTransform& caught = At(card, "Caught", {0.5f, 1}, {0, -110}, {800, 120});
-    AddText(caught, "CAUGHT!", 110, "Display", Palette::Coral, 7.0f, Palette::CoralDark);
+    ui.txtReviveTitle = &AddText(caught, "CAUGHT!", 110, "Display", Palette::Coral, 7.0f, Palette::CoralDark);
     RectTransform& again = At(card, "Again", {0.5f, 1}, {0, -240}, {760, 100});
-    AddText(again, "Watch a video to keep playing", 48, "Text", Palette::Ink);
+    ui.txtReviveHint = &AddText(again, "Watch a video to keep playing", 48, "Text", Palette::Ink);
     UIButton& reviveButton = BigButton(card, "ReviveButton", {0.5f, 0}, {0, 150}, {640, 180}, Palette::Green,
                                        Palette::GreenDark, "REVIVE", Icons::Video);
     reviveButton.onPress.AddListener(std::move(revive));
     RectTransform& skipRect = At(offer, "Skip", {0.5f, 0.5f}, {0, -380}, {400, 110});
-    AddText(skipRect, "No, thanks", 56, "Text", Color::White());
+    // The words on a child: the element's own graphic is the clear image that takes the tap.
+    AddText(Full(skipRect, "Label"), "No, thanks", 56, "Text", Color::White(), 3.0f, Palette::Ink);
     AddImage(skipRect, Color::Clear());
     auto* skipButton = skipRect.gameObject().AddComponent<UIButton>();
     skipButton->onPress.AddListener(std::move(skip));
@@ -274,7 +275,7 @@ UIBloodyFactory* BuildBloodyFactory(SingleLevel& level, int humans, float speedU
     AddImage(cover, Color(0.05f, 0.03f, 0.05f, 0.78f));
     RectTransform& icon = At(cover, "Icon", {0.5f, 0.5f}, {0, 220}, {260, 260});
     AddImage(icon, Color::Hex(0xB3122E), engine::ImageShape::Circle).RaycastTarget = false;
-    AddText(Full(icon, "Glyph"), Icon(Icons::HandPointer), 130, "Icons", Color::White());
+    ui->txtGameIcon = &AddText(Full(icon, "Glyph"), Icon(Icons::HandPointer), 130, "Icons", Color::White());
     ui->gameIcon = icon.gameObject().GetComponent<engine::Image>();
     RectTransform& title = At(cover, "Title", {0.5f, 0.5f}, {0, -20}, {1000, 200});
     ui->txtGameTitle = &AddText(title, level.GameTitle, 120, "Display", Color::White(), 9.0f, Color::Hex(0x5A0A14));

@@ -8,7 +8,6 @@
 #include "game/data/AssetController.h"
 #include "game/data/DataController.h"
 #include "game/ui/GameUIController.h"
-#include "game/ui/UIBaseInteractive.h"
 #include "game/ui/UiTweens.h"
 
 namespace {
@@ -112,9 +111,6 @@ void Shop::SetUp() {
                 return;
             }
             cell->SetUp(item, this);
-            // A drag that starts on a cell or its buttons scrolls the row (a tap still taps).
-            for (UIBaseInteractive* target : object->GetComponentsInChildren<UIBaseInteractive>(true))
-                target->draggableRoot = scrolls[static_cast<size_t>(gridIndex)];
             if (data && item->ID == equipped) cell->OnSelect();
             cells.emplace_back(cell);
         }

@@ -4,6 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GlobalController.h"
 #include "game/ui/UiTweens.h"
 
@@ -28,8 +29,9 @@ void UIRateUs::OnStarChosen(int rate) {
     for (size_t i = 0; i < stars.size(); ++i) {
         engine::GameObject* star = stars[i].Get();
         if (!star) continue;
-        if (auto* image = star->GetComponent<engine::Image>())
-            image->SetColor(static_cast<int>(i) < rate ? litColor : dimColor);
+        const engine::Color& tint = static_cast<int>(i) < rate ? litColor : dimColor;
+        if (auto* glyph = star->GetComponentInChildren<engine::Text>()) glyph->SetColor(tint);
+        else if (auto* image = star->GetComponent<engine::Image>()) image->SetColor(tint);
     }
     if (rate > 3) {
         Close(true);
@@ -43,9 +45,7 @@ void UIRateUs::OnStarChosen(int rate) {
 
 void UIRateUs::Close(bool positive) {
     GlobalController::IsRated = true;
-    engine::KeyValueStore& store = engine::KeyValueStore::Current();
-    store.SetInt("RateUs", 1);
-    (void)store.Flush();  // the answer must not be asked again after a crash
+    (void)GlobalController::SaveSetting("RateUs", 1);  // the answer must not be asked again after a crash
     engine::Ref<UIRateUs> self = this;
     auto finish = [self, positive] {
         if (!self) return;

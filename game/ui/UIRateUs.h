@@ -17,8 +17,11 @@ public:
     // The panel that pops in.
     engine::Ref<engine::GameObject> content;
     engine::Ref<engine::Text> txtSay;
-    // One object per star; an image on it is tinted lit or dim.
+    // One object per star; the star's glyph (a text under it, else an image on it) is tinted
+    // lit or dim.
     std::vector<engine::Ref<engine::GameObject>> stars;
+    // The button that closes the popup without a rating (optional).
+    engine::Ref<engine::GameObject> btnNotNow;
     engine::Color litColor = engine::Color::Hex(0xFFC83D);
     engine::Color dimColor = engine::Color::Hex(0xC9CED6);
     std::function<void()> OnClose;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
@@ -14,6 +15,7 @@
 #include "game/levels/SingleLevel.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/ScreenFit.h"
+#include "game/ui/UiKit.h"
 #include "game/ui/UiTweens.h"
 
 using UiTweens::FadeGroup;
@@ -44,13 +46,38 @@ void UISingleLevel::Intro(const engine::Sprite& icon, const std::string& gameTit
     if (!title) return;
     title->SetText(gameTitle);
     engine::Ref<engine::CanvasGroup> cover = gameCover;
+    engine::Ref<UISingleLevel> self = this;
     engine::Color clear = title->GetColor();
     clear.a = 0.0f;
-    UiTweens::ColorTo(*title, clear, 1.0f).SetDelay(2.0f).OnComplete([cover] {
+    introShowing = static_cast<bool>(cover);
+    UiTweens::ColorTo(*title, clear, 1.0f).SetDelay(2.0f).OnComplete([cover, self] {
         engine::CanvasGroup* c = cover.Get();
-        if (!c) return;
-        UiTweens::Fade(*c, 0.0f, 0.5f).OnComplete([cover] { SetReceives(cover, false); });
+        if (!c) {
+            if (self) self->OnIntroEnded();
+            return;
+        }
+        UiTweens::Fade(*c, 0.0f, 0.5f).OnComplete([cover, self] {
+            SetReceives(cover, false);
+            if (self) self->OnIntroEnded();
+        });
     });
+}
+
+void UISingleLevel::ShowGameIcon(const std::string& iconName) {
+    const uint32_t glyph = UiKit::GameIconGlyph(iconName);
+    if (!glyph) {
+        engine::Log::Warning("level icon \"{}\" is not known: the title card keeps its own icon", iconName);
+        return;
+    }
+    if (engine::Text* label = txtGameIcon.Get()) label->SetText(UiKit::Icon(glyph));
+}
+
+void UISingleLevel::OnIntroEnded() {
+    introShowing = false;
+    if (roleOfferWaiting) {
+        roleOfferWaiting = false;
+        ShowRoleOption();
+    }
 }
 
 void UISingleLevel::ShowRoleOption() {
@@ -61,6 +88,11 @@ void UISingleLevel::ShowRoleOption() {
         // Nothing but the offer's buttons may start the level: the home touch area goes too.
         if (TouchController* pad = screens->touchPad.Get()) pad->gameObject().SetActive(false);
     }
+    // The title card is not drawn over the offer: the offer comes when the card has gone.
+    if (introShowing) {
+        roleOfferWaiting = true;
+        return;
+    }
     if (engine::CanvasGroup* offer = canvasRoleOption.Get()) offer->gameObject().SetActive(true);
     FadeGroup(canvasRoleOption, 1.0f, 0.2f, false);
 }
@@ -68,6 +100,8 @@ void UISingleLevel::ShowRoleOption() {
 void UISingleLevel::OnRoleSelected(int startCountdown) {
     countdown = startCountdown;
     SetTouchPadReceives(true);
+    // The offer takes no second tap while it fades out.
+    SetReceives(canvasRoleOption, false);
     FadeGroup(canvasRoleOption, 0.0f, 0.2f, true);
     StartCoroutine(CoCountDown());
 }
@@ -127,6 +161,11 @@ void UISingleLevel::StartClock(int time) {
     seconds = static_cast<float>(time);
     miliseconds = 0.0f;
     if (engine::GameObject* group = timer.Get()) group->SetActive(true);
+    // A clock given again (the seeker's revive) runs on: its last time-out is over.
+    if (engine::Text* banner = timeOutText.Get()) {
+        engine::Tweens::Kill(banner->transform(), false);
+        banner->gameObject().SetActive(false);
+    }
     isTimeRunning = true;
 }
 
@@ -198,6 +237,11 @@ void UISingleLevel::ShowRevivalOption() {
     if (engine::GameObject* skip = btnSkipRevive.Get()) skip->SetActive(false);
     FadeGroup(canvasRevive, 1.0f, 0.2f, true);
     StartCoroutine(CoShowSkip());
+}
+
+void UISingleLevel::SetReviveWords(const std::string& title, const std::string& hint) {
+    if (engine::Text* label = txtReviveTitle.Get()) label->SetText(title);
+    if (engine::Text* label = txtReviveHint.Get()) label->SetText(hint);
 }
 
 engine::Routine UISingleLevel::CoShowSkip() {

@@ -24,6 +24,8 @@ class UISingleLevel : public engine::Behaviour {
 public:
     engine::Ref<engine::CanvasGroup> gameCover;
     engine::Ref<engine::Image> gameIcon;
+    // The glyph drawn on the title card's icon (optional), chosen by the level's icon name.
+    engine::Ref<engine::Text> txtGameIcon;
     engine::Ref<engine::Text> txtGameTitle;
     engine::Ref<engine::Text> txtClock;
     engine::Ref<engine::Text> txtCountDown;
@@ -40,6 +42,9 @@ public:
     engine::Ref<engine::CanvasGroup> canvasRevive;
     engine::Ref<engine::CanvasGroup> canvasRoleOption;
     engine::Ref<engine::GameObject> btnSkipRevive;
+    // The revive offer's title and the line under it (optional; the level words them by role).
+    engine::Ref<engine::Text> txtReviveTitle;
+    engine::Ref<engine::Text> txtReviveHint;
     std::string sfxCountdown = "countdown";
     std::vector<engine::Ref<engine::GameObject>> humanCaughtDots;
     engine::Ref<engine::CanvasGroup> tutCanvas;
@@ -59,7 +64,13 @@ public:
 
     // Fills the title card; with a title label it fades the label, then the card, away.
     void Intro(const engine::Sprite& icon, const std::string& gameTitle);
+    // Puts the level's icon ("icon_factory", ...) on the title card; an unknown name is logged
+    // and the card keeps its own icon.
+    void ShowGameIcon(const std::string& iconName);
+    // Shows the role offer; while the title card is up the offer waits for it to go.
     void ShowRoleOption();
+    // True from Intro until the title card has faded away.
+    bool IsIntroShowing() const { return introShowing; }
     // Hides the offer, opens the touch area and counts down from startCountdown (one second a step).
     void OnRoleSelected(int startCountdown);
     // Stops game time and shows the tutorial overlay.
@@ -68,11 +79,13 @@ public:
     void HideTuts();
     void ShowTut(int index);
     void HideTut(int index);
-    // Starts the clock for `time` seconds of game time.
+    // Starts the clock for `time` seconds of game time; a time-out banner still up goes.
     void StartClock(int time);
     void Stop();
     void UpdateHumanCaught(int numCaught);
     void ShowRevivalOption();
+    // Words the revive offer: what ended the level and what the video gives.
+    void SetReviveWords(const std::string& title, const std::string& hint);
     void HideRevivalOption();
     // Shows or hides the clock group and the touch controls together.
     virtual void SetActive(bool isActive);
@@ -94,6 +107,9 @@ protected:
     virtual void SetTouchPadReceives(bool receives);
 
 private:
+    void OnIntroEnded();
+    bool introShowing = false;
+    bool roleOfferWaiting = false;
     engine::Routine CoCountDown();
     engine::Routine CoShowSkip();
     void OnTimeUp();

@@ -26,6 +26,16 @@ std::string Icon(uint32_t cp) {
     return out;
 }
 
+uint32_t GameIconGlyph(std::string_view iconName) {
+    static constexpr struct {
+        std::string_view name;
+        uint32_t glyph;
+    } kIcons[] = {{"icon_house", Icons::Home}, {"icon_factory", Icons::Industry}};
+    for (const auto& icon : kIcons)
+        if (icon.name == iconName) return icon.glyph;
+    return 0;
+}
+
 RectTransform& Full(RectTransform& parent, const char* name) {
     RectTransform& rect = engine::CreateUiObject(name, parent);
     rect.Stretch();

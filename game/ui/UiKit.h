@@ -4,6 +4,7 @@
 // display or text face, and icons from the icon face. Sizes are canvas units (1080 x 1920).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/ui/CanvasGroup.h"
@@ -45,6 +46,7 @@ inline constexpr uint32_t Eye = 0xF06E;
 inline constexpr uint32_t Redo = 0xF01E;
 inline constexpr uint32_t Heart = 0xF004;
 inline constexpr uint32_t HandPointer = 0xF25A;
+inline constexpr uint32_t Industry = 0xF275;
 inline constexpr uint32_t Pause = 0xF04C;
 inline constexpr uint32_t Home = 0xF015;
 inline constexpr uint32_t Gear = 0xF013;
@@ -53,6 +55,9 @@ inline constexpr uint32_t Mobile = 0xF10B;
 inline constexpr uint32_t Close = 0xF00D;
 inline constexpr uint32_t CaretUp = 0xF0D8;
 }  // namespace Icons
+
+// The icon glyph of a level's "Icon" name ("icon_house", "icon_factory"); 0 when unknown.
+uint32_t GameIconGlyph(std::string_view iconName);
 
 // UTF-8 text of one icon code point.
 std::string Icon(uint32_t codepoint);

@@ -396,6 +396,17 @@ class Game:
     def tap(self, x, y):
         self._xdotool("mousemove", "--window", self.window, str(int(x)), str(int(y)), "click", "1")
 
+    def dismiss_tutorial(self, timeout=10):
+        """After a role is chosen: the first killer level's tutorial overlay, when it comes, goes
+        with a touch on the view pad (game time stood still under it)."""
+        shown = self.wait_for(lambda s: s.screen not in ("loading", "home", "offer", "settings"), timeout,
+                              "the role offer to go")
+        if shown.screen == "tutorial":
+            self.tap(400, 300)
+            self.wait_for(lambda s: s.screen != "tutorial", 5, "the tutorial to go")
+            return True
+        return False
+
     def tap_button(self, name, timeout=20):
         """Waits until the named button is tappable, then taps its centre; returns the button."""
         button = self.wait_button(name, timeout)

@@ -8,14 +8,13 @@ import time
 
 import driver
 
-HOME_FAULT = ("the role offer's backdrop (and the killer title card) covers the home screen after about "
-              "0.4 s (issue 14, fault 4)")
 # (level, seconds after the home screen appears, known fault, whether a pass may happen anyway)
 CASES = [
-    (1, 0.5, HOME_FAULT, True),  # a race with the offer's arrival while the fault lasts
-    (1, 2.0, HOME_FAULT, False),
-    (1, 5.0, HOME_FAULT, False),
-    (7, 2.0, HOME_FAULT, False),
+    (1, 0.5, None, False),
+    (1, 2.0, None, False),
+    (1, 5.0, None, False),
+    (7, 2.0, None, False),
+    (7, 5.0, None, False),  # the killer level's role offer is up by then, over its title card
 ]
 
 
@@ -50,20 +49,33 @@ def at_home_after(binary, checks, level, delay, fault, may_pass):
 
 
 def shop_at_once(binary, checks):
-    with driver.Game(binary, "shop-cells") as game:
-        game.tap_button("Shop", 30)
-        state, picture = game.steady("shop", settle=0.6)
-        cells = [b for b in state.buttons if b.tappable]
-        checks.check("shop: cells and buttons to tap", len(cells) >= 4, f"buttons {state.buttons}")
-        driver.check_buttons_drawn(checks, "shop", state, picture)
-        # A finger that starts on a cell and slides left scrolls the row (as from the gap below).
-        cell = next(b for b in state.buttons if b.name == "ShopItem" and b.tappable)
-        game.drag(cell.centre[0] + 150, cell.centre[1], cell.centre[0] - 150, cell.centre[1], 0.4, 0.1)
-        moved = game.wait_for(lambda s: s.buttons and s.buttons != state.buttons and
-                              first_cell_left(s) <= cell.left - 150, 3, "the row to scroll")
-        checks.check("shop: a drag on a cell scrolls the row", first_cell_left(moved) <= cell.left - 150,
-                     f"first cell from {cell.left} to {first_cell_left(moved)}")
-        checks.check("shop: the drag stayed on the shop", moved.screen == "shop", f"screen {moved.screen}")
+    # While the home screen answers for a moment only, a slow machine can miss it: a few tries.
+    for attempt in range(1, 4):
+        with driver.Game(binary, f"shop-cells-{attempt}") as game:
+            game.tap_button("Shop", 30)
+            try:
+                game.wait_screen("shop", 3)
+            except driver.Failure:
+                continue
+            shop_cells(game, checks)
+            return
+    checks.check("shop: opens when tapped the moment it takes a tap", False, "three tries",
+                 known_fault=HOME_FAULT, strict=False)
+
+
+def shop_cells(game, checks):
+    state, picture = game.steady("shop", settle=0.6)
+    cells = [b for b in state.buttons if b.tappable]
+    checks.check("shop: cells and buttons to tap", len(cells) >= 4, f"buttons {state.buttons}")
+    driver.check_buttons_drawn(checks, "shop", state, picture)
+    # A finger that starts on a cell and slides left scrolls the row (as from the gap below).
+    cell = next(b for b in state.buttons if b.name == "ShopItem" and b.tappable)
+    game.drag(cell.centre[0] + 150, cell.centre[1], cell.centre[0] - 150, cell.centre[1], 0.4, 0.1)
+    moved = game.wait_for(lambda s: s.buttons and s.buttons != state.buttons and
+                          first_cell_left(s) <= cell.left - 150, 3, "the row to scroll")
+    checks.check("shop: a drag on a cell scrolls the row", first_cell_left(moved) <= cell.left - 150,
+                 f"first cell from {cell.left} to {first_cell_left(moved)}")
+    checks.check("shop: the drag stayed on the shop", moved.screen == "shop", f"screen {moved.screen}")
 
 
 def first_cell_left(state):

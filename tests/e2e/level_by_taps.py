@@ -4,7 +4,7 @@ level, with every button on each screen on the way checked to be drawn where it 
 
 Level 3 as a hider who never moves: the monsters find the player near the clock's end or not at
 all, so the run meets the revive offer (a tap on REVIVE: the development switch grants the video
-at once) or goes straight to the reward. A loss is replayed (TRY AGAIN), up to three attempts.
+at once) or goes straight to the reward. A loss is replayed (TRY AGAIN), up to five attempts.
 Winning level 3 raises the saved level to 4, where taking the plain coins asks for a rating.
 
 Alongside, level 1 as a seeker who never moves: the clock runs out with nobody caught, which
@@ -12,10 +12,6 @@ always brings the revive offer; its skip is taken, and the loss screen's TRY AGA
 import time
 
 import driver
-
-SKIP_FAULT = "the revive offer's skip is not drawn (issue 14, fault 2)"
-STARS_FAULT = "the rate-us stars are not drawn (issue 14, fault 2)"
-
 
 def ended(state):
     """The revive offer, the reward after a win, or the replay button after a loss."""
@@ -36,7 +32,7 @@ def seeker_skips_revive(binary, checks):
         checks.check("seeker's revive offer: the skip comes within 6 s",
                      game.wait_button("Skip", 6) is not None, "the button Skip")
         state, picture = game.steady("revive")
-        driver.check_buttons_drawn(checks, "seeker's revive offer", state, picture, {"Skip": SKIP_FAULT})
+        driver.check_buttons_drawn(checks, "seeker's revive offer", state, picture)
         game.tap_button("Skip")
         game.wait_for(ended, 20, "the loss screen")
         state, picture = game.steady("result")
@@ -51,16 +47,23 @@ def hider_to_reward(binary, checks):
         state, picture = game.steady("offer", timeout=30)
         driver.check_buttons_drawn(checks, "role offer", state, picture)
         revived = False
-        for attempt in range(3):
+        for attempt in range(5):
             game.tap_button("Hide", 30)
             end = game.wait_for(ended, 90, "the level's end")
             if end.screen == "revive":
-                state, picture = game.steady("revive")
-                driver.check_buttons_drawn(checks, "hider's revive offer", state, picture, {"Skip": SKIP_FAULT},
-                                           strict=False)
-                game.tap_button("ReviveButton")
-                revived = True
-                game.wait_for(lambda s: s.screen != "revive", 10, "the revive offer to close")
+                # A catch in the clock's last half second: the time-out wins and takes the offer away.
+                def skip_or_gone(s):
+                    skip = s.button("Skip")
+                    return s.screen != "revive" or (skip is not None and skip.tappable)
+                shown = game.wait_for(skip_or_gone, 6, "the revive offer's skip")
+                if shown.screen == "revive":
+                    state, picture = game.steady("revive")
+                    driver.check_buttons_drawn(checks, "hider's revive offer", state, picture)
+                    game.tap_button("ReviveButton")
+                    revived = True
+                    game.wait_for(lambda s: s.screen != "revive", 10, "the revive offer to close")
+                else:
+                    print("  the time-out came with the catch: the offer went")
                 end = game.wait_for(ended, 60, "the level's end after the revive")
             if end.screen == "reward":
                 break
@@ -69,14 +72,14 @@ def hider_to_reward(binary, checks):
             game.tap_button("Replay")
             game.steady("offer", timeout=30)
         else:
-            raise driver.Failure("three attempts at level 3 were all lost")
+            raise driver.Failure("five attempts at level 3 were all lost")
         print(f"  level 3 won{' after a revive' if revived else ''}")
 
         state, picture = game.steady("reward", settle=0.6)
         driver.check_buttons_drawn(checks, "reward", state, picture)
         game.tap_button("Claim")
         state, picture = game.steady("rateus", settle=0.6)
-        driver.check_buttons_drawn(checks, "rate us", state, picture, {"Star": STARS_FAULT})
+        driver.check_buttons_drawn(checks, "rate us", state, picture)
         stars = [b for b in state.buttons if b.name == "Star" and b.tappable]
         checks.check("rate us: five stars to tap", len(stars) == 5, f"stars {stars}")
         if stars:

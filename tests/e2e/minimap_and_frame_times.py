@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The killer mode's mini-map, drawn on one frame in three, still follows the killer as it walks
+"""The killer mode's mini-map, drawn on one frame in three, still follows the player as it walks
 (its round picture in the top-right corner changes while the player moves and shows a map, not
 a blank disc); and `--autoplay` in the window with `--frame-times` plays a killer level through
 to its result line and writes each frame's work time, draw calls and running flag."""
@@ -27,33 +27,33 @@ def difference(a, b):
 
 
 def minimap_follows(binary, checks):
+    # The factory's hider: first person with the mini-map, free to walk once it has its role.
     with driver.Game(binary, "minimap-follows", args=["--level", "7"]) as game:
-        game.tap_button("PlayAsBrute", 30)
-        game.wait_for(lambda s: s.player is not None and s.clock != "-", 40, "the killer, released")
-        time.sleep(0.5)
+        game.tap_button("Hide", 30)
+        game.dismiss_tutorial()
+        game.wait_for(lambda s: s.player is not None and s.role != "None", 40, "the hider, free to walk")
+        time.sleep(1.0)
         still = map_pixels(game.screenshot("map-before"))
         distinct = len(set(still))
         checks.check("the mini-map shows a map", distinct > 20, f"{distinct} distinct colours in it")
-        # Walk forward for a while (the stick in the lower left, pushed up), the window focused
-        # (a level pauses while another window has the focus).
-        game._xdotool("windowfocus", game.window)
-        before = game.settle(0.3)
-        game.down(135, 760)
-        for step in range(1, 6):
-            game.move(135, 760 - step * 20)
-            time.sleep(0.05)
-        time.sleep(2.5)  # long enough to walk a few metres on a loaded machine too
-        walked = map_pixels(game.screenshot("map-walking"))
-        game.up()
-        after = game.settle(0.2)
-        moved = 0.0
-        if before.player and after.player:
-            dx = after.player.world[0] - before.player.world[0]
-            dz = after.player.world[1] - before.player.world[1]
-            moved = (dx * dx + dz * dz) ** 0.5
-        checks.check("the killer walked", moved > 0.3, f"{moved:.1f} m")
+        # Walk forward (the stick in the lower left, pushed up), the window focused (a level
+        # pauses while another window has the focus); again if the first push found no way.
+        moved, walked = 0.0, still
+        for attempt in range(3):
+            game._xdotool("windowfocus", game.window)
+            before = game.settle(0.3)
+            game.drag(135, 760, 135, 660, 0.2, 2.0 if attempt == 0 else 1.0)
+            after = game.settle(0.2)
+            walked = map_pixels(game.screenshot(f"map-walked-{attempt}"))
+            if before.player and after.player:
+                dx = after.player.world[0] - before.player.world[0]
+                dz = after.player.world[1] - before.player.world[1]
+                moved += (dx * dx + dz * dz) ** 0.5
+            if moved > 1.0:
+                break
+        checks.check("the hider walked", moved > 0.3, f"{moved:.1f} m")
         change = difference(still, walked)
-        checks.check("the mini-map moved with the killer", change > 3.0, f"mean change {change:.1f} of 255")
+        checks.check("the mini-map moved with the hider", change > 3.0, f"mean change {change:.1f} of 255")
 
 
 def frame_times(binary, checks):

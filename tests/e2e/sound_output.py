@@ -59,6 +59,7 @@ def play_stretch(game, recording, button, seconds, steer):
     """Takes the role, waits for the hunt and records `seconds` of it (or up to the level's
     end), the thumb on the stick now and then. Returns the samples."""
     game.tap_button(button, 30)
+    game.dismiss_tutorial()
     game.wait_for(lambda s: s.player is not None and s.clock != "-", 40, "the hunt to start")
     start = recording.mark()
     deadline = time.monotonic() + seconds
@@ -104,6 +105,7 @@ def silent_with_sound_off(binary, checks):
         time.sleep(0.5)  # the switch's and the button's own clicks have ended
         start = recording.mark()
         game.tap_button("Hide", 30)
+        game.dismiss_tutorial()
         game.wait_for(lambda s: s.player is not None and s.clock != "-", 40, "the hunt to start")
         time.sleep(10)
         samples = recording.samples(start, recording.mark())

@@ -12,10 +12,8 @@ MAX_ANGLE = 30  # degrees between the drag and the walk on screen
 
 # (case, level, the offer's button, where the thumb goes down, first person, known fault or None)
 CASES = [
-    ("hider", 1, "Hide", (270, 700), False,
-     "the stick steers relative to the character's facing, not the screen (issue 14, fault 1)"),
-    ("seeker", 2, "Seek", (270, 700), False,
-     "the seeker's stick is reversed (issue 14, fault 1)"),
+    ("hider", 1, "Hide", (270, 700), False, None),
+    ("seeker", 2, "Seek", (270, 700), False, None),
     ("first-person hider", 7, "Hide", (135, 760), True, None),
     ("killer", 7, "PlayAsBrute", (135, 760), True, None),
 ]
@@ -43,20 +41,30 @@ def angle_between(a, b):
 def play(binary, checks, case, level, button, thumb, first_person, fault):
     with driver.Game(binary, f"stick-{case.replace(' ', '-')}", args=["--level", str(level)]) as game:
         game.tap_button(button, 30)
+        # The first killer level shows its tutorial: the first touch dismisses it.
+        if first_person and game.dismiss_tutorial():
+            # Game time stood still under it: the humans' hiding (and the hider's freedom to
+            # walk) starts half a second after it goes; let them run off first.
+            time.sleep(1.5)
         # A hider may walk once it has its role; a monster once it is released (the clock runs).
         hider = button == "Hide"
         game.wait_for(lambda s: s.player is not None and s.role != "None" and (hider or s.clock != "-"), 30,
                       "the player's character, free to walk")
         time.sleep(0.5)
         for name, (ux, uy) in DRAGS:
-            before = game.settle(0.1)
-            game.drag(thumb[0], thumb[1], thumb[0] + ux * 100, thumb[1] + uy * 100, 0.15, 0.6)
-            after = game.settle(0.15)
-            if before.player is None or after.player is None:
-                raise driver.Failure(f"{case}: the player's character went away during the drag {name}")
-            moved = walk(before, after, first_person)
-            length = math.hypot(*moved)
-            enough = length >= (0.5 if first_person else 30)
+            # A drag that hardly walks (a killer's strike at a human in reach holds the stick, a
+            # body in the way) is tried once more; a walk the wrong way is never retried.
+            for attempt in range(2):
+                before = game.settle(0.1)
+                game.drag(thumb[0], thumb[1], thumb[0] + ux * 100, thumb[1] + uy * 100, 0.15, 0.6)
+                after = game.settle(0.15)
+                if before.player is None or after.player is None:
+                    raise driver.Failure(f"{case}: the player's character went away during the drag {name}")
+                moved = walk(before, after, first_person)
+                length = math.hypot(*moved)
+                enough = length >= (0.5 if first_person else 30)
+                if enough:
+                    break
             off = angle_between(moved, (ux, uy)) if enough else 180.0
             unit = "m" if first_person else "px"
             checks.check(f"{case}: drag {name}", enough and off <= MAX_ANGLE,

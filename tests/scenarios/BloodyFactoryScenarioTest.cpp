@@ -49,8 +49,13 @@ TEST_P(FactoryBots, PlayInFirstPersonWithTheStickAndTheViewPad) {
         return bot && level->IsLevelReady && engine::Time::TimeScale() == 1.0f;
     }, 12));
     EXPECT_EQ(level->Player->Role, c.role);
-    ASSERT_TRUE(game.StepUntil([&] { return game.Stage()->IsOver; }, 12));
-    EXPECT_TRUE(bot->FirstPerson());
+    // In first person while it plays (until the end routine: a lost level is seen from above).
+    bool firstPerson = true;
+    ASSERT_TRUE(game.StepUntil([&] {
+        if (!level->isRevivalPending) firstPerson = firstPerson && bot->FirstPerson();
+        return game.Stage()->IsOver;
+    }, 12));
+    EXPECT_TRUE(firstPerson);
     EXPECT_GT(bot->Drags(), 0) << "it walked with the joystick";
     EXPECT_GT(bot->LookDrags(), 0) << "it turned its view with the view pad";
     // The result and reward screens' waits pass quickly too.

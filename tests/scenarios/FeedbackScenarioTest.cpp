@@ -8,8 +8,13 @@
 
 #include "ScenarioWorld.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/CameraController.h"
+#include "game/characters/CharacterTemplates.h"
+#include "game/characters/FOV.h"
+#include "engine/render/Material.h"
 #include "game/ui/GameUIController.h"
 
 using scenario_testing::ScenarioWorld;
@@ -85,4 +90,47 @@ TEST(FeedbackScenario, ALostLevelShakesTheView) {
     ui->ShowGameEnd(false);
     EXPECT_TRUE(Shaking());
     for (engine::ParticleSystem* colour : Confetti()) EXPECT_FALSE(colour->IsPlaying()) << "no confetti for a loss";
+}
+
+// The fanfare of a win is played once (by the stage flow), not once more by the result screen.
+TEST(FeedbackScenario, AWinPlaysItsFanfareOnce) {
+    ScenarioWorld game(1, 2, 1);
+    HideNSeek* level = game.StartPlaying(CharacterRole::Hide);
+    ASSERT_NE(level, nullptr);
+    auto fanfares = [&game] {
+        int playing = 0;
+        for (engine::AudioSource* source : game.world.Engine().System<engine::AudioSystem>().Sources())
+            if (source && source->IsPlaying() && source->Clip() && source->Clip()->Name().find("win") != std::string::npos)
+                ++playing;
+        return playing;
+    };
+    int most = 0;
+    ASSERT_TRUE(game.StepUntil([&] {
+        most = std::max(most, fanfares());
+        GameUIController* ui = GameUIController::Instance.Get();
+        return ui && ui->resultWin && ui->resultWin->gameObject().ActiveInHierarchy() && game.Stage()->earning > 0;
+    }, 15));
+    game.StepSeconds(0.2f);
+    most = std::max(most, fanfares());
+    EXPECT_EQ(most, 1);
+}
+
+// Level 6 sends three monsters: each cone keeps its own hue and draws its rim, so that where
+// they overlap the player still reads three cones rather than one blob.
+TEST(FeedbackScenario, EveryMonsterOfLevelSixHasItsOwnConeHueAndRim) {
+    ScenarioWorld game(6, 30, 1);
+    HideNSeek* level = game.ReachRoleOffer();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->ListBruteMaulers.size(), 3u);
+    std::vector<engine::Color> fills;
+    for (auto& ref : level->ListBruteMaulers) {
+        FOV* cone = ref->fov.Get();
+        ASSERT_NE(cone, nullptr);
+        ASSERT_TRUE(cone->_outlineRenderer && cone->_outlineRenderer->IsActiveAndEnabled()) << "a cone without its rim";
+        EXPECT_FALSE(cone->OutlineVertices().empty());
+        const engine::Color fill = cone->_meshRenderer->material->color;
+        for (const engine::Color& other : fills) EXPECT_NE(fill, other) << "two cones share a colour";
+        fills.push_back(fill);
+        EXPECT_EQ(cone->_outlineRenderer->material->color, CharacterTemplates::ConeRimColor(fill));
+    }
 }

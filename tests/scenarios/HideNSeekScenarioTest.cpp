@@ -8,6 +8,7 @@
 
 #include "ScenarioWorld.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiSystem.h"
 #include "game/bots/AutoPlay.h"
 #include "game/bots/BotFinger.h"
 #include "game/bots/HiderBot.h"
@@ -122,11 +123,24 @@ TEST_P(SeekerTimeOut, DecidesOnMoreThanHalfCaught) {
     }
     EXPECT_TRUE(game.ReviveOfferShown());
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    // The seeker was not caught: the offer says the time ran out and what the video gives.
+    EXPECT_EQ(game.Interface()->txtReviveTitle->GetText(), "TIME'S UP!");
+    EXPECT_EQ(game.Interface()->txtReviveHint->GetText(), "Watch a video for 30 more seconds");
     level->WatchAdsRevive();
     EXPECT_EQ(game.Interface()->stageDuration, 30) << "a fresh 30-second clock";
     EXPECT_TRUE(game.Interface()->isTimeRunning);
-    // The new clock's time-out decides by the same rule, without a second offer.
+    EXPECT_FALSE(game.Interface()->timeOutText->gameObject().ActiveSelf()) << "the time-out banner goes";
     ASSERT_TRUE(game.StepUntil([] { return engine::Time::TimeScale() == 1.0f; }, 2));
+    // The monster hunts again: the stick moves it.
+    HyperCharacter* seeker = level->Player.Get();
+    const engine::Vector3 from = seeker->transform().Position();
+    for (int frame = 0; frame < 30; ++frame) {
+        level->HandleJoystickControl({0.0f, 1.0f});
+        game.StepSeconds(1.0f / 60.0f);
+    }
+    level->HandleJoystickRelease();
+    EXPECT_GT(glm::length(seeker->transform().Position() - from), 0.5f) << "the revived seeker cannot move";
+    // The new clock's time-out decides by the same rule, without a second offer.
     game.FastForward(6.0f);
     ASSERT_TRUE(game.StepUntil([&] { return game.Stage()->IsOver || game.ReviveOfferShown(); }, 40));
     game.FastForward(1.0f);
@@ -180,3 +194,48 @@ TEST(HideNSeekScenario, SkippingTheReviveRestoresTimeBeforeTheStageFlowEnds) {
         return ui && ui->resultFail && ui->resultFail->gameObject().ActiveInHierarchy();
     }, 2)) << "the stage flow's waits ran on restored time";
 }
+
+// Two quick taps on the role offer (the second before the offer has faded out) choose one role:
+// one player's character, one countdown, the first tap's role.
+struct DoubleTapCase {
+    const char* first;
+    const char* second;
+    CharacterRole chosen;
+};
+class RoleOfferDoubleTap : public ::testing::TestWithParam<DoubleTapCase> {};
+
+TEST_P(RoleOfferDoubleTap, ChoosesOneRoleOnce) {
+    const DoubleTapCase c = GetParam();
+    ScenarioWorld game(1, 30, 3);
+    HideNSeek* level = game.ReachRoleOffer();
+    ASSERT_NE(level, nullptr);
+    UIHideNSeek* ui = game.Interface();
+    ASSERT_TRUE(game.StepUntil([ui] { return ui->canvasRoleOption->BlocksRaycasts; }, 2));
+    auto button = [ui](const char* name) -> engine::GameObject& {
+        return ui->canvasRoleOption->transform().Find(name)->gameObject();
+    };
+    engine::Vector2 first, second;
+    ASSERT_TRUE(BotFinger::ScreenCentre(button(c.first), first));
+    ASSERT_TRUE(BotFinger::ScreenCentre(button(c.second), second));
+    engine::UiSystem& input = *engine::UiSystem::Current();
+    for (const engine::Vector2& at : {first, second}) {
+        input.QueuePointer(engine::PointerPhase::Down, 1, at);
+        game.StepSeconds(1.0f / 60.0f);
+        input.QueuePointer(engine::PointerPhase::Up, 1, at);
+        game.StepSeconds(2.0f / 60.0f);
+    }
+    ASSERT_TRUE(level->Player);
+    const bool monster = dynamic_cast<Brute*>(level->Player.Get()) != nullptr;
+    EXPECT_EQ(monster ? CharacterRole::Seek : CharacterRole::Hide, c.chosen);
+    int players = 0;
+    for (auto& h : level->ListHumans) players += h && h->Type == CharacterType::Player ? 1 : 0;
+    for (auto& b : level->ListBruteMaulers) players += b && b->Type == CharacterType::Player ? 1 : 0;
+    EXPECT_EQ(players, 1);
+    // One countdown from 3: after 1.5 s it shows 2 (two running countdowns would show 1).
+    game.StepSeconds(1.5f);
+    EXPECT_EQ(ui->countdown, 2);
+}
+INSTANTIATE_TEST_SUITE_P(Taps, RoleOfferDoubleTap,
+                         ::testing::Values(DoubleTapCase{"Hide", "Hide", CharacterRole::Hide},
+                                           DoubleTapCase{"Hide", "Seek", CharacterRole::Hide},
+                                           DoubleTapCase{"Seek", "Hide", CharacterRole::Seek}));

@@ -28,6 +28,13 @@ TEST(LinkService, OnlyWebLinksWithAHostAreOpenable) {
         {" https://example.com", false},
         {"https://example.com/" + std::string(3000, 'a'), false},
         {std::string("https://example.com/\0x", 21), false},
+        // Where the game's own settings check and this one used to disagree:
+        {"https://@example.com", false},
+        {"https://user:secret@example.com/page", false},
+        {"https://example.com@evil.example/", false},
+        {"https://example.com/page?from=a@b", true},  // an "@" after the host is part of the path
+        {"https://example.com/\"onclick", false},
+        {"https://example.com/`x`", false},
     };
     for (const Case& c : cases) EXPECT_EQ(engine::IsOpenableLink(c.url), c.openable) << c.url;
 }

@@ -2,9 +2,12 @@
 // once per frame, and the settings file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/platform/DesktopAds.h"
 #include "engine/platform/DesktopAdsView.h"
 #include "engine/platform/Platform.h"
@@ -88,6 +91,41 @@ TEST(PlatformSettings, ReadsEveryFieldAndKeepsDefaultsForBadOnes) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "desktopAds.loadDelaySeconds"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "desktopAds.closeButtonSeconds"));
     for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find("k-123"), std::string::npos);
+}
+
+// Malformed files around the SDK key: the parser's own messages quote the text near the fault,
+// so no error path may pass them on.
+TEST(PlatformSettings, TheSdkKeyNeverReachesTheLogOnAnyErrorPath) {
+    const char* texts[] = {
+        R"({"ads": {"sdkKey": "SECRET-KEY-42" x}})",
+        R"({"ads": {"sdkKey": "SECRET-KEY-42", "bannerAdUnitId": })",
+        R"({"ads": {"sdkKey": "SECRET-KEY-42"}}} trailing)",
+        R"({"ads": {"sdkKey": "SECRET-KEY-42\q"}})",
+        R"({"ads": {"sdkKey": ["SECRET-KEY-42"]}})",
+        R"({"ads": {"sdkKey": "SECRET-KEY-42", "x": [[[[[[[[[[[[1]]]]]]]]]]]]}})",
+    };
+    for (const char* text : texts) {
+        engine::LogCapture log;
+        auto settings = engine::ParsePlatformSettings(text, "platform.json");
+        EXPECT_GE(log.Count(engine::LogLevel::Warning), 1) << text;
+        for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find("SECRET"), std::string::npos) << entry.message;
+    }
+}
+
+TEST(PlatformSettings, AnUnusableDataFolderFileGivesWayToTheShippedOne) {
+    auto root = engine::Paths::DataDir() / "platform-fallback";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "data");
+    std::filesystem::create_directories(root / "assets");
+    std::ofstream(root / "data" / "platform.json") << R"({"ads": {"sdkKey": "SECRET-KEY-42" oops)";
+    std::ofstream(root / "assets" / "platform.json") << R"({"ads": {"sdkKey": "shipped", "bannerAdUnitId": "b"}})";
+    engine::LogCapture log;
+    auto settings = engine::LoadPlatformSettings(root / "data", root / "assets");
+    EXPECT_EQ(settings.ads.sdkKey, "shipped");
+    EXPECT_EQ(settings.source, root / "assets" / "platform.json");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, (root / "data" / "platform.json").string()));
+    for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find("SECRET"), std::string::npos) << entry.message;
+    std::filesystem::remove_all(root);
 }
 
 TEST(PlatformSettings, BadFilesGiveTheDefaults) {

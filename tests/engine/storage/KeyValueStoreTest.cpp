@@ -12,6 +12,8 @@
 #include "engine/core/Paths.h"
 #include "engine/storage/KeyValueStore.h"
 
+#include <sqlite3.h>
+
 using engine::KeyValueStore;
 
 namespace {
@@ -114,16 +116,146 @@ TEST_F(KeyValueStoreTest, KeysAndValuesAreDataNeverSql) {
     EXPECT_EQ(store.GetInt("after"), 1);
 }
 
-TEST_F(KeyValueStoreTest, AFileThatIsNoStoreIsReportedAndValuesStayInMemory) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << "this is not a database, just some text that is long enough to have a header......";
+std::string Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A store of `count` keys "key<i>" holding "value<i>" padded to 120 bytes, closed (so that the
+// journal is folded into the file).
+void MakeStore(const std::filesystem::path& file, int count) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    for (int i = 0; i < count; ++i) store.SetString("key" + std::to_string(i), "value" + std::to_string(i) + std::string(114, '.'));
+    store.SetInt("coins", 320);
+    ASSERT_TRUE(store.Flush());
+    store.Close();
+}
+
+// Damage that SQLite may still open: the file is kept aside byte for byte, every record that
+// still reads (and reads right) is salvaged into a fresh file, the log says so, and the store
+// saves again.
+TEST_F(KeyValueStoreTest, ADamagedFileIsKeptAsideAndWhatStillReadsIsSalvaged) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::filesystem::path&);
+        bool someSalvaged;
+    };
+    const Case cases[] = {
+        {"random bytes",
+         [](const std::filesystem::path& f) {
+             std::ofstream(f, std::ios::binary | std::ios::trunc) << "this is not a database, just some text that is long enough to have a header......";
+         },
+         false},
+        {"cut in half",
+         [](const std::filesystem::path& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); }, true},
+        {"a page overwritten",
+         [](const std::filesystem::path& f) {
+             std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+             io.seekp(static_cast<std::streamoff>(std::filesystem::file_size(f) / 2 / 4096 * 4096));  // a whole page
+             io << std::string(4096, '\x5a');
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ignored))
+            if (entry.path().filename().string().starts_with(file.filename().string()))
+                std::filesystem::remove(entry.path(), ignored);
+        MakeStore(file, 300);
+        c.spoil(file);
+        const std::string damaged = Bytes(file);
+        engine::LogCapture capture;
+        KeyValueStore store;
+        EXPECT_TRUE(store.Open(file));
+        EXPECT_TRUE(store.CanSave());
+        ASSERT_FALSE(store.DamagedCopy().empty());
+        EXPECT_EQ(Bytes(store.DamagedCopy()), damaged) << "the damaged file is kept as it was";
+        EXPECT_NE(store.DamagedCopy().filename().string().find("store.sqlite") == std::string::npos
+                      ? store.DamagedCopy().string().find(".damaged-")
+                      : 0,
+                  std::string::npos);
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "is damaged"));
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, store.DamagedCopy().string()));
+        int salvaged = 0;
+        for (int i = 0; i < 300; ++i) {
+            std::string key = "key" + std::to_string(i);
+            if (!store.HasKey(key)) continue;
+            ++salvaged;
+            EXPECT_EQ(store.GetString(key), "value" + std::to_string(i) + std::string(114, '.')) << key;
+        }
+        EXPECT_EQ(salvaged + (store.HasKey("coins") ? 1 : 0), store.SalvagedCount());
+        if (c.someSalvaged) EXPECT_GT(salvaged, 0);
+        // The fresh file holds the salvage and takes new values.
+        store.SetInt("after", 1);
+        EXPECT_TRUE(store.Flush());
+        store.Close();
+        KeyValueStore again;
+        ASSERT_TRUE(again.Open(file));
+        EXPECT_TRUE(again.DamagedCopy().empty()) << "the fresh file is sound";
+        EXPECT_EQ(again.GetInt("after"), 1);
+        EXPECT_EQ(again.HasKey("key0"), store.HasKey("key0"));
+    }
+}
+
+// A file that cannot be used at all: the store keeps values in memory, says it cannot save, and
+// tries the file again at every flush.
+TEST_F(KeyValueStoreTest, AFileThatCannotBeUsedIsRetriedAtEveryFlush) {
+    std::filesystem::create_directories(file);  // a folder where the file should be
     engine::LogCapture capture;
     KeyValueStore store;
     EXPECT_FALSE(store.Open(file));
+    EXPECT_FALSE(store.CanSave());
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, file.string()));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "progress cannot be saved"));
     store.SetInt("coins", 5);
     EXPECT_EQ(store.GetInt("coins"), 5);
     EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0) << "the same failure is logged once";
+    std::filesystem::remove(file);
+    EXPECT_TRUE(store.Flush()) << "the file can be made now";
+    EXPECT_TRUE(store.CanSave());
+    store.Close();
+    KeyValueStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.GetInt("coins"), 5);
+}
+
+TEST_F(KeyValueStoreTest, AStoreLockedByAnotherProgramIsNeverOverwrittenByARunThatCouldNotReadIt) {
+    MakeStore(file, 3);  // coins 320
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    KeyValueStore store;
+    EXPECT_FALSE(store.Open(file));
+    store.SetInt("coins", 100);  // a run from zero
+    EXPECT_FALSE(store.Flush());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(store.Flush()) << "the file holds progress this run never read";
+    store.Close();
+    KeyValueStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.GetInt("coins"), 320);
+}
+
+TEST_F(KeyValueStoreTest, ASymbolicLinkInPlaceOfTheFileIsNotFollowed) {
+    std::filesystem::create_directories(file.parent_path());
+    const std::filesystem::path target = file.string() + ".target";
+    std::ofstream(target) << "someone else's file";
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    std::filesystem::create_symlink(target, file);
+    KeyValueStore store;
+    EXPECT_FALSE(store.Open(file));
+    store.SetInt("coins", 5);
+    EXPECT_FALSE(store.Flush());
+    store.Close();
+    EXPECT_EQ(Bytes(target), "someone else's file");
+    std::filesystem::remove(file, ignored);
+    std::filesystem::remove(target, ignored);
 }
 
 [[noreturn]] void WaitToBeKilled() {

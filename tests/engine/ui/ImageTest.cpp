@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "UiTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -97,6 +98,25 @@ TEST(RectMaskClip, ChildrenAreCutAtTheMaskAndDroppedOutsideIt) {
     outside.gameObject().AddComponent<Image>();
     const UiDrawList& list = w.ui.BuildDrawList();
     EXPECT_NEAR(Area(list), 250 * 100, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// An element draws one graphic: a second one added to it hides the first, and says so.
+TEST(GraphicPerElement, ASecondGraphicOnOneElementIsReportedAndTheFirstIsNoLongerDrawn) {
+    ui_test::UiWorld w;
+    LogCapture log;
+    RectTransform& r = CreateUiObject("Skip", w.Root());
+    r.Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    r.gameObject().AddComponent<Image>()->SetColor(Color::White());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    const int alone = w.ui.BuildDrawList().TriangleCount();
+    EXPECT_GT(alone, 0);
+    r.gameObject().AddComponent<Image>()->SetColor(Color::Clear());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Skip\" already has a graphic"));
+    EXPECT_EQ(w.ui.BuildDrawList().TriangleCount(), 0) << "only the clear one is left to draw";
 }
 
 }  // namespace

@@ -279,3 +279,23 @@ TEST(ArenaUnitsTest, ThePlayerTurnsOnTheSpotAt180DegreesAndWalksAtHalfSpeedAt45)
     world.Frames(1);
     EXPECT_EQ(player->GetAnimationType(), Game::AnimationType::Idle);
 }
+
+// A round's end disposes the AI controllers while their units stay on the floor: the units'
+// behaviour graphs stop with them, and a node entered later never acts through a disposed
+// controller (the sanitizer pass catches any use of the freed one).
+TEST(ArenaUnitsTest, ARoundsEndStopsTheNodesOfTheDisposedControllers) {
+    ArenaWorld world;
+    UnitView* unit = world.Arena().Hunters[0].Get();
+    unit->_enemyBehaviour->SetController(TwoNodeGraph(R"({"type": "RotateByNode", "_angle": 90})"), Game::Enemy::MakeNode);
+    Game::EnemyController* enemy = world.Manager().CreateEnemy(*unit, false);
+    Game::EnemyLiveState* state = LiveStateOf(*enemy);
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(world.StepUntil([&] { return state->CurrentNode() != nullptr; }, 0.5f));
+    world.Manager().Dispose();
+    EXPECT_FALSE(unit->_enemyBehaviour->Enabled()) << "the graph stops with its controller";
+    // Whatever starts the graph again later, its nodes enter with no controller of the old round.
+    unit->_enemyBehaviour->SetEnabled(true);
+    const float rotation = unit->Rotation();
+    world.StepUntil([] { return false; }, 1.0f);
+    EXPECT_FLOAT_EQ(unit->Rotation(), rotation) << "no node turned the unit for a gone controller";
+}

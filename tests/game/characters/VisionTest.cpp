@@ -2,8 +2,13 @@
 // catches, rescues, hearing and strikes that follow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/time/Time.h"
+#include "game/characters/CharacterTemplates.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 using engine::Vector3;
@@ -51,6 +56,48 @@ TEST_F(VisionTest, AWallCutsTheConeAndItGrowsBackWhenTheWallGoes) {
     Frames(2);
     EXPECT_FLOAT_EQ(fov->_tempVertices[5].z, 4.5f);
     EXPECT_NE(fov->_mesh->Version(), cutVersion);
+}
+
+// The cone's rim is drawn round it as it is cut: origin, far edge and back, so that where cones
+// overlap each keeps its outline.
+TEST_F(VisionTest, TheConesRimFollowsItsCutShape) {
+    Brute* brute = MakeMonster({0, 0, -6});
+    FOV* fov = brute->fov.Get();
+    ASSERT_TRUE(fov->_outlineRenderer) << "the cone has no rim";
+    ASSERT_TRUE(fov->_outlineRenderer->material);
+    EXPECT_GT(fov->_outlineRenderer->material->color.a, fov->_meshRenderer->material->color.a)
+        << "the rim reads stronger than the fill";
+    auto farthest = [fov] {
+        float z = 0;
+        for (const Vector3& v : fov->OutlineVertices()) z = std::max(z, v.z);
+        return z;
+    };
+    Frames(4);
+    ASSERT_EQ(fov->OutlineVertices().size(), 4 * fov->_vertices.size()) << "one band per edge of the closed shape";
+    // The band is centred on the edge: half its width lies beyond it.
+    const float half = fov->_outlineWidth * 0.5f;
+    EXPECT_NEAR(farthest(), 4.5f + half, 0.01f);
+    engine::GameObject* wall = Box(root, "Inner", {0, 1.5f, -4}, {8, 3, 0.4f});
+    Frames(2);
+    EXPECT_NEAR(farthest(), fov->_tempVertices[5].z + half, 0.01f) << "the rim follows the wall's cut";
+    EXPECT_LT(farthest(), 2.0f);
+    engine::Destroy(wall);
+}
+
+// Several monsters of one level: each cone in its own hue, and its rim a deeper shade of it.
+TEST(ConeTints, EachMonsterOfALevelHasItsOwnConeColour) {
+    const engine::Color first = engine::Color::Hex(0xFFD23F).WithAlpha(0.5f);
+    std::vector<engine::Color> seen;
+    for (int index = 0; index < 4; ++index) {
+        const engine::Color tint = CharacterTemplates::ConeTint(index, first);
+        EXPECT_EQ(tint.a, first.a);
+        for (const engine::Color& other : seen) EXPECT_NE(tint, other) << "monster " << index;
+        seen.push_back(tint);
+        const engine::Color rim = CharacterTemplates::ConeRimColor(tint);
+        EXPECT_LT(rim.r + rim.g + rim.b, tint.r + tint.g + tint.b);
+        EXPECT_GT(rim.a, tint.a);
+    }
+    EXPECT_EQ(CharacterTemplates::ConeTint(0, first), first) << "the first keeps the roaming yellow";
 }
 
 TEST_F(VisionTest, ShapesUpdateOnlyOnFramesOfTheirParityAndQuickExitInTheOpen) {

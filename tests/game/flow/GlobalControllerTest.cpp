@@ -2,7 +2,9 @@
 // prompt, links, the social operations, and the app-wide object kept across loads.
 #include <gtest/gtest.h>
 
+#include "engine/platform/LinkService.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Json.h"
 #include "game/data/DataController.h"
 #include "game/flow/Constants.h"
 #include "game/flow/DontDestroyController.h"
@@ -151,6 +153,32 @@ TEST_F(GlobalControllerTest, SettingsFileSetsTheTestingSwitchAndLinksAndRefusesB
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "AppURL: expected a string"));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "FacebookPageURL"));
     Constants::StoreURL = store;
+}
+
+// The settings file and the device's link service apply one test: a link the file accepts is
+// one the device opens (they used to disagree on the scheme's case and on credentials).
+TEST_F(GlobalControllerTest, SettingsLinksPassTheSameTestAsTheDevice) {
+    for (const char* link : {"HTTPS://example.org/a", "https://@example.org", "https://user:pw@example.org/",
+                             "https://example.org/?to=a@b", "https://example.org/\"x", "http://example.org"}) {
+        EXPECT_EQ(GameSettings::IsAllowedLink(link), engine::IsOpenableLink(link)) << link;
+        auto file = world.storeFile.parent_path() / "settings-link.json";
+        std::ofstream(file, std::ios::trunc) << engine::Json::Write(GameSettings{false, link, "", "", 0});
+        const std::string store = Constants::StoreURL;
+        (void)GameSettings::Load(file);
+        EXPECT_EQ(Constants::StoreURL == link, engine::IsOpenableLink(link)) << link;
+        Constants::StoreURL = store;
+    }
+}
+
+TEST_F(GlobalControllerTest, ASettingsFileAboveItsSizeLimitIsRefusedWhole) {
+    auto file = world.storeFile.parent_path() / "settings-big.json";
+    std::ofstream(file, std::ios::trunc) << R"({"ForTesting":true,"AppURL":"https://example.org/)"
+                                         << std::string(GameSettings::MaxFileBytes, 'a') << "\"}";
+    engine::LogCapture capture;
+    GameSettings::Current().ForTesting = false;
+    EXPECT_FALSE(GameSettings::Load(file));
+    EXPECT_FALSE(GameSettings::Current().ForTesting);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "a settings file may hold"));
 }
 
 TEST_F(GlobalControllerTest, ASecondAppWideObjectDestroysItself) {

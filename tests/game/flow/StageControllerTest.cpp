@@ -147,6 +147,28 @@ TEST_F(FlowTest, ReplayOfAnOlderLevelNeverLowersLevelIndex) {
     EXPECT_EQ(WaitForLevel(), 5) << "the next scene plays the saved LevelIndex";
 }
 
+// A stored record at the top of every range: clamped on load, and a win and its pay neither
+// wrap the level number nor the purse (2147483647 coins used to become -2147483549, saved).
+TEST_F(FlowTest, ARecordAtTheTopOfItsRangesSaturatesInsteadOfWrapping) {
+    WaitForLevel();
+    world.Store().SetString("com.zu..gamedata", R"({"Coin":2147483647,"LevelIndex":2147483647,"LevelCycleCount":-4})");
+    engine::LogCapture capture;
+    DataController::Instance->LoadData();
+    EXPECT_EQ(Data().Coin, SavedLimits::Coins);
+    EXPECT_EQ(Data().LevelIndex, SavedLimits::Level);
+    EXPECT_EQ(Data().LevelCycleCount, 0);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "LevelIndex: 2147483647 is outside 0..1000000"));
+    DataController::Instance->SaveData();
+    StageController::Instance->ReloadScene();
+    EXPECT_EQ(WaitForLevel(), SavedLimits::Level);
+    Play(true);
+    EXPECT_EQ(Data().LevelIndex, SavedLimits::Level) << "held at the top, not wrapped";
+    EXPECT_EQ(GlobalController::CurrentLevelIndex, SavedLimits::Level);
+    StageController::Instance->Next();
+    EXPECT_EQ(Data().Coin, SavedLimits::Coins);
+    EXPECT_NE(world.Store().GetString("com.zu..gamedata").find("\"Coin\":999999999,"), std::string::npos);
+}
+
 TEST_F(FlowTest, WrappingPastTheLevelLimitCountsEveryWinFromTheLimitOn) {
     WaitForLevel();
     ASSERT_EQ(StageController::Instance->levelLimit, kLevels);

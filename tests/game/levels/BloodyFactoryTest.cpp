@@ -1,22 +1,25 @@
 // The killer mode's rules on a factory level played headless through the real flow (the level
 // is driven by direct calls, so each case needs only a few seconds of game time): the outcomes
 // on deaths and at the time-out, the end a second of real time later with the music stopped,
-// no revive, rescues, the tutorial pause on level 1, the view pad, the role choice, the first-
+// no revive, rescues, the tutorial pause on the first killer level, the view pad, the role choice, the first-
 // person camera and the mini-map markers.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/nav/Navigation.h"
 
+#include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/bots/BotFinger.h"
 #include "game/bots/BotSenses.h"
 #include "game/bots/PlayerBot.h"
 #include "game/camera/CameraController.h"
+#include "game/characters/FOV.h"
 #include "game/levels/BloodyFactory.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/TouchPad.h"
@@ -29,7 +32,8 @@ namespace {
 
 class Factory {
 public:
-    explicit Factory(int levelNumber = 7) : game(levelNumber, 30, 1) {}
+    explicit Factory(int levelNumber = 7, bool firstKillerLevel = false)
+        : game(levelNumber, 30, 1), firstKillerLevel(firstKillerLevel) {}
 
     BloodyFactory* Level() const {
         LevelController* loader = LevelController::Instance();
@@ -47,6 +51,8 @@ public:
         })) << "no role offer";
         BloodyFactory* level = Level();
         if (level) level->startCountdown = 1;
+        // The tutorial comes with the first killer level only: the other cases play a later one.
+        if (!firstKillerLevel) GlobalController::IsTutDone = true;
         return level;
     }
     // Chooses the role and waits until the camera sits in the player's eyes.
@@ -74,6 +80,7 @@ public:
             if (Human* h = ref.Get(); h && h->Type == CharacterType::AI) list.push_back(h);
         return list;
     }
+    bool firstKillerLevel;
     // A monster's strike on the human (what the killer's animation event does).
     void Kill(Human& human) { human.GetHit({0, 0, 200}, true); }
     bool ResultShown(bool& win) {
@@ -169,6 +176,71 @@ TEST(BloodyFactory, AtTheKillersTimeOutTheOtherKillersStopSoNoDeathFollowsTheDec
     EXPECT_TRUE(factory.game.Stage()->IsOver);
 }
 
+// In the killer's own eyes its vision cone is not drawn on the floor ahead, neither its fill
+// nor its rim (it still sees).
+TEST(BloodyFactory, TheKillersOwnConeAndRimAreNotDrawnInFirstPerson) {
+    Factory factory;
+    BloodyFactory* level = factory.Choose(CharacterRole::Killer);
+    ASSERT_NE(level, nullptr);
+    auto* killer = dynamic_cast<Brute*>(level->Player.Get());
+    ASSERT_NE(killer, nullptr);
+    FOV* cone = killer->fov.Get();
+    ASSERT_NE(cone, nullptr);
+    EXPECT_FALSE(cone->_meshRenderer->Enabled());
+    ASSERT_TRUE(cone->_outlineRenderer);
+    EXPECT_FALSE(cone->_outlineRenderer->Enabled()) << "the rim of its own cone lies over the view";
+    // The other monsters' cones stay drawn.
+    for (auto& ref : level->ListBruteMaulers)
+        if (Brute* other = ref.Get(); other && other != killer && other->fov)
+            EXPECT_TRUE(other->fov->_outlineRenderer->Enabled());
+}
+
+// A lost level is seen from outside the eyes, so that the result reads: the first-person arms
+// go, and the camera rises out of the eyes (no monster's striking arm or body against it).
+struct LossViewCase {
+    const char* name;
+    CharacterRole role;
+};
+class FactoryLossView : public ::testing::TestWithParam<LossViewCase> {};
+
+TEST_P(FactoryLossView, TheArmsGoAndTheCameraRisesOutOfTheEyes) {
+    Factory factory;
+    BloodyFactory* level = factory.Choose(GetParam().role);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(factory.game.StepUntil([&] { return factory.Interface()->isTimeRunning; }, 4));
+    HyperCharacter* player = level->Player.Get();
+    // The killer has first-person arms; the hider's human has none.
+    const bool hasArms = static_cast<bool>(player->arms);
+    EXPECT_EQ(hasArms, GetParam().role == CharacterRole::Killer);
+    if (hasArms) EXPECT_TRUE(player->arms->ActiveSelf()) << "the arms are in view while playing";
+    if (GetParam().role == CharacterRole::Hide) {
+        // The nearest monster strikes the player's human down at arm's length.
+        Brute* monster = level->ListBruteMaulers[0].Get();
+        monster->transform().SetPosition(player->transform().Position() + player->transform().Forward() * 0.8f);
+        factory.Kill(*static_cast<Human*>(player));
+    } else {
+        factory.Interface()->StartClock(0);  // the killer's clock runs out with nobody struck
+    }
+    bool win = true;
+    ASSERT_TRUE(factory.game.StepUntil([&] { return factory.ResultShown(win); }, 4));
+    EXPECT_FALSE(win);
+    factory.game.StepSeconds(0.7f);
+    if (hasArms) EXPECT_FALSE(player->arms->ActiveSelf()) << "the arms are gone under the result";
+    CameraController* rig = CameraController::Instance();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->transform().Parent(), nullptr) << "the camera left the eyes";
+    const engine::Vector3 eye = rig->GameCamera->transform().Position();
+    EXPECT_GT(eye.y - player->transform().Position().y, 2.5f) << "the camera looks down from above";
+    for (auto& ref : level->ListBruteMaulers)
+        if (Brute* monster = ref.Get(); monster && monster != player)
+            EXPECT_GT(glm::length(monster->transform().Position() + engine::Vector3(0, 1.5f, 0) - eye), 1.5f)
+                << "a monster fills the view";
+}
+INSTANTIATE_TEST_SUITE_P(Roles, FactoryLossView,
+                         ::testing::Values(LossViewCase{"KilledHider", CharacterRole::Hide},
+                                           LossViewCase{"KillerOutOfTime", CharacterRole::Killer}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(BloodyFactory, ARescueTakesADeathBackOffTheCount) {
     Factory factory;
     BloodyFactory* level = factory.Choose(CharacterRole::Hide);
@@ -234,15 +306,20 @@ INSTANTIATE_TEST_SUITE_P(Roles, FactoryMarkers,
                                            MarkerCase{CharacterRole::Hide, BloodyFactory::AllyMarker,
                                                       BloodyFactory::EnemyMarker}));
 
-TEST(BloodyFactory, OnLevelOneTheCountdownWaitsForTheTouchThatDismissesTheTutorial) {
-    Factory factory;
+TEST(BloodyFactory, OnTheFirstKillerLevelTheCountdownWaitsForTheTouchThatDismissesTheTutorial) {
+    Factory factory(7, true);
     BloodyFactory* level = factory.ReachRoleOffer();
     ASSERT_NE(level, nullptr);
     factory.WaitForTitleCard();
-    LevelController::Instance()->CurrentLevel = 1;
+    ASSERT_NE(LevelController::Instance()->CurrentLevel, 1) << "the game's first level is not a killer one";
+    EXPECT_FALSE(GlobalController::IsTutDone) << "a fresh device has not seen it";
     level->ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
     UIBloodyFactory* ui = factory.Interface();
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    // Remembered at once: it is not shown again on this device.
+    EXPECT_TRUE(GlobalController::IsTutDone);
+    EXPECT_EQ(engine::KeyValueStore::Current().GetInt("TutDone", 0), 1);
+    EXPECT_FALSE(engine::KeyValueStore::Current().HasPendingChanges());
     const int countdown = ui->countdown;
     factory.game.StepSeconds(2.5f);
     EXPECT_EQ(ui->countdown, countdown) << "the countdown stands still";
@@ -256,6 +333,18 @@ TEST(BloodyFactory, OnLevelOneTheCountdownWaitsForTheTouchThatDismissesTheTutori
     engine::UiSystem::Current()->QueuePointer(engine::PointerPhase::Up, 3, at);
     ASSERT_TRUE(factory.game.StepUntil([] { return engine::Time::TimeScale() == 1.0f; }, 1));
     EXPECT_TRUE(ui->isTutsHidden);
+    ASSERT_TRUE(factory.game.StepUntil([&] { return level->ListBruteMaulers[0]->Role == CharacterRole::Killer; }, 3));
+}
+
+TEST(BloodyFactory, AKillerLevelAfterTheTutorialWasSeenStartsItsCountdownAtOnce) {
+    Factory factory(8);
+    BloodyFactory* level = factory.ReachRoleOffer();
+    ASSERT_NE(level, nullptr);
+    factory.WaitForTitleCard();
+    level->ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    UIBloodyFactory* ui = factory.Interface();
+    EXPECT_FALSE(ui->tutCanvas->gameObject().ActiveSelf());
     ASSERT_TRUE(factory.game.StepUntil([&] { return level->ListBruteMaulers[0]->Role == CharacterRole::Killer; }, 3));
 }
 

@@ -1,6 +1,8 @@
 // The ads controller against the scripted mediation service: initialisation, retries on game
 // time, the interstitial interval, rewards, revenue and the events of every handler.
 #include <gtest/gtest.h>
+#include <functional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
@@ -221,6 +223,38 @@ TEST(AdsController, RewardRunsTheStoredEventOnceAndLogsCompletion) {
     EXPECT_EQ(complete->parameters[0].name, "placement");
 }
 
+// The game's actions (a revive, a role, five-fold coins) wait until the player is back from the
+// ad: a reward granted while it is on screen runs at its close, one granted after it at once.
+struct ActionCase {
+    const char* name;
+    bool rewardBeforeClose;
+};
+class RewardActionTiming : public ::testing::TestWithParam<ActionCase> {};
+
+TEST_P(RewardActionTiming, RunsOnceWhenThePlayerIsBack) {
+    ServicesRig rig;
+    rig.InitializeAndLoad();
+    int runs = 0;
+    rig.adsController->ShowRewarded(std::function<void()>([&runs] { ++runs; }));
+    rig.ads.Display(AdFormat::Rewarded, kReward);
+    if (GetParam().rewardBeforeClose) {
+        rig.ads.GrantReward(kReward);
+        EXPECT_EQ(runs, 0) << "the ad is still on screen";
+        EXPECT_NE(rig.LastAnalytics("ads_reward_complete"), nullptr) << "the reward itself is logged when it comes";
+        rig.ads.Hide(AdFormat::Rewarded, kReward);
+    } else {
+        rig.ads.Hide(AdFormat::Rewarded, kReward);
+        EXPECT_EQ(runs, 0);
+        rig.ads.GrantReward(kReward);
+    }
+    EXPECT_EQ(runs, 1);
+    rig.ads.Hide(AdFormat::Rewarded, kReward);
+    EXPECT_EQ(runs, 1) << "a later close runs nothing more";
+}
+INSTANTIATE_TEST_SUITE_P(Order, RewardActionTiming,
+                         ::testing::Values(ActionCase{"RewardThenClose", true}, ActionCase{"CloseThenReward", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AdsController, ARewardedAdClosedEarlyRunsNoReward) {
     ServicesRig rig;
     rig.InitializeAndLoad();
@@ -440,8 +474,9 @@ TEST(AdsControllerWithGlobal, TheEntryPointsReachTheControllerAndTheRewardArrive
     EXPECT_EQ(runs, 0);
     rig.ads.Display(AdFormat::Rewarded, kReward);
     rig.ads.GrantReward(kReward);
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(runs, 0) << "the action waits until the ad closes";
     rig.ads.Hide(AdFormat::Rewarded, kReward);
+    EXPECT_EQ(runs, 1);
     // Nothing ready: the new action is dropped and the stored one stays.
     rig.global->ShowRewardedVideo([&dropped] { ++dropped; });
     rig.ads.GrantReward(kReward);

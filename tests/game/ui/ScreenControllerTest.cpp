@@ -2,6 +2,9 @@
 // and the shop badge, on the canvas the game builds.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/data/AssetController.h"
@@ -9,6 +12,7 @@
 #include "game/flow/GlobalController.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/UILevelProgress.h"
+#include "game/ui/UIRateUs.h"
 #include "game/ui/UIToggleSpriteSwap.h"
 #include "WidgetFixture.h"
 
@@ -113,5 +117,31 @@ TEST_F(ScreenController, TheLossBannerSaysWhatEndedTheLevelForTheRole) {
     screens->ShowGameEnd(false);
     EXPECT_EQ(text->GetText(), "CAUGHT!");
 }
+
+// Every setting the player changes is on disk at once: a killed process keeps it. The store is
+// read back from its file by a second store.
+struct SettingCase {
+    const char* name;
+    const char* key;
+    int32_t value;
+    std::function<void(GameUIController&)> change;
+};
+class SettingsSavedAtOnce : public ScreenController, public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(SettingsSavedAtOnce, TheChangeIsDurableWithoutALaterSave) {
+    const SettingCase& c = GetParam();
+    GlobalController::IsSoundOn = true;
+    c.change(*screens);
+    EXPECT_FALSE(engine::KeyValueStore::Current().HasPendingChanges());
+    engine::KeyValueStore reader;
+    ASSERT_TRUE(reader.Open(storeFile));
+    EXPECT_EQ(reader.GetInt(c.key, -1), c.value);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsSavedAtOnce,
+    ::testing::Values(SettingCase{"Sound", "IsSoundOn", 0, [](GameUIController& ui) { ui.ToggleSound(false); }},
+                      SettingCase{"RateUs", "RateUs", 1,
+                                  [](GameUIController& ui) { ui.rateUI->Close(false); }}),
+    [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

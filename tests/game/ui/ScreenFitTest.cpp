@@ -167,7 +167,7 @@ TEST_F(ScreenFitting, TallPhonesKeepTheTopAndBottomRowsClearOfTheSafeMargins) {
             const engine::Rect r = OnScreen(*top);
             EXPECT_LE(r.y + r.height, shape.pixels.y - insets.Top + 0.5f) << shape.name << ": " << top->name;
         }
-        for (engine::GameObject* bottom : {&Named("Shop", screens), &Named("Hide", hideUi)}) {
+        for (engine::GameObject* bottom : {&Named("Shop", screens->startUI.Get()), &Named("Hide", hideUi)}) {
             const engine::Rect r = OnScreen(*bottom);
             EXPECT_GE(r.y, insets.Bottom - 0.5f) << shape.name << ": " << bottom->name;
         }
