@@ -39,6 +39,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
+uniform vec4 uUvTransform;  // the material's texture scale (xy) and offset (zw)
 uniform float uWorldTiling;  // world-laid textures: copies per metre
 out vec4 vAmbient;  // what the pixel shows in full shadow, fog included; alpha in w
 out vec3 vDirect;   // what the light adds where it reaches
@@ -83,9 +84,9 @@ void main() {
 #ifdef WORLD_UV
     // Each face takes the two world axes across it, so that the texture keeps its size in metres.
     vec3 axis = abs(n);
-    vUV = (axis.y >= max(axis.x, axis.z) ? world.xz : (axis.x >= axis.z ? world.zy : world.xy)) * uWorldTiling;
+    vUV = (axis.y >= max(axis.x, axis.z) ? world.xz : (axis.x >= axis.z ? world.zy : world.xy)) * uWorldTiling * uUvTransform.xy + uUvTransform.zw;
 #else
-    vUV = aUV;
+    vUV = aUV * uUvTransform.xy + uUvTransform.zw;
 #endif
     vAmbient = vec4(base.rgb * ambient * (1.0 - fog), base.a);
     vFog = uFogColor * fog;
@@ -351,7 +352,7 @@ struct MeshProgram {
     GLuint id = 0;
     uint64_t pass = 0;  // the camera pass whose uniforms it holds
     GLint viewProjection, shadowTexture, normalOffset, texture, shadowMap, alphaTexture, lightDirection, lightColor,
-        ambientSky, ambientGround, fogColor, fogRange, cameraPosition, shadowStrength, shadowTexel, grey, worldTiling,
+        ambientSky, ambientGround, fogColor, fogRange, cameraPosition, shadowStrength, shadowTexel, grey, uvTransform, worldTiling,
         pointPosition, pointColor, pointSpot, pointSpotScale;
     void Locate() {
         auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
@@ -371,6 +372,7 @@ struct MeshProgram {
         shadowStrength = at("uShadowStrength");
         shadowTexel = at("uShadowTexel");
         grey = at("uGrey");
+        uvTransform = at("uUvTransform");
         worldTiling = at("uWorldTiling");
         pointPosition = at("uPointPosition");
         pointColor = at("uPointColor");
@@ -847,6 +849,9 @@ private:
                 if (variant & kWorldUV) glUniform1f(program->worldTiling, 1.0f / batch.texture->worldMetres);
                 lastTexture = batch.texture;
             }
+            if (batch.texture && program->uvTransform >= 0)
+                glUniform4f(program->uvTransform, batch.uvTransform.x, batch.uvTransform.y, batch.uvTransform.z,
+                            batch.uvTransform.w);
             DrawBatchGeometry(batch);
             EndPieceIfFull(frame);
         }

@@ -28,21 +28,6 @@ Color Times(const Color& a, const Color& b) { return Color(a.r * b.r, a.g * b.g,
 // Halfway to white: for textures whose own colours are the point (hazard stripes).
 Color Lighter(const Color& c) { return Color(0.5f + 0.5f * c.r, 0.5f + 0.5f * c.g, 0.5f + 0.5f * c.b, 1.0f); }
 
-Color PieceColor(const std::string& text, const Color& fallback) {
-    if (text.size() != 7 || text[0] != '#') return fallback;
-    unsigned value = 0;
-    for (size_t i = 1; i < 7; ++i) {
-        const char c = text[i];
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0) return fallback;
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    return Color::Hex(value);
-}
-
 Kind PropTexture(const std::string& kind) {
     if (kind == "pillar") return Kind::Hazard;
     if (kind == "conveyor") return Kind::Tread;
@@ -75,6 +60,12 @@ void ForEachPiece(GameObject& root, const char* group, const std::vector<LevelPi
     const int count = std::min(parent->ChildCount(), static_cast<int>(pieces.size()));
     for (int i = 0; i < count; ++i)
         if (engine::Transform* child = parent->GetChild(i)) f(child->gameObject(), pieces[i], i);
+}
+
+// The colour the level built the piece in (its own, or its theme's).
+Color BuiltColor(GameObject& object, const Color& fallback) {
+    const auto* renderer = object.GetComponent<engine::MeshRenderer>();
+    return renderer && renderer->material ? renderer->material->color : fallback;
 }
 
 void Retexture(GameObject& object, const std::shared_ptr<engine::Material>& material) {
@@ -124,12 +115,12 @@ void Dress(GameObject& root, const LevelFile& file, const FactoryLook& look) {
     }
     const Vector3 centre = file.Floor.empty() ? Vector3(0.0f) : (lo + hi) * 0.5f;
 
-    ForEachPiece(root, "Floor", file.Floor, [&](GameObject& object, const LevelPiece& piece, int) {
-        const Color color = Times(PieceColor(piece.Color, Color::Hex(0x9E9E9E)), look.FloorTint);
+    ForEachPiece(root, "Floor", file.Floor, [&](GameObject& object, const LevelPiece&, int) {
+        const Color color = Times(BuiltColor(object, Color::Hex(0x9E9E9E)), look.FloorTint);
         Retexture(object, materials.Textured(look.FloorTexture, color, 1));
     });
-    ForEachPiece(root, "Walls", file.Walls, [&](GameObject& object, const LevelPiece& piece, int) {
-        const Color color = Times(PieceColor(piece.Color, Color::Hex(0x6E6E73)), look.WallTint);
+    ForEachPiece(root, "Walls", file.Walls, [&](GameObject& object, const LevelPiece&, int) {
+        const Color color = Times(BuiltColor(object, Color::Hex(0x6E6E73)), look.WallTint);
         Retexture(object, materials.Textured(look.WallTexture, color));
     });
 
@@ -142,7 +133,7 @@ void Dress(GameObject& root, const LevelFile& file, const FactoryLook& look) {
     auto box = engine::Mesh::Box();
     int lamp = 0;
     ForEachPiece(root, "Props", file.Props, [&](GameObject& object, const LevelPiece& piece, int) {
-        const Color own = PieceColor(piece.Color, Color::Hex(0x8D8D8D));
+        const Color own = BuiltColor(object, Color::Hex(0x8D8D8D));
         if (piece.Kind != "lamp") {
             const Kind kind = PropTexture(piece.Kind);
             const Color color = Times(kind == Kind::Hazard ? Lighter(own) : own, look.PropTint);

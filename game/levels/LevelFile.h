@@ -168,6 +168,7 @@ struct LevelFile {
     std::string Mode = "HideNSeek";  // HideNSeek or BloodyFactory
     std::string Title;
     std::string Icon;
+    std::string Theme;  // a theme of assets/themes.json; empty: the table's default
     // The killer mode's look: a name from assets/looks.json; empty: one picked by the title.
     std::string Look;
     int32_t StageDuration = 60;  // seconds of the level clock
@@ -190,6 +191,7 @@ struct LevelFile {
         visit("Mode", self.Mode, LevelLimits::Text);
         visit("Title", self.Title, LevelLimits::Text);
         visit("Icon", self.Icon, LevelLimits::Text);
+        visit("Theme", self.Theme, LevelLimits::Text);
         visit("Look", self.Look, LevelLimits::Text);
         visit("StageDuration", self.StageDuration, engine::Json::Range(1, LevelLimits::StageSeconds));
         visit("StartCountdown", self.StartCountdown, engine::Json::Range(0, LevelLimits::CountdownSeconds));
