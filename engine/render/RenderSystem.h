@@ -60,10 +60,10 @@ struct RenderSettings {
     // no edges drawn) and halve their triangles; in the shadow map one texel is allowed.
     float detailTolerance = 2.0f;
     // How many point lights (lamps, torches) a camera takes, the nearest to it that can light
-    // what it sees (0 to kMaxPassLights). Each costs every lit pixel a few operations (the first,
-    // which may be a spot, about three times the others'); frames without a point light in reach
-    // pay nothing.
-    int pointLightsPerCamera = 3;
+    // what it sees (0 to kMaxPassLights). They cost every lit pixel: on the software rasteriser
+    // each one roughly a tenth of the killer mode's frame (bench/README.md); frames without a
+    // point light in reach pay nothing. One by default: the nearest (a first-person torch).
+    int pointLightsPerCamera = 1;
     // Metres over which a light fades out as a nearer one is about to take its place.
     float pointLightFade = 3.0f;
 };

@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PointLight.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "game/levels/FactoryTextures.h"
 #include "game/levels/LampFlicker.h"
@@ -131,6 +132,8 @@ void Dress(GameObject& root, const LevelFile& file, const FactoryLook& look) {
     int lampCount = 0;
     for (const LevelPiece& piece : file.Props) lampCount += piece.Kind == "lamp" ? 1 : 0;
     auto box = engine::Mesh::Box();
+    auto poolMesh = engine::Mesh::Plane(7.0f, 7.0f, 1);
+    std::shared_ptr<engine::Material> lampPool, beaconPool;
     int lamp = 0;
     ForEachPiece(root, "Props", file.Props, [&](GameObject& object, const LevelPiece& piece, int) {
         const Color own = BuiltColor(object, Color::Hex(0x8D8D8D));
@@ -151,6 +154,17 @@ void Dress(GameObject& root, const LevelFile& file, const FactoryLook& look) {
         GameObject* headObject = Piece(*lampObject, "Head", {0, 0.05f, 0}, {0, 0, 0},
                                        beacon ? Vector3(0.34f, 0.26f, 0.34f) : Vector3(0.6f, 0.12f, 0.6f), box, head, false);
         headObject->GetComponent<engine::MeshRenderer>()->castShadows = false;
+        // The pool it casts on the floor: cheap (one soft quad); the light itself reaches the
+        // walls and what stands near when the camera takes more than the torch.
+        auto& poolMaterial = beacon ? beaconPool : lampPool;
+        if (!poolMaterial) {
+            poolMaterial = engine::Material::CreateGlow(Color(glow.r, glow.g, glow.b, beacon ? 0.45f : 0.5f));
+            poolMaterial->texture = engine::Texture::SoftDot(64);
+        }
+        const float floorY = top - piece.Size.y;
+        GameObject* poolObject = Piece(*lampObject, "Pool", {0, floorY - top + 0.03f, 0}, {0, 0, 0}, Vector3(1.0f),
+                                       poolMesh, poolMaterial, false);
+        poolObject->GetComponent<engine::MeshRenderer>()->castShadows = false;
         GameObject* lightObject = engine::CreateObject("Light", lampObject);
         lightObject->transform.SetLocalPosition({0, -0.25f, 0});
         auto* light = lightObject->AddComponent<engine::PointLight>();
@@ -159,6 +173,7 @@ void Dress(GameObject& root, const LevelFile& file, const FactoryLook& look) {
         auto* flicker = lampObject->AddComponent<LampFlicker>();
         flicker->light = light;
         flicker->fixture = headObject->GetComponent<engine::MeshRenderer>();
+        flicker->pool = poolObject->GetComponent<engine::MeshRenderer>();
         flicker->fullIntensity = beacon ? look.LampIntensity * 1.2f : look.LampIntensity;
         light->intensity = flicker->fullIntensity;
         flicker->seed = look.Seed;

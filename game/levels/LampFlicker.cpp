@@ -19,4 +19,5 @@ void LampFlicker::Apply(double seconds) {
         const float glow = 0.25f + 0.75f * level;
         r->tint = engine::Color(glow, glow, glow, 1.0f);
     }
+    if (engine::MeshRenderer* r = pool.Get()) r->tint = engine::Color(level, level, level, 1.0f);
 }

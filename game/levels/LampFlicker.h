@@ -12,6 +12,7 @@ class LampFlicker : public engine::Behaviour {
 public:
     engine::Ref<engine::PointLight> light;       // may be empty
     engine::Ref<engine::MeshRenderer> fixture;   // the glowing head; may be empty
+    engine::Ref<engine::MeshRenderer> pool;      // the pool of light on the floor; may be empty
     float fullIntensity = 1.0f;                  // the light's intensity at the top of a flicker
     uint32_t seed = 1;
     int index = 0;                               // the lamp's place among the level's lamps

@@ -114,6 +114,7 @@ TEST_F(PointLightFixture, WithoutTheDirectionalLightNothingIsLitAndNoLightIsSent
 }
 
 TEST_F(PointLightFixture, TheNearestSpotComesFirstAndIsTheOnlyOneDrawnAsASpot) {
+    render.settings.pointLightsPerCamera = 3;
     Add({0, 2, 4});
     PointLight* farSpot = Add({0, 2, 9});
     farSpot->spotAngle = 60;
