@@ -3,7 +3,8 @@
 // or seeking 11 AI victims (role 1), standing still or played by the arena's bot through the
 // joystick (bot 1). After the first second of the hunt it measures the simulation of each frame
 // (headless, fixed 1/60 s interval) and counts heap allocations per frame over the frames of the
-// hunt. HIDEHUNT_TRACE_ALLOCATIONS=1 writes the call stack of every allocation in a measured
+// hunt (the frame that ends the round, which saves the coins, is counted apart).
+// HIDEHUNT_TRACE_ALLOCATIONS=1 writes the call stack of every allocation in a measured
 // frame to stderr.
 #include <benchmark/benchmark.h>
 
@@ -25,12 +26,21 @@
 #include "game/arena/ArenaBot.h"
 #include "game/arena/ArenaController.h"
 #include "game/arena/ArenaScene.h"
+#include "game/arena/GameManager.h"
 #include "game/arena/UnitView.h"
 #include "game/flow/GameScenes.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Catches and rescues seen while frames are measured: the frames that allocated before.
+struct EventCount {
+    bool measuring = false;
+    long long kills = 0, rescues = 0;
+    void OnKilled(Game::UnitView*) { kills += measuring ? 1 : 0; }
+    void OnRescued(Game::UnitView*) { rescues += measuring ? 1 : 0; }
+};
 
 void BM_ArenaFrame(benchmark::State& state) {
     engine::Log::SetQuiet(true);
@@ -69,13 +79,17 @@ void BM_ArenaFrame(benchmark::State& state) {
         return;
     }
 
+    EventCount events;
+    arena->Manager().UNIT_KILLED.Add(Action<Game::UnitView*>(&events, &EventCount::OnKilled));
+    arena->Manager().UNIT_RESCUED.Add(Action<Game::UnitView*>(&events, &EventCount::OnRescued));
     const bool trace = std::getenv("HIDEHUNT_TRACE_ALLOCATIONS") != nullptr;
     std::vector<double> frames;
     frames.reserve(static_cast<size_t>(state.max_iterations));
-    long long allocations = 0, allocatingFrames = 0;
+    long long allocations = 0, allocatingFrames = 0, endAllocations = 0;
     for (auto _ : state) {
         const bool running = arena->Phase() == Game::ArenaPhase::Hunt;
         if (trace && running) bench::TraceAllocations(true);
+        events.measuring = running;
         const long long before = bench::Allocations();
         const auto start = Clock::now();
         engine->Step(1.0f / 60.0f);
@@ -85,6 +99,12 @@ void BM_ArenaFrame(benchmark::State& state) {
         bench::TraceAllocations(false);
         state.SetIterationTime(seconds);
         if (!running) continue;
+        if (arena->Phase() != Game::ArenaPhase::Hunt) {
+            // The frame that ends the round saves the player's coins (the store's write): counted
+            // apart, like the round's start.
+            endAllocations += made;
+            continue;
+        }
         allocations += made;
         allocatingFrames += made > 0 ? 1 : 0;
         frames.push_back(seconds);
@@ -101,6 +121,11 @@ void BM_ArenaFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["running_frames"] = static_cast<double>(frames.size());
+    state.counters["end_frame_allocs"] = static_cast<double>(endAllocations);
+    state.counters["kills"] = static_cast<double>(events.kills);
+    state.counters["rescues"] = static_cast<double>(events.rescues);
+    arena->Manager().UNIT_KILLED.Remove(Action<Game::UnitView*>(&events, &EventCount::OnKilled));
+    arena->Manager().UNIT_RESCUED.Remove(Action<Game::UnitView*>(&events, &EventCount::OnRescued));
     engine.reset();
     engine::KeyValueStore::Current().Close();
 }
