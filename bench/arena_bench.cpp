@@ -8,15 +8,11 @@
 // frame to stderr.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <vector>
 
 #define HIDEHUNT_COUNT_C_ALLOCATIONS  // Bullet's and Recast's allocations count too
 #include "allocation_counter.h"
+#include "frame_measure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -32,8 +28,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Catches and rescues seen while frames are measured: the frames that allocated before.
 struct EventCount {
     bool measuring = false;
@@ -43,11 +37,7 @@ struct EventCount {
 };
 
 void BM_ArenaFrame(benchmark::State& state) {
-    engine::Log::SetQuiet(true);
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "hidehunt-bench-arena";
-    std::filesystem::remove_all(data);
-    engine::Paths::SetDataDir(data.string());
-    engine::KeyValueStore::Current().Open(data / "store.sqlite");
+    if (!bench_frames::OpenFreshData(state, "hidehunt-bench-arena")) return;
     engine::Random::Seed(7);
     const Game::ArenaRole role = state.range(0) == 1 ? Game::ArenaRole::Seek : Game::ArenaRole::Hide;
     Game::ArenaSettings settings = Game::ArenaSettings::Load();
@@ -82,45 +72,24 @@ void BM_ArenaFrame(benchmark::State& state) {
     EventCount events;
     arena->Manager().UNIT_KILLED.Add(Action<Game::UnitView*>(&events, &EventCount::OnKilled));
     arena->Manager().UNIT_RESCUED.Add(Action<Game::UnitView*>(&events, &EventCount::OnRescued));
-    const bool trace = std::getenv("HIDEHUNT_TRACE_ALLOCATIONS") != nullptr;
-    std::vector<double> frames;
-    frames.reserve(static_cast<size_t>(state.max_iterations));
-    long long allocations = 0, allocatingFrames = 0, endAllocations = 0;
+    bench_frames::FrameRecorder recorder(state);
+    long long endAllocations = 0;
     for (auto _ : state) {
         const bool running = arena->Phase() == Game::ArenaPhase::Hunt;
-        if (trace && running) bench::TraceAllocations(true);
         events.measuring = running;
-        const long long before = bench::Allocations();
-        const auto start = Clock::now();
-        engine->Step(1.0f / 60.0f);
-        if (bot) bot->Step(*arena);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const long long made = bench::Allocations() - before;
-        bench::TraceAllocations(false);
-        state.SetIterationTime(seconds);
-        if (!running) continue;
-        if (arena->Phase() != Game::ArenaPhase::Hunt) {
-            // The frame that ends the round saves the player's coins (the store's write): counted
-            // apart, like the round's start.
-            endAllocations += made;
-            continue;
-        }
-        allocations += made;
-        allocatingFrames += made > 0 ? 1 : 0;
-        frames.push_back(seconds);
+        // The frame that ends the round saves the player's coins (the store's write): counted
+        // apart, like the round's start.
+        bool ends = false;
+        const long long made = recorder.Frame(state, running, [&] {
+            engine->Step(1.0f / 60.0f);
+            if (bot) bot->Step(*arena);
+            ends = running && arena->Phase() != Game::ArenaPhase::Hunt;
+            return !ends;
+        });
+        if (ends) endAllocations += made;
     }
-    if (frames.empty()) {
-        state.SkipWithError("the hunt was not running in any measured frame");
-        return;
-    }
-    std::sort(frames.begin(), frames.end());
-    auto at = [&](double q) { return frames[std::min(frames.size() - 1, static_cast<size_t>(q * frames.size()))] * 1e3; };
+    if (!recorder.Report(state, "the hunt was not running in any measured frame")) return;
     state.counters["units"] = units;
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
-    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-    state.counters["running_frames"] = static_cast<double>(frames.size());
     state.counters["end_frame_allocs"] = static_cast<double>(endAllocations);
     state.counters["kills"] = static_cast<double>(events.kills);
     state.counters["rescues"] = static_cast<double>(events.rescues);
