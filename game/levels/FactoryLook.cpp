@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
-#include "game/flow/GameResources.h"
+#include "game/data/GameResources.h"
 
 namespace FactoryLooks {
 

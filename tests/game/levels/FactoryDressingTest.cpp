@@ -15,7 +15,7 @@
 #include "engine/render/PointLight.h"
 #include "engine/scene/Scene.h"
 #include "game/characters/CharacterTemplates.h"
-#include "game/flow/GameResources.h"
+#include "game/data/GameResources.h"
 #include "game/flow/GameScenes.h"
 #include "game/levels/LampFlicker.h"
 #include "game/levels/LevelTemplates.h"
@@ -41,7 +41,7 @@ class FactoryDressingTest : public ::testing::TestWithParam<int> {};
 void BuildAndCheck(int levelNumber, Built& built) {
     testing_support::TestWorld world;
     GameScenes::RegisterLayers(world.engine);
-    CharacterTemplates::Register();
+    LevelTemplates::UseGameCharacters();
     engine::Template level = LevelTemplates::Load("StageLevel/Level_" + std::to_string(levelNumber));
     EXPECT_TRUE(level);
     engine::GameObject* root = engine::Instantiate(level);

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "game/flow/GameResources.h"
+#include "game/data/GameResources.h"
 #include "game/levels/LevelTemplates.h"
 
 namespace {
