@@ -76,7 +76,9 @@ def press_into_something(game, seconds=10.0):
             step = 0.0 if last is None else ((here[0] - last[0]) ** 2 + (here[1] - last[1]) ** 2) ** 0.5
             walked += step
             last = here
-            still_since = (still_since or time.time()) if walked > 0.5 and step < 0.05 else None
+            # Stopped: no step for a while, after a second of pushing (it may start against something).
+            pushing = time.time() - started > 1.0
+            still_since = (still_since or time.time()) if pushing and step < 0.05 else None
             if still_since and time.time() - still_since > 0.8 and state.clock != "-":
                 return walked, True
         return walked, False
