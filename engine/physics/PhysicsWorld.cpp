@@ -124,6 +124,7 @@ struct ColliderProxy {
     ColliderProxy* nextOnTransform = nullptr;  // other colliders of the same object
     // Line casts: the slot among the static ray caster's boxes (-1: not one of them).
     int casterSlot = -1;
+    int otherSlot = -1;  // the slot among the colliders Bullet answers casts for (-1: none)
     int moves = 0;  // times the transform moved while the collider was one of the caster's boxes
 
     btCollisionObject* Active() const;
@@ -518,6 +519,19 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderProxy*> casterBoxes;
     int casterGone = 0;   // caster boxes that left the world since the build
     int casterAdded = 0;  // colliders that came since the build (Bullet's until the next)
+    // Every collider in the world that is not one of the grid's boxes (characters, triggers,
+    // bodies, movers, round and mesh shapes), kept while the grid is valid: a cast tests their
+    // bounds itself and hands those it crosses to Bullet's narrow phase, instead of walking
+    // Bullet's broadphase trees, which hold every box of the level as well.
+    std::vector<ColliderProxy*> casterOthers;
+    // Their broadphase bounds, copied into one array when a cast finds them changed: bumped
+    // whenever a collider's bounds may have moved or one came or went.
+    struct OtherBounds {
+        Vector3 low, high;
+        ColliderProxy* proxy;
+    };
+    std::vector<OtherBounds> otherBounds;
+    uint64_t boundsVersion = 1, otherBoundsVersion = 0;
 
     std::vector<Pair> pairs;  // sorted, touching trigger pairs
     std::vector<Pair> touching;
@@ -560,6 +574,7 @@ struct PhysicsWorld::Impl {
         object->forceActivationState(proxy.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         object->setWorldTransform(PoseOf(proxy));
         world.addCollisionObject(object);
+        ++boundsVersion;
     }
 
     void ApplyBodySettings(BodyProxy& proxy) {
@@ -614,6 +629,7 @@ struct PhysicsWorld::Impl {
         body->setWorldTransform(pose);
         body->setInterpolationWorldTransform(pose);
         world.addRigidBody(body);
+        ++boundsVersion;
         // addRigidBody puts gravity back on; settings win.
         if (!proxy.component->UseGravity()) body->setGravity(btVector3(0, 0, 0));
     }
@@ -696,6 +712,7 @@ struct PhysicsWorld::Impl {
             proxy.body->body->activate(true);
         }
         world.updateSingleAabb(object);
+        ++boundsVersion;
     }
 
     // full: every collider is looked at (and its layer too), as at each physics step.
@@ -733,6 +750,7 @@ struct PhysicsWorld::Impl {
             body.body->setWorldTransform(pose);
             body.body->setInterpolationWorldTransform(pose);
             world.updateSingleAabb(body.body.get());
+            ++boundsVersion;
         }
     }
 
@@ -745,7 +763,11 @@ struct PhysicsWorld::Impl {
     // A collider came into the world: Bullet answers for it until the next build files it.
     void CastAdded(ColliderProxy& proxy) {
         proxy.casterSlot = -1;
-        if (casterValid) ++casterAdded;
+        proxy.otherSlot = -1;
+        if (casterValid) {
+            ++casterAdded;
+            AddOther(proxy);
+        }
     }
 
     void CastRemoved(ColliderProxy& proxy) {
@@ -754,15 +776,45 @@ struct PhysicsWorld::Impl {
             ++casterGone;
         }
         proxy.casterSlot = -1;
+        ++boundsVersion;
+        if (proxy.otherSlot >= 0) {
+            const auto slot = static_cast<size_t>(proxy.otherSlot);
+            if (slot + 1 != casterOthers.size()) {
+                casterOthers[slot] = casterOthers.back();
+                casterOthers[slot]->otherSlot = proxy.otherSlot;
+            }
+            casterOthers.pop_back();
+            proxy.otherSlot = -1;
+        }
+    }
+
+    void CopyOtherBounds() {
+        otherBounds.clear();
+        for (ColliderProxy* proxy : casterOthers) {
+            const btBroadphaseProxy* handle = proxy->Active()->getBroadphaseHandle();
+            if (handle) otherBounds.push_back({FromBt(handle->m_aabbMin), FromBt(handle->m_aabbMax), proxy});
+        }
+        otherBoundsVersion = boundsVersion;
+    }
+
+    void AddOther(ColliderProxy& proxy) {
+        proxy.otherSlot = static_cast<int>(casterOthers.size());
+        casterOthers.push_back(&proxy);
+        ++boundsVersion;
     }
 
     void BuildCaster() {
         caster.Clear();
         casterBoxes.clear();
+        casterOthers.clear();
         for (auto& owned : colliders) {
             ColliderProxy& proxy = *owned;
             proxy.casterSlot = -1;
-            if (!CasterBox(proxy)) continue;
+            proxy.otherSlot = -1;
+            if (!CasterBox(proxy)) {
+                AddOther(proxy);
+                continue;
+            }
             const btCollisionObject* object = proxy.plain.get();
             const btTransform& pose = object->getWorldTransform();
             StaticRayCaster::Box box;
@@ -966,6 +1018,7 @@ void PhysicsWorld::OnPhysicsStep(Engine&, float dt) {
     }
     w.Sync(true);
     w.world.stepSimulation(dt, 0);
+    ++w.boundsVersion;
     w.WriteBackBodies();
     w.UpdateTriggers();
     w.Drain();
@@ -1181,6 +1234,53 @@ struct CasterFilter {
     }
 };
 
+// Up to this many colliders outside the grid, a cast tests each one's bounds in turn; more, and
+// Bullet's broadphase trees are walked instead.
+constexpr size_t kOthersTestedInTurn = 192;
+
+// Whether the segment from + t (to - from), t in [0, reach], crosses the box [low, high].
+bool SegmentCrosses(const btVector3& from, const btVector3& to, float reach, const btVector3& low,
+                    const btVector3& high) {
+    float enter = 0.0f, leave = reach;
+    for (int a = 0; a < 3; ++a) {
+        const float o = from[a], d = to[a] - from[a];
+        if (std::fabs(d) < 1e-12f) {
+            if (o < low[a] || o > high[a]) return false;
+            continue;
+        }
+        const float inverse = 1.0f / d;
+        float t0 = (low[a] - o) * inverse, t1 = (high[a] - o) * inverse;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+// The cast against the colliders outside the grid: each one's broadphase bounds, then Bullet's
+// own narrow phase for the shape (what its world's ray test runs for every candidate).
+template <typename Bounds>
+void CastThroughOthers(const std::vector<Bounds>& others, const btVector3& from, const btVector3& to, RayQuery& query) {
+    const Vector3 low = glm::min(FromBt(from), FromBt(to)), high = glm::max(FromBt(from), FromBt(to));
+    btTransform fromPose, toPose;
+    fromPose.setIdentity();
+    toPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setOrigin(to);
+    for (const Bounds& bounds : others) {
+        if (bounds.low.x > high.x || bounds.high.x < low.x || bounds.low.y > high.y || bounds.high.y < low.y ||
+            bounds.low.z > high.z || bounds.high.z < low.z)
+            continue;
+        if (!SegmentCrosses(from, to, query.m_closestHitFraction, ToBt(bounds.low), ToBt(bounds.high))) continue;
+        btCollisionObject* object = bounds.proxy->Active();
+        btBroadphaseProxy* handle = object->getBroadphaseHandle();
+        if (!handle || !query.needsCollision(handle)) continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(), object->getWorldTransform(),
+                                        query);
+    }
+}
+
 }  // namespace
 
 bool PhysicsWorld::Linecast(const Vector3& start, const Vector3& end, RaycastHit* hit, uint32_t layerMask,
@@ -1212,7 +1312,11 @@ bool PhysicsWorld::Linecast(const Vector3& start, const Vector3& end, RaycastHit
         const btVector3 from = ToBt(start), to = ToBt(reach);
         RayQuery query(from, to, layerMask, hitTriggers);
         query.skipCasterBoxes = w.casterValid;
-        w.world.rayTest(from, to, query);
+        if (w.casterOthers.size() <= kOthersTestedInTurn) {
+            if (w.otherBoundsVersion != w.boundsVersion) w.CopyOtherBounds();
+            CastThroughOthers(w.otherBounds, from, to, query);
+        } else
+            w.world.rayTest(from, to, query);
         if (query.hasHit()) {
             best *= query.m_closestHitFraction;
             nearest = ProxyOf(query.m_collisionObject);
@@ -1441,6 +1545,7 @@ uint32_t PhysicsWorld::MoveController(CharacterController& controller, const Vec
     t.SetPosition(position - t.Rotation() * proxy->offset);
     object->setWorldTransform(PoseOf(*proxy));
     w.world.updateSingleAabb(object);
+    ++w.boundsVersion;
     proxy->lastWorld = t.LocalToWorldMatrix();
     return flags;
 }
