@@ -289,17 +289,32 @@ void RenderSystem::AddBatches(std::vector<DrawItem>& list, bool sortBackToFront)
             return a.distance < b.distance;  // front to back inside a batch
         });
     }
+    const size_t firstBatch = frame.batches.size();
+    orderedBatches.clear();
     for (const DrawItem& item : list) {
-        DrawBatch* last = frame.batches.empty() ? nullptr : &frame.batches.back();
+        DrawBatch* last = frame.batches.size() > firstBatch ? &frame.batches.back() : nullptr;
         bool joins = last && last->mesh == item.mesh && last->texture == item.texture && last->flags == item.flags &&
                      last->firstInstance + last->instanceCount == frame.instances.size();
         if (!joins) {
             frame.batches.push_back({item.mesh, item.texture, item.flags, static_cast<uint32_t>(frame.instances.size()), 0});
             last = &frame.batches.back();
+            if (!sortBackToFront) orderedBatches.push_back({item.queue, item.distance, {}});
         }
         frame.instances.push_back(item.instance);
         ++last->instanceCount;
+        if (!sortBackToFront) orderedBatches.back().nearest = std::min(orderedBatches.back().nearest, item.distance);
     }
+    if (sortBackToFront || orderedBatches.size() < 2) return;
+    // Opaque batches go nearest first within their queue (what stands close to the eyes, the
+    // first-person arms, before the walls behind it), so that the depth test turns away the
+    // hidden pixels before they are shaded. A tie keeps the batching order.
+    for (size_t i = 0; i < orderedBatches.size(); ++i) orderedBatches[i].batch = frame.batches[firstBatch + i];
+    std::sort(orderedBatches.begin(), orderedBatches.end(), [](const OrderedBatch& a, const OrderedBatch& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.nearest != b.nearest) return a.nearest < b.nearest;
+        return a.batch.firstInstance < b.batch.firstInstance;
+    });
+    for (size_t i = 0; i < orderedBatches.size(); ++i) frame.batches[firstBatch + i] = orderedBatches[i].batch;
 }
 
 void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
