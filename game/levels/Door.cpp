@@ -4,7 +4,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
-#include "game/flow/Constants.h"
+#include "game/core/Constants.h"
 #include "game/flow/GlobalController.h"
 
 void Door::Awake() {
