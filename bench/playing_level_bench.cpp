@@ -35,7 +35,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/flow/GameResources.h"
+#include "game/data/GameResources.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/GlobalController.h"

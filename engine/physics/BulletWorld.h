@@ -461,6 +461,11 @@ struct PhysicsWorld::Impl {
         caster.Clear();
         casterBoxes.clear();
         casterOthers.clear();
+        // Every collider record there is (spares too) may come into the world before the next
+        // build: the lists have room for all of them.
+        const size_t records = colliders.size() + spareColliders.size() + 64;
+        if (casterOthers.capacity() < records) casterOthers.reserve(records * 2);
+        if (otherBounds.capacity() < records) otherBounds.reserve(records * 2);
         for (auto& owned : colliders) {
             ColliderProxy& proxy = *owned;
             proxy.casterSlot = -1;

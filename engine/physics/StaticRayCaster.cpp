@@ -26,6 +26,13 @@ void StaticRayCaster::Add(const Box& box, uint32_t id) { boxes.push_back({box, i
 
 void StaticRayCaster::Build(float cellMetres) {
     const size_t count = boxes.size();
+    // Rebuilt during play (boxes come and go): the lists keep room to spare, so that a slightly
+    // larger rebuild does not reach the heap.
+    auto room = [](auto& list, size_t needed) {
+        if (list.capacity() < needed) list.reserve(needed + needed / 2 + 16);
+    };
+    room(extents, count);
+    room(testedIn, count);
     extents.resize(count);
     testedIn.assign(count, 0);
     castNumber = 0;
@@ -57,6 +64,8 @@ void StaticRayCaster::Build(float cellMetres) {
         z1 = std::clamp(static_cast<int>(std::floor((extents[i].high.z - origin.y) / cell)), 0, rows - 1);
     };
     // Two passes: count per cell, then fill (one array for every cell's list).
+    room(cellStart, static_cast<size_t>(columns * rows) + 1);
+    room(fill, static_cast<size_t>(columns * rows) + 1);
     cellStart.assign(static_cast<size_t>(columns * rows) + 1, 0);
     for (size_t i = 0; i < count; ++i) {
         int x0, x1, z0, z1;
@@ -65,6 +74,7 @@ void StaticRayCaster::Build(float cellMetres) {
             for (int x = x0; x <= x1; ++x) ++cellStart[static_cast<size_t>(z * columns + x) + 1];
     }
     for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+    room(items, cellStart.back());
     items.resize(cellStart.back());
     fill.assign(cellStart.begin(), cellStart.end() - 1);
     for (size_t i = 0; i < count; ++i) {

@@ -141,6 +141,8 @@ RenderSystem::RenderSystem(Engine& owner) : engine(owner), renderer(CreateNullRe
     items.reserve(2048);
     frame.instances.reserve(4096);
     frame.batches.reserve(512);
+    frame.cameras.reserve(8);
+    frame.particleBatches.reserve(64);
     frame.particleVertices.reserve(8192);
 }
 
@@ -297,33 +299,18 @@ void RenderSystem::AddBatches(std::vector<DrawItem>& list, bool sortBackToFront)
             return a.distance < b.distance;  // front to back inside a batch
         });
     }
-    const size_t firstBatch = frame.batches.size();
-    orderedBatches.clear();
     for (const DrawItem& item : list) {
-        DrawBatch* last = frame.batches.size() > firstBatch ? &frame.batches.back() : nullptr;
+        DrawBatch* last = frame.batches.empty() ? nullptr : &frame.batches.back();
         bool joins = last && last->mesh == item.mesh && last->texture == item.texture && last->flags == item.flags &&
                      last->uvTransform == item.uvTransform && last->firstInstance + last->instanceCount == frame.instances.size();
         if (!joins) {
             frame.batches.push_back({item.mesh, item.texture, item.flags, static_cast<uint32_t>(frame.instances.size()), 0,
                                      item.uvTransform});
             last = &frame.batches.back();
-            if (!sortBackToFront) orderedBatches.push_back({item.queue, item.distance, {}});
         }
         frame.instances.push_back(item.instance);
         ++last->instanceCount;
-        if (!sortBackToFront) orderedBatches.back().nearest = std::min(orderedBatches.back().nearest, item.distance);
     }
-    if (sortBackToFront || orderedBatches.size() < 2) return;
-    // Opaque batches go nearest first within their queue (what stands close to the eyes, the
-    // first-person arms, before the walls behind it), so that the depth test turns away the
-    // hidden pixels before they are shaded. A tie keeps the batching order.
-    for (size_t i = 0; i < orderedBatches.size(); ++i) orderedBatches[i].batch = frame.batches[firstBatch + i];
-    std::sort(orderedBatches.begin(), orderedBatches.end(), [](const OrderedBatch& a, const OrderedBatch& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.nearest != b.nearest) return a.nearest < b.nearest;
-        return a.batch.firstInstance < b.batch.firstInstance;
-    });
-    for (size_t i = 0; i < orderedBatches.size(); ++i) frame.batches[firstBatch + i] = orderedBatches[i].batch;
 }
 
 void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
@@ -353,6 +340,8 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
     const float pixelsPerMetre = PixelsPerMetre(pass.projection, pass.viewportHeight);
     const Vector3 forward = camera.transform().Forward();
     // Opaque items first, sorted into batches; then transparent ones, back to front.
+    // Room for every renderer, so that a view that shows more than any before grows nothing.
+    if (items.capacity() < renderers.size()) items.reserve(renderers.size() + renderers.size() / 2);
     for (int transparentPass = 0; transparentPass < 2; ++transparentPass) {
         items.clear();
         for (MeshRenderer* r : renderers) {

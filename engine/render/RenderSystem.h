@@ -176,13 +176,6 @@ private:
     RenderFrame frame;
     RenderStats stats;
     std::vector<DrawItem> items;
-    // An opaque batch with its queue and its nearest item's depth, for ordering the batches.
-    struct OrderedBatch {
-        int queue;
-        float nearest;
-        DrawBatch batch;
-    };
-    std::vector<OrderedBatch> orderedBatches;
     std::vector<Camera*> sortedCameras;
     struct ParticleRange {
         const Texture* texture;

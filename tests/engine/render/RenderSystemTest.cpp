@@ -97,37 +97,6 @@ TEST_F(RenderFixture, AGroundQueueDrawsAfterTheOpaqueThingsThatStandOnIt) {
     EXPECT_EQ(queues, (std::vector<int>{0, 0, 1, 2}));
 }
 
-TEST_F(RenderFixture, OpaqueBatchesOfAQueueGoNearestFirst) {
-    // Four batches (two meshes, two colours' textures), their nearest items at different depths;
-    // a batch's place follows its nearest item, whatever else it holds.
-    auto box = Mesh::Box();
-    auto sphere = Mesh::Sphere();
-    auto plain = Material::Create(Color::White());
-    auto textured = Material::Create(Color::White());
-    textured->texture = Texture::Create(2, 2, TextureFormat::Rgba8);
-    Add(box, plain, {0, 0, 12});
-    Add(box, plain, {1, 0, 30});
-    Add(sphere, plain, {0, 0, 4});
-    Add(box, textured, {-1, 0, 20});
-    Add(sphere, textured, {2, 0, 8});
-    Add(sphere, textured, {2, 0, -2});  // nearest of all, in the last batch by mesh and texture
-    auto floor = Material::Create(Color::White());
-    floor->renderQueue = 1;
-    Add(Mesh::Plane(4, 4), floor, {0, 0, -8});  // nearer still, but a later queue
-    world.Frames(1);
-    const RenderFrame& frame = render.LastFrame();
-    const CameraPass& pass = frame.cameras[0];
-    ASSERT_EQ(pass.batchCount, 5u);
-    std::vector<float> nearest;
-    for (uint32_t i = 0; i < pass.batchCount; ++i) {
-        const DrawBatch& batch = frame.batches[pass.firstBatch + i];
-        float z = 1e9f;
-        for (uint32_t k = 0; k < batch.instanceCount; ++k) z = std::min(z, frame.instances[batch.firstInstance + k].model[3].z);
-        nearest.push_back(z);
-    }
-    EXPECT_EQ(nearest, (std::vector<float>{-2, 4, 12, 20, -8}));
-}
-
 TEST_F(RenderFixture, CullingSkipsWhatTheCameraCannotSeeAndHiddenOrDisabledRenderers) {
     auto box = Mesh::Box();
     auto material = Material::Create();
