@@ -78,8 +78,8 @@ void ShopItem::ShowPicture() {
     if (!image || !Data) return;
     const DataController* data = Saved();
     if (!studio) studio = ShopPortraits::Studio();
-    const ShopPortraits::Portrait* picture =
-        studio ? studio->Request(type, Data->ID, data ? data->Data.SkinID : 0) : nullptr;
+    wornSkin = data ? data->Data.SkinID : 0;
+    const ShopPortraits::Portrait* picture = studio ? studio->Request(type, Data->ID, wornSkin) : nullptr;
     const bool shown = picture && picture->drawn;
     if (shown) image->Texture = picture->picture;
     if (image->gameObject().ActiveSelf() != shown) image->gameObject().SetActive(shown);
@@ -94,11 +94,15 @@ void ShopItem::ShowPicture() {
 
 bool ShopItem::ShowsPortrait() const {
     const engine::RawImage* image = portrait.Get();
-    return image && image->gameObject().ActiveInHierarchy() && image->Texture != nullptr;
+    return image && image->gameObject().ActiveSelf() && image->Texture != nullptr;
 }
 
 void ShopItem::Update() {
-    if (Data && !ShowsPortrait()) ShowPicture();
+    if (!Data) return;
+    // A headset is shown on the player's skin: another skin equipped asks for a new picture.
+    const DataController* data = Saved();
+    const bool wearerChanged = IsHeadset() && data && data->Data.SkinID != wornSkin;
+    if (!ShowsPortrait() || wearerChanged) ShowPicture();
 }
 
 void ShopItem::Layout() {

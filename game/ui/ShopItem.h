@@ -83,5 +83,6 @@ private:
     // Colours the buy button for coins that cover the price or fall short.
     void LookAffordable(bool affordable);
     engine::Ref<ShopPortraits> studio;
+    int32_t wornSkin = 0;  // the skin the portrait was asked for with
     bool IsHeadset() const { return type == ItemType::Headset; }
 };
