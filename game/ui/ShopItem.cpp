@@ -163,8 +163,8 @@ void ShopItem::LookAffordable(bool affordable) {
     if (engine::Image* lip = imageAt("Lip")) lip->SetColor(affordable ? UiKit::Palette::YellowDark : ShortLip);
     if (engine::Text* cost = txtCost.Get()) {
         cost->SetColor(affordable ? engine::Color::White() : ShortPrice);
-        cost->OutlineWidth = affordable ? 5.0f : 0.0f;
-        cost->OutlineColor = UiKit::Palette::YellowDark;
+        cost->OutlineWidth = affordable ? 6.0f : 0.0f;
+        cost->OutlineColor = PriceOutline;
     }
 }
 

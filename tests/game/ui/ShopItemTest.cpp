@@ -95,8 +95,10 @@ TEST_P(ShopCellLayout, ShowsWhatTheItemAndTheSavedDataAllow) {
     EXPECT_EQ(cell->txtCost->GetColor() == ShopItem::ShortPrice, !c.buyTouchable);
     const engine::Image* face = cell->btnPurchase->transform.FindDeep("Face")->gameObject().GetComponent<engine::Image>();
     EXPECT_EQ(face->GetColor() == UiKit::Palette::Yellow, c.buyTouchable);
-    EXPECT_GE(Contrast(cell->txtCost->GetColor(), face->GetColor()), c.buyTouchable ? 1.4f : 4.5f)
-        << "the price on its button face";
+    // White figures stand out by their dark outline; the short price by its own colour.
+    const engine::Color ink = cell->txtCost->OutlineWidth > 0.0f ? cell->txtCost->OutlineColor : cell->txtCost->GetColor();
+    EXPECT_GE(Contrast(ink, face->GetColor()), 3.0f) << "the price's edge on its button face";
+    EXPECT_GE(Contrast(cell->txtCost->GetColor(), c.buyTouchable ? ink : face->GetColor()), 4.5f) << "the price's figures";
     EXPECT_EQ(Shown(cell->txtUnlockAtLevel), c.gate != nullptr);
     if (c.gate) {
         EXPECT_EQ(cell->txtUnlockAtLevel->GetText(), c.gate);
