@@ -274,7 +274,12 @@ def quiet_under_ad(binary, checks):
         game.tap_button("Close", 10)
         game.dismiss_tutorial()
         after = recording.mark()
-        playing = game.wait_for(lambda s: s.role == "Killer" and s.clock != "-", 30, "the killer's level after the ad")
+        # On a loaded machine the tutorial may come only after that first look: dismiss it then.
+        playing = game.wait_for(lambda s: s.screen == "tutorial" or (s.role == "Killer" and s.clock != "-"), 30,
+                                "the killer's level after the ad")
+        if playing.screen == "tutorial":
+            game.dismiss_tutorial()
+            playing = game.wait_for(lambda s: s.role == "Killer" and s.clock != "-", 30, "the killer's level after the ad")
         time.sleep(3.0)
         heard = recording.samples(after, recording.mark())
         peak, rms, full = levels(heard)
