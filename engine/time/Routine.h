@@ -122,7 +122,7 @@ struct WaitUntil {
 // Runs routines and delayed calls for one engine.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Clock& clock) : clock(&clock) {}
+    explicit RoutineScheduler(const Clock& gameClock) : clock(&gameClock) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
