@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "game/characters/HyperCharacter.h"
 
+class HeardAlert;
 class Human;
 
 class Brute : public HyperCharacter {
@@ -21,6 +22,8 @@ public:
     engine::Vector3 lastSeenPos{-9999, 0, -9999};
     float soundDistance = 0;
     engine::Ref<engine::Collider> seenObject;
+    // The "!" shown over an AI monster when it sets off toward a sound (may be empty).
+    engine::Ref<HeardAlert> heardAlert;
 
     void SetUp(bool withSkin) override;
     void StartMoving() override { MoveToRandomPos(); }
