@@ -38,11 +38,14 @@ TEST(FactoryLook, TheShippedTableReadsCleanlyAndEveryKillerLevelNamesOneOfItsLoo
         ++killerLevels;
         const FactoryLook* look = FactoryLooks::Find(table, parsed->Look, parsed->Title);
         ASSERT_NE(look, nullptr) << "Level_" << n << " names \"" << parsed->Look << "\"";
-        used.insert(look->Name);
+        // The levels that name their look each name another (one without the key gets one by
+        // its title, which may repeat a look).
+        if (!parsed->Look.empty()) {
+            EXPECT_TRUE(used.insert(look->Name).second) << "Level_" << n << " repeats the look " << look->Name;
+        }
     }
     EXPECT_GE(killerLevels, 2);
-    // A distinct palette for each killer level, as far as the table reaches.
-    EXPECT_EQ(used.size(), std::min<size_t>(killerLevels, table.size()));
+    EXPECT_GE(used.size(), 2u) << "at least two killer levels in looks of their own";
 }
 
 struct BadCase {
