@@ -398,7 +398,10 @@ void Register() {
         BuildHuman(object, settings.Speed, &level);
     };
     LevelTemplates::Characters().monster = [](GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
-        BuildMonster(object, settings.Speed, settings.VisionRange, settings.VisionAngle, &level, settings.HearRange);
+        Brute* brute =
+            BuildMonster(object, settings.Speed, settings.VisionRange, settings.VisionAngle, &level, settings.HearRange);
+        brute->pursuitRange = settings.PursuitRange;
+        brute->pursuitSpeed = settings.PursuitSpeed;
     };
 }
 
