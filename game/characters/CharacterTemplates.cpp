@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
@@ -223,8 +224,10 @@ SingleLevel* LevelOf(GameObject& object) {
 }  // namespace
 
 const CharacterTuning& Tuning(const std::string& kind) {
+    // Read once per assets folder and kind (a run, or a test, may point at other assets).
     static std::map<std::string, CharacterTuning> cache;
-    auto found = cache.find(kind);
+    const std::string key = engine::Paths::AssetsDir().string() + '\n' + kind;
+    auto found = cache.find(key);
     if (found != cache.end()) return found->second;
     CharacterTuning tuning;
     std::string text, file;
@@ -236,7 +239,7 @@ const CharacterTuning& Tuning(const std::string& kind) {
         engine::Log::Warning("character tuning {}: CircleSegments below 3; 3 is used", kind);
         tuning.CircleSegments = 3;
     }
-    return cache.emplace(kind, tuning).first->second;
+    return cache.emplace(key, tuning).first->second;
 }
 
 Human* BuildHuman(GameObject& object, float speed, SingleLevel* level) {
