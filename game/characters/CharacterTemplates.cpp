@@ -18,8 +18,7 @@
 #include "game/characters/Human.h"
 #include "game/characters/rigs/CharacterModel.h"
 #include "game/characters/rigs/KillerArmModel.h"
-#include "game/flow/GameResources.h"
-#include "game/levels/LevelTemplates.h"
+#include "game/data/GameResources.h"
 #include "game/levels/SingleLevel.h"
 
 using engine::Color;
@@ -394,18 +393,6 @@ void AddBlobShadow(GameObject& object, float diameter) {
     GameObject* blob = Child(object, "BlobShadow", {0, 0.02f, 0});  // just above the floor
     blob->transform.SetLocalScale({diameter, 1.0f, diameter});
     Draw(*blob, mesh, material)->castShadows = false;
-}
-
-void Register() {
-    LevelTemplates::Characters().human = [](GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
-        BuildHuman(object, settings.Speed, &level);
-    };
-    LevelTemplates::Characters().monster = [](GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
-        Brute* brute =
-            BuildMonster(object, settings.Speed, settings.VisionRange, settings.VisionAngle, &level, settings.HearRange);
-        brute->pursuitRange = settings.PursuitRange;
-        brute->pursuitSpeed = settings.PursuitSpeed;
-    };
 }
 
 }  // namespace CharacterTemplates

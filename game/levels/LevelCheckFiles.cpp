@@ -13,7 +13,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
-#include "game/flow/GameResources.h"
+#include "game/data/GameResources.h"
 #include "game/flow/GameScenes.h"
 #include "game/levels/LevelTemplates.h"
 #include "game/levels/LevelThemes.h"

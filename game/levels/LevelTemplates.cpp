@@ -17,14 +17,16 @@
 #include "game/camera/CameraController.h"
 #include "game/camera/GradientBackground.h"
 #include "game/camera/PlaneBackground.h"
-#include "game/flow/Constants.h"
+#include "game/characters/Brute.h"
+#include "game/characters/CharacterTemplates.h"
+#include "game/core/Constants.h"
 #include "game/levels/BoostItem.h"
 #include "game/levels/Door.h"
 #include "game/levels/LevelThemes.h"
 #include "game/levels/Loot.h"
 #include "game/levels/TileFloor.h"
 #include "engine/storage/Json.h"
-#include "game/flow/GameResources.h"
+#include "game/data/GameResources.h"
 #include "game/levels/LevelModes.h"
 #include "game/levels/SingleLevel.h"
 
@@ -300,6 +302,18 @@ engine::Template Load(const std::string& resourcePath) {
 CharacterBuilders& Characters() {
     static CharacterBuilders builders;
     return builders;
+}
+
+void UseGameCharacters() {
+    Characters().human = [](engine::GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
+        CharacterTemplates::BuildHuman(object, settings.Speed, &level);
+    };
+    Characters().monster = [](engine::GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
+        Brute* brute = CharacterTemplates::BuildMonster(object, settings.Speed, settings.VisionRange,
+                                                        settings.VisionAngle, &level, settings.HearRange);
+        brute->pursuitRange = settings.PursuitRange;
+        brute->pursuitSpeed = settings.PursuitSpeed;
+    };
 }
 
 void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file) {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "game/flow/GameResources.h"
+#include "game/data/GameResources.h"
 
 namespace LevelThemes {
 namespace {
