@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "game/camera/CameraController.h"
 #include "game/characters/CharacterTemplates.h"
+#include "game/characters/HeardAlert.h"
 #include "game/characters/Human.h"
 #include "game/levels/SingleLevel.h"
 #include "game/services/DeviceController.h"
@@ -96,6 +97,7 @@ void Brute::FixedUpdate() {
     const bool chasing = pursuing;
     if (heardSomething) {
         heardSomething = false;
+        if (HeardAlert* alert = heardAlert.Get()) alert->Show();
         isPosUpdated = true;
         MoveToPos(lastHeardPos);
         lastHeardPos = {-9999, 0, -9999};

@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "game/characters/HyperCharacter.h"
 
+class HeardAlert;
 class Human;
 
 class Brute : public HyperCharacter {
@@ -27,6 +28,8 @@ public:
     float pursuitSpeed = 0;  // metres per second of a chase, up to the place last seen; 0: walking speed
     bool Pursuing() const { return pursuing; }
     engine::Ref<engine::Collider> seenObject;
+    // The "!" shown over an AI monster when it sets off toward a sound (may be empty).
+    engine::Ref<HeardAlert> heardAlert;
 
     void SetUp(bool withSkin) override;
     void StartMoving() override { MoveToRandomPos(); }

@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/ui/ScrollingBackdrop.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/characters/CharacterLiveAssetController.h"
@@ -244,6 +245,8 @@ Shop* Build(RectTransform& root, engine::Text* coins) {
     shop->txtCoin = coins;
     // The backdrop takes every touch that misses the shop's buttons (nothing reaches home).
     AddImage(screen, Backdrop).RaycastTarget = true;
+    // Soft stars drifting slowly across it.
+    ScrollingBackdrop::Add(screen, "Drift", ScrollingBackdrop::Pattern::Stars, Color(1, 1, 1, 0.22f), 260.0f, 0.1f);
 
     RectTransform& title = At(screen, "Title", {0.5f, 1}, {0, -110}, {560, 150});
     AddText(title, "SHOP", 96, "Display", Color::White(), 8.0f);
