@@ -73,6 +73,14 @@ void BuildCell(engine::GameObject& root) {
     RectTransform& ring = Full(picture, "Ring");
     ring.Stretch(-10, -10, -10, -10);
     AddImage(ring, Color::Hex(0xEEF4FA), engine::ImageShape::Circle).RaycastTarget = false;
+    // The item worn by the character, once the studio has drawn it; the swatch or glyph below
+    // stands in until then (and for an item the rigs cannot show).
+    RectTransform& portrait = Full(picture, "Portrait");
+    auto* portraitImage = portrait.gameObject().AddComponent<engine::RawImage>();
+    portraitImage->Round = true;
+    portraitImage->RaycastTarget = false;
+    portrait.gameObject().SetActive(false);
+    item->portrait = portraitImage;
     RectTransform& swatch = Full(picture, "Swatch");
     engine::Image& swatchImage = AddImage(swatch, Palette::Cream, engine::ImageShape::Circle);
     swatchImage.RaycastTarget = false;
@@ -100,11 +108,11 @@ void BuildCell(engine::GameObject& root) {
     RectTransform& name = At(cell, "Name", {0.5f, 1}, {0, -300}, {300, 60});
     item->txtName = &AddText(name, "", 44, "Display", Palette::Ink);
 
-    // The level gate: "UNLOCK AT" over a smaller "Lv.N" (drawn large and scaled down to fit).
-    RectTransform& gate = At(cell, "UnlockAtLevel", {0.5f, 0}, {0, 170}, {560, 230});
-    engine::Text& gateText = AddText(gate, ShopItem::UnlockAtLevelText(1), 80, "Display", Palette::Ink, 0.0f);
+    // The level gate: "UNLOCK AT" over the level in large figures.
+    RectTransform& gate = At(cell, "UnlockAtLevel", {0.5f, 0}, {0, 175}, {290, 190});
+    engine::Text& gateText =
+        AddText(gate, ShopItem::UnlockAtLevelText(1), ShopItem::GateCaptionSize, "Display", Palette::Ink, 0.0f);
     gateText.WordWrap = false;
-    gate.transform().SetLocalScale(Vector3(0.54f, 0.54f, 1.0f));
     gate.gameObject().SetActive(false);
     item->txtUnlockAtLevel = &gateText;
 
