@@ -128,6 +128,7 @@ uint32_t PhysicsWorld::MoveController(CharacterController& controller, const Vec
     t.SetPosition(position - t.Rotation() * proxy->offset);
     object->setWorldTransform(PoseOf(*proxy));
     w.world.updateSingleAabb(object);
+    ++w.boundsVersion;
     proxy->lastWorld = t.LocalToWorldMatrix();
     return flags;
 }

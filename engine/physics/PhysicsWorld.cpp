@@ -201,6 +201,7 @@ void PhysicsWorld::OnPhysicsStep(Engine&, float dt) {
     }
     w.Sync(true);
     w.world.stepSimulation(dt, 0);
+    ++w.boundsVersion;
     w.WriteBackBodies();
     w.UpdateTriggers();
     w.Drain();
@@ -400,6 +401,18 @@ Collider* PhysicsWorld::BodyCollider(const RigidBody& component) const {
 }
 
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl->colliders.size()); }
+
+void PhysicsWorld::ReserveColliders(int more) {
+    if (more <= 0) return;
+    Impl& w = *impl;
+    const size_t wanted = w.colliders.size() + static_cast<size_t>(more);
+    if (w.colliders.capacity() < wanted) w.colliders.reserve(wanted);
+    if (w.spareColliders.capacity() < wanted) w.spareColliders.reserve(wanted);
+    while (w.colliders.size() + w.spareColliders.size() < wanted) w.spareColliders.push_back(std::make_unique<ColliderProxy>());
+    if (w.casterOthers.capacity() < wanted) w.casterOthers.reserve(wanted);
+    if (w.otherBounds.capacity() < wanted) w.otherBounds.reserve(wanted);
+    w.byTransform.reserve(wanted);
+}
 int PhysicsWorld::TriggerPairCount() const { return static_cast<int>(impl->pairs.size()); }
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
 void* PhysicsWorld::NativeWorld() { return &impl->world; }

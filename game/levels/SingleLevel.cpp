@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -19,6 +21,11 @@
 
 void SingleLevel::SetUp() {
     Bounds = LevelNavigation::WalkableBounds(*this);
+    // Room in the physics world for every collider of the level, those not enabled yet too
+    // (footprints, cages): enabling one during play then allocates nothing.
+    std::vector<engine::Collider*> colliders;
+    gameObject().GetComponentsInChildren(colliders, true);
+    engine::PhysicsWorld::Current().ReserveColliders(static_cast<int>(colliders.size()));
     for (const auto& boost : ListBoostItems)
         if (boost) boost->SetUp();
     for (const auto& loot : ListLootItems)

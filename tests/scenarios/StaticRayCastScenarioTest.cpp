@@ -42,6 +42,31 @@ float OutsideBox(const engine::Collider& collider, const engine::Vector3& point)
     return glm::length(out);
 }
 
+// Whether the segment comes within `slack` of a box collider (an exact slab test in its frame).
+bool SegmentMeetsBox(const engine::Collider& collider, const engine::Vector3& start, const engine::Vector3& end,
+                     float slack) {
+    const auto& box = static_cast<const engine::BoxCollider&>(collider);
+    const engine::Transform& t = box.transform();
+    const engine::Vector3 scale = t.LossyScale();
+    const engine::Vector3 center = t.Position() + t.Rotation() * (box.Center() * scale);
+    const engine::Vector3 half = glm::max(box.Size() * glm::abs(scale) * 0.5f, engine::Vector3(1e-4f)) + slack;
+    const engine::Quaternion toLocal = glm::inverse(t.Rotation());
+    const engine::Vector3 from = toLocal * (start - center), along = toLocal * (end - start);
+    float enter = 0.0f, leave = 1.0f;
+    for (int a = 0; a < 3; ++a) {
+        if (std::fabs(along[a]) < 1e-9f) {
+            if (std::fabs(from[a]) > half[a]) return false;
+            continue;
+        }
+        float t0 = (-half[a] - from[a]) / along[a], t1 = (half[a] - from[a]) / along[a];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
 TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
     testing_support::TestWorld world;
     engine::Log::SetQuiet(true);
@@ -99,10 +124,14 @@ TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
             // Bullet's within its stopping distance of the one it names.
             const bool gridExact = !gridHit || grid.collider->Shape() != engine::ColliderShape::Box ||
                                    OutsideBox(*grid.collider, grid.point) <= (grid.collider->IsTrigger() ? kBulletStop : 1e-3f);
-            // Bullet saw nothing, or something behind the grid's box, or stopped near a box.
+            // Bullet saw nothing, or something behind the grid's box, or stopped near a box, or
+            // named a box the segment does not reach at all (its convex test reports such grazing
+            // hits on boxes as thin as twice its collision margin, the 8 cm door and mud triggers,
+            // up to about 15 cm off them; the world's cast tests a box's exact bounds first).
             const bool bulletNear = !bulletHit || (gridHit && bullet.distance > grid.distance) ||
                                     (bullet.collider->Shape() == engine::ColliderShape::Box &&
-                                     OutsideBox(*bullet.collider, bullet.point) <= kBulletStop);
+                                     (OutsideBox(*bullet.collider, bullet.point) <= kBulletStop ||
+                                      !SegmentMeetsBox(*bullet.collider, start, end, 1e-3f)));
             // A trigger or a round shape is Bullet's on both sides, on segments of other lengths.
             const bool bothBullet = gridHit && bulletHit && grid.collider == bullet.collider &&
                                     (grid.collider->IsTrigger() || grid.collider->Shape() != engine::ColliderShape::Box);
@@ -134,7 +163,7 @@ TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
     EXPECT_GT(staticHits, kRays / 10);
     // Nearly every ray agrees to the millimetre.
     EXPECT_LT(disagreements, kRays / 20);
-    std::printf("level %d: %d rays, %d hits (%d on solid boxes), %d answered differently, all where Bullet stops short "
+    std::printf("level %d: %d rays, %d hits (%d on solid boxes), %d answered differently, all where Bullet stops short or names a box the segment misses "
                 "(at most %.1f mm off its box)\n",
                 GetParam(), kRays, hits, staticHits, disagreements, furthest * 1000.0f);
 }
