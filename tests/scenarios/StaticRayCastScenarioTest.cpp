@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -97,11 +100,11 @@ TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
     float furthest = 0.0f;  // the furthest from its box that Bullet stopped
     std::string first;
     for (int i = 0; i < kRays; ++i) {
-        const bool level = i % 4 != 3;  // three in four level, as vision's rays are
+        const bool flat = i % 4 != 3;  // three in four flat, as vision's rays are
         const engine::Vector3 start(low.x - 1.0f + unit(random) * (high.x - low.x + 2.0f), 0.05f + unit(random) * 2.6f,
                                     low.z - 1.0f + unit(random) * (high.z - low.z + 2.0f));
         const float yaw = unit(random) * 6.2831853f;
-        const float pitch = level ? 0.0f : (unit(random) - 0.5f) * 3.1f;
+        const float pitch = flat ? 0.0f : (unit(random) - 0.5f) * 3.1f;
         const float length = 0.3f + unit(random) * 14.0f;
         const engine::Vector3 end =
             start + engine::Vector3(std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw)) * length;
@@ -168,6 +171,18 @@ TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
                 GetParam(), kRays, hits, staticHits, disagreements, furthest * 1000.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, StaticRayCastScenario, ::testing::Range(1, 9));
+// Every level file shipped: Level_1 up to the first number without a file (Level_1 alone when
+// none is found, so that the test fails on loading it rather than running on nothing).
+std::vector<int> ShippedLevelNumbers() {
+    std::vector<int> numbers;
+    const std::filesystem::path folder = engine::Paths::AssetsDir() / "levels";
+    std::error_code error;
+    for (int n = 1; n <= 999 && std::filesystem::exists(folder / ("Level_" + std::to_string(n) + ".json"), error); ++n)
+        numbers.push_back(n);
+    if (numbers.empty()) numbers.push_back(1);
+    return numbers;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, StaticRayCastScenario, ::testing::ValuesIn(ShippedLevelNumbers()));
 
 }  // namespace
