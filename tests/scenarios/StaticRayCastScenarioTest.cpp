@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -168,6 +171,18 @@ TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
                 GetParam(), kRays, hits, staticHits, disagreements, furthest * 1000.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, StaticRayCastScenario, ::testing::Range(1, 9));
+// Every level file shipped: Level_1 up to the first number without a file (Level_1 alone when
+// none is found, so that the test fails on loading it rather than running on nothing).
+std::vector<int> ShippedLevelNumbers() {
+    std::vector<int> numbers;
+    const std::filesystem::path folder = engine::Paths::AssetsDir() / "levels";
+    std::error_code error;
+    for (int n = 1; n <= 999 && std::filesystem::exists(folder / ("Level_" + std::to_string(n) + ".json"), error); ++n)
+        numbers.push_back(n);
+    if (numbers.empty()) numbers.push_back(1);
+    return numbers;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, StaticRayCastScenario, ::testing::ValuesIn(ShippedLevelNumbers()));
 
 }  // namespace
