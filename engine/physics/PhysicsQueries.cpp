@@ -9,8 +9,8 @@ namespace engine {
 namespace {
 
 struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
-    RayQuery(const btVector3& from, const btVector3& to, uint32_t mask, bool hitTriggers)
-        : ClosestRayResultCallback(from, to), mask(mask), hitTriggers(hitTriggers) {}
+    RayQuery(const btVector3& from, const btVector3& to, uint32_t mask_, bool hitTriggers_)
+        : ClosestRayResultCallback(from, to), mask(mask_), hitTriggers(hitTriggers_) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (skipCasterBoxes) {
             const ColliderProxy* collider = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -24,8 +24,8 @@ struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct OverlapQuery : btCollisionWorld::ContactResultCallback {
-    OverlapQuery(const btCollisionObject* self, std::vector<Collider*>* results, uint32_t mask, bool hitTriggers)
-        : self(self), results(results), mask(mask), hitTriggers(hitTriggers) {}
+    OverlapQuery(const btCollisionObject* self_, std::vector<Collider*>* results_, uint32_t mask_, bool hitTriggers_)
+        : self(self_), results(results_), mask(mask_), hitTriggers(hitTriggers_) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!results && count > 0) return false;  // a yes/no test stops at the first
         return PassesQuery(proxy, mask, hitTriggers);
@@ -309,9 +309,9 @@ namespace {
 // Walks the broadphase candidates of a query region and keeps those the exact test accepts.
 struct OverlapWalk : btBroadphaseAabbCallback {
     using Test = bool (*)(const void* query, const SimpleShape& shape);
-    OverlapWalk(btCollisionWorld& world, const void* query, Test test, btCollisionObject* probe,
-                std::vector<Collider*>* results, uint32_t mask, bool hitTriggers)
-        : world(world), query(query), test(test), probe(probe), results(results), mask(mask), hitTriggers(hitTriggers) {}
+    OverlapWalk(btCollisionWorld& world_, const void* query_, Test test_, btCollisionObject* probe_,
+                std::vector<Collider*>* results_, uint32_t mask_, bool hitTriggers_)
+        : world(world_), query(query_), test(test_), probe(probe_), results(results_), mask(mask_), hitTriggers(hitTriggers_) {}
     bool process(const btBroadphaseProxy* proxy) override {
         if (!results && count > 0) return false;  // a yes/no test is answered
         if (!PassesQuery(proxy, mask, hitTriggers)) return true;

@@ -154,7 +154,7 @@ void WaitUntil::await_suspend(co::coroutine_handle<> h) {
     entry->frame = RoutineScheduler::RunningScheduler()->clock->frameCount;
 }
 
-RoutineScheduler::RoutineScheduler(const Clock& clock) : clock(&clock) {
+RoutineScheduler::RoutineScheduler(const Clock& gameClock) : clock(&gameClock) {
     // Room for the routines of a busy level from the start, so that starting one during play
     // does not grow the lists.
     entries.reserve(kReservedRoutines);

@@ -123,7 +123,7 @@ struct WaitUntil {
 class RoutineScheduler {
 public:
     // Reserves room for kReservedRoutines routines alive at once.
-    explicit RoutineScheduler(const Clock& clock);
+    explicit RoutineScheduler(const Clock& gameClock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;

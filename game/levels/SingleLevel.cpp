@@ -157,9 +157,9 @@ engine::Routine SingleLevel::CoStartHiding() {
         if (player->Role == CharacterRole::Hide) IsLevelReady = true;
 }
 
-engine::GameObject* SingleLevel::FindPlacement(const char* name) {
+engine::GameObject* SingleLevel::FindPlacement(const char* placementName) {
     engine::Transform* cameras = transform().Find("Cameras");
-    engine::Transform* placement = cameras ? cameras->Find(name) : nullptr;
+    engine::Transform* placement = cameras ? cameras->Find(placementName) : nullptr;
     return placement ? &placement->gameObject() : nullptr;
 }
 

@@ -100,11 +100,11 @@ TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
     float furthest = 0.0f;  // the furthest from its box that Bullet stopped
     std::string first;
     for (int i = 0; i < kRays; ++i) {
-        const bool level = i % 4 != 3;  // three in four level, as vision's rays are
+        const bool flat = i % 4 != 3;  // three in four flat, as vision's rays are
         const engine::Vector3 start(low.x - 1.0f + unit(random) * (high.x - low.x + 2.0f), 0.05f + unit(random) * 2.6f,
                                     low.z - 1.0f + unit(random) * (high.z - low.z + 2.0f));
         const float yaw = unit(random) * 6.2831853f;
-        const float pitch = level ? 0.0f : (unit(random) - 0.5f) * 3.1f;
+        const float pitch = flat ? 0.0f : (unit(random) - 0.5f) * 3.1f;
         const float length = 0.3f + unit(random) * 14.0f;
         const engine::Vector3 end =
             start + engine::Vector3(std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw)) * length;
