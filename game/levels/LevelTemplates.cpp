@@ -24,6 +24,7 @@
 #include "game/camera/GradientBackground.h"
 #include "game/camera/PlaneBackground.h"
 #include "game/camera/QuickAnimPlayer.h"
+#include "game/characters/Brute.h"
 #include "game/characters/CharacterTemplates.h"
 #include "game/core/Constants.h"
 #include "game/levels/BoostItem.h"
@@ -373,8 +374,10 @@ void UseGameCharacters() {
         CharacterTemplates::BuildHuman(object, settings.Speed, &level);
     };
     Characters().monster = [](engine::GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
-        CharacterTemplates::BuildMonster(object, settings.Speed, settings.VisionRange, settings.VisionAngle, &level,
-                                         settings.HearRange);
+        Brute* brute = CharacterTemplates::BuildMonster(object, settings.Speed, settings.VisionRange,
+                                                        settings.VisionAngle, &level, settings.HearRange);
+        brute->pursuitRange = settings.PursuitRange;
+        brute->pursuitSpeed = settings.PursuitSpeed;
     };
 }
 

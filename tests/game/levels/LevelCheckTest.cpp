@@ -23,12 +23,12 @@ std::string ShippedLevel(int n) {
 TEST(LevelCheckTest, EveryShippedLevelPasses) {
     std::string report;
     EXPECT_EQ(LevelCheck::CheckAll(report), 0) << report;
-    EXPECT_NE(report.find("8 level file(s) checked, 0 problem(s)"), std::string::npos) << report;
+    EXPECT_NE(report.find("14 level file(s) checked, 0 problem(s)"), std::string::npos) << report;
 }
 
 TEST(LevelCheckTest, ShippedLevelsHaveTheCastAndModesTheGameNeeds) {
     int hideNSeek = 0, killer = 0;
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= 14; ++n) {
         std::vector<std::string> problems;
         auto level = LevelTemplates::Parse(ShippedLevel(n), problems);
         ASSERT_TRUE(level);
@@ -41,7 +41,7 @@ TEST(LevelCheckTest, ShippedLevelsHaveTheCastAndModesTheGameNeeds) {
         killer += level->Mode == "BloodyFactory";
     }
     EXPECT_EQ(hideNSeek, 6);
-    EXPECT_EQ(killer, 2);
+    EXPECT_EQ(killer, 8);
 }
 
 struct Breakage {
@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"\"StageDuration\": 31", "\"StageDuration\": 2147483647", "StageDuration: 2147483647 is outside 1..600"},
         Breakage{"\"Loot\": [", "\"Loot\": [{\"Value\": 2147483647},", "Loot[0].Value: 2147483647 is outside 0..10000"},
         Breakage{"\"Monsters\": [", "\"Monsters\": [{\"Speed\": 1e9},", "Monsters[0].Speed: 1e+09 is outside 0..20"},
+        Breakage{"\"Monsters\": [", "\"Monsters\": [{\"PursuitRange\": 1e9},",
+                 "Monsters[0].PursuitRange: 1e+09 is outside 0..100"},
+        Breakage{"\"Monsters\": [", "\"Monsters\": [{\"PursuitSpeed\": -4},", "Monsters[0].PursuitSpeed: -4 is outside 0..20"},
         Breakage{"\"Doors\": [", "\"Doors\": [{\"Width\": -1e20},", "Doors[0].Width: -1e+20 is outside 0..10"},
         Breakage{"\"Title\": \"Cosy Flat\"", "\"Title\": \"Cosy Flat, the flat with the longest name any level ever had, and then some more\"",
                  "Title: 80 bytes are more than 64"},
