@@ -293,16 +293,34 @@ def build(level):
     hx = sum(p[0] for p in humans) / len(humans)
     hz = sum(p[1] for p in humans) / len(humans)
     mx, mz = monsters[0]
-    # Role offer: from behind the humans, high enough to hold them and the first monster.
-    span = math.hypot(mx - hx, mz - hz)
-    height = max(14.0, min(34.0, 0.9 * span + 6))
-    pitch = 56
-    cx = (hx + mx) / 2
-    cz = (hz + mz) / 2 - height / math.tan(math.radians(pitch)) * 0.55
+    # Role offer: from behind the humans toward the first monster, the humans near the bottom of
+    # the view and the monster near its top (the role-offer view sees about 60 degrees from top to bottom),
+    # standing over the floor.
     half_w, half_d = plan.width / 2 - 0.5, plan.depth / 2 - 0.5
-    cx = max(-half_w, min(half_w, cx))
-    cz = max(-half_d, min(half_d, cz))
-    yaw = r1(math.degrees(math.atan2(mx - cx, mz - cz)) * 0.5)
+    span = math.hypot(mx - hx, mz - hz)
+    ux, uz = (mx - hx) / span, (mz - hz) / span
+    best = None
+    for back10 in range(0, 300, 5):
+        back = back10 / 10
+        cx = max(-half_w, min(half_w, hx - ux * back))
+        cz = max(-half_d, min(half_d, hz - uz * back))
+        dh = max(0.1, (hx - cx) * ux + (hz - cz) * uz)
+        dm = (mx - cx) * ux + (mz - cz) * uz
+        for h10 in range(100, 460, 5):
+            height = h10 / 10
+            a_h = math.degrees(math.atan2(height, dh))
+            a_m = math.degrees(math.atan2(height, dm))
+            pitch = (a_h + a_m) / 2
+            # Both in view with a margin, at a pitch near 56 degrees and as low as that allows;
+            # where no view holds both, the one that misses least.
+            overflow = max(0.0, a_h - a_m - 48) + max(0.0, a_h - 86)
+            score = 100 * overflow + abs(pitch - 56) + 0.1 * height
+            if best is None or score < best[4]:
+                best = (height, cx, cz, pitch, score)
+    height, cx, cz, pitch, _ = best
+    midx, midz = (hx + mx) / 2, (hz + mz) / 2
+    yaw = r1(math.degrees(math.atan2(midx - cx, midz - cz)))
+    pitch = r1(pitch)
     start = [mx, 12.5, mz - 4.0]
     seek = [mx, 14.5, mz - 6.0]
     for cam in (start, seek):
@@ -442,8 +460,8 @@ def family_house():
     p.put("H", "plant", 0.5, 0.5)
     mx, mz = p.point("B", 0.5, 0.45)
     return {
-        "title": "Family House", "plan": p, "duration": 34, "countdown": 8,
-        "humans": 4, "humans_at": (p.point("G", 0.15, 0.8)), "player_speed": 5.2, "human_speed": 3.8,
+        "title": "Family House", "plan": p, "countdown": 8,
+        "humans": 4, "humans_at": p.point("G", 0.15, 0.8),
         "monsters_at": (mx, mz), "monster_tuning": [{"Speed": 2.8, "HearRange": 8}],
         "loot": [("Coin", 20, *p.point("K", 0.5, 0.6)), ("Coin", 20, *p.point("P", 0.7, 0.7))],
         "boosts": [], "theme": "house",
@@ -479,8 +497,8 @@ def school():
     p.put("T", "wardrobe", 1.0, 0.2, size=(0.6, 3.0, 2.0), color="#D9E6EA")
     p.put("T", "wardrobe", 1.0, 0.9, size=(0.6, 2.0, 2.0), color="#D9E6EA")
     return {
-        "title": "School Days", "plan": p, "duration": 36, "countdown": 6,
-        "humans": 5, "humans_at": p.point("S", 0.4, 0.75), "player_speed": 4.4, "human_speed": 4.0,
+        "title": "School Days", "plan": p, "countdown": 6,
+        "humans": 5, "humans_at": p.point("S", 0.4, 0.75),
         "monsters_at": p.point("G", 0.42, 0.5), "monster_tuning": [{"Speed": 3.0, "HearRange": 12}],
         "loot": [("Coin", 20, *p.point("B", 0.8, 0.5)), ("Coin", 20, *p.point("F", 0.2, 0.5)),
                  ("Key", 10, *p.point("c", 0.5, 0.5))],
@@ -519,8 +537,8 @@ def office():
     p.put("R", "desk", 0.5, 0.8, size=(2.2, 1.0, 0.8))
     p.put("R", "wardrobe", 1.0, 0.0, size=(0.6, 2.0, 2.0))
     return {
-        "title": "Open Office", "plan": p, "duration": 30, "countdown": 5,
-        "humans": 6, "humans_at": p.point("L", 0.3, 0.55), "player_speed": 4.0, "human_speed": 4.2,
+        "title": "Open Office", "plan": p, "countdown": 5,
+        "humans": 6, "humans_at": p.point("L", 0.3, 0.55),
         "monsters_at": p.point("K", 0.25, 0.25), "monster_tuning": [{"Speed": 3.1, "HearRange": 14},
                                                                     {"Speed": 2.2, "VisionRange": 3.2}],
         "loot": [("Coin", 20, *p.point("Q", 0.5, 0.15)), ("Coin", 20, *p.point("R", 0.5, 0.3)),
@@ -566,8 +584,8 @@ def ship_deck():
         p.put(side, "crate", 0.5, 0.3, size=(1.0, 1.0, 1.0))
         p.put(side, "bin", 0.5, 0.7)
     return {
-        "title": "Ship Deck", "plan": p, "duration": 32, "countdown": 5,
-        "humans": 6, "humans_at": p.point("t", 0.4, 0.7), "player_speed": 3.8, "human_speed": 4.4,
+        "title": "Ship Deck", "plan": p, "countdown": 5,
+        "humans": 6, "humans_at": p.point("t", 0.4, 0.7),
         "monsters_at": p.point("b", 0.42, 0.15), "monsters_yaw": 180,
         "monster_tuning": [{"Speed": 3.2, "HearRange": 14}, {"Speed": 2.3, "VisionRange": 3.5}],
         "loot": [("Coin", 20, *p.point("A", 0.5, 0.4)), ("Coin", 20, *p.point("D", 0.5, 0.4)),
@@ -604,8 +622,8 @@ def supermarket():
         p.put("S", "crate", fx, 0.75, size=(1.6, 1.6, 1.6))
     p.put("S", "shelf", 0.55, 1.0, size=(5.0, 0.8, 2.2))
     return {
-        "title": "Supermarket", "plan": p, "duration": 34, "countdown": 5,
-        "humans": 6, "humans_at": p.point("C", 0.12, 0.5), "player_speed": 3.8, "human_speed": 4.6,
+        "title": "Supermarket", "plan": p, "countdown": 5,
+        "humans": 6, "humans_at": p.point("C", 0.12, 0.5),
         "monsters_at": p.point("S", 0.4, 0.35),
         "monster_tuning": [{"Speed": 3.3, "HearRange": 16}, {"Speed": 2.3, "VisionRange": 3.5}],
         "loot": [("Coin", 20, *p.point("F", 0.6, 0.5)), ("Coin", 20, *p.point("D", 0.4, 0.5)),
@@ -642,8 +660,8 @@ def museum():
     p.put("B", "bench", 0.5, 0.9)
     p.put("G", "counter", 0.5, 0.2, size=(5.0, 0.8, 1.1))
     return {
-        "title": "Museum Night", "plan": p, "duration": 36, "countdown": 5,
-        "humans": 6, "humans_at": p.point("G", 0.35, 0.55), "player_speed": 3.8, "human_speed": 4.6,
+        "title": "Museum Night", "plan": p, "countdown": 5,
+        "humans": 6, "humans_at": p.point("G", 0.35, 0.55),
         "monsters_at": p.point("H", 0.45, 0.75),
         "monster_tuning": [{"Speed": 3.3, "HearRange": 18}, {"Speed": 2.3, "VisionRange": 3.5},
                            {"Speed": 2.1, "VisionRange": 3.0}],
@@ -685,8 +703,8 @@ def hedge_maze():
     p.put(ids[5 * n + 2], "bench", 0.05, 0.95)
     start = p.point(ids[0], 0.3, 0.6)
     return {
-        "title": "Hedge Maze", "plan": p, "duration": 38, "countdown": 5, "icon": "icon_house",
-        "humans": 6, "humans_at": start, "player_speed": 3.8, "human_speed": 4.6,
+        "title": "Hedge Maze", "plan": p, "countdown": 5, "icon": "icon_house",
+        "humans": 6, "humans_at": start,
         "monsters_at": p.point(ids[3 * n + 2], 0.35, 0.5),
         "monster_tuning": [{"Speed": 3.3, "HearRange": 18}, {"Speed": 2.4, "VisionRange": 3.5},
                            {"Speed": 2.2, "VisionRange": 3.0}],
@@ -728,8 +746,8 @@ def hospital():
     p.put("L", "bench", 0.8, 0.7)
     p.put("L", "plant", 0.0, 1.0)
     return {
-        "title": "City Hospital", "plan": p, "duration": 40, "countdown": 5,
-        "humans": 6, "humans_at": p.point("L", 0.35, 0.35), "player_speed": 3.8, "human_speed": 4.6,
+        "title": "City Hospital", "plan": p, "countdown": 5,
+        "humans": 6, "humans_at": p.point("L", 0.35, 0.35),
         "monsters_at": p.point("B", 0.42, 0.5),
         "monster_tuning": [{"Speed": 3.4, "HearRange": 20}, {"Speed": 2.3, "VisionRange": 3.5},
                            {"Speed": 2.2, "VisionRange": 3.0}],
@@ -767,8 +785,8 @@ def library():
     p.put("e", "wardrobe", 0.0, 0.5, size=(0.6, 2.0, 2.0))
     p.put("g", "desk", 1.0, 0.5, size=(0.8, 1.6, 0.8))
     return {
-        "title": "Old Library", "plan": p, "duration": 38, "countdown": 5,
-        "humans": 6, "humans_at": p.point("F", 0.3, 0.3), "player_speed": 3.8, "human_speed": 4.8,
+        "title": "Old Library", "plan": p, "countdown": 5,
+        "humans": 6, "humans_at": p.point("F", 0.3, 0.3),
         "monsters_at": p.point("R", 0.42, 0.2),
         "monster_tuning": [{"Speed": 3.4, "HearRange": 20}, {"Speed": 2.4, "VisionRange": 3.5},
                            {"Speed": 2.2, "VisionRange": 3.2}],
@@ -812,8 +830,8 @@ def parking_garage():
     p.put("L", "bench", 0.6, 0.9)
     p.put("E", "counter", 0.2, 0.5, size=(0.8, 3.0, 1.1))
     return {
-        "title": "Parking Garage", "plan": p, "duration": 36, "countdown": 5,
-        "humans": 6, "humans_at": p.point("T", 0.3, 0.55), "player_speed": 3.8, "human_speed": 4.8,
+        "title": "Parking Garage", "plan": p, "countdown": 5,
+        "humans": 6, "humans_at": p.point("T", 0.3, 0.55),
         "monsters_at": p.point("L", 0.3, 0.35),
         "monster_tuning": [{"Speed": 3.5, "HearRange": 20}, {"Speed": 2.4, "VisionRange": 3.5},
                            {"Speed": 2.3, "VisionRange": 3.2}],
@@ -823,6 +841,22 @@ def parking_garage():
         "theme": "garage",
     }
 
+
+# The tuning of each level, measured with bench/autoplay_rates.sh: the clock (s), the speed of the
+# player's human when hiding (m/s), of the other humans, and of the first monster (the player's when
+# seeking). The player's human's speed moves the hider's rate most, the other humans' the seeker's.
+TUNING = {
+    "Family House": dict(duration=34, player_speed=5.2, human_speed=3.6, monster_speed=2.8),
+    "School Days": dict(duration=40, player_speed=4.0, human_speed=3.4, monster_speed=3.3),
+    "Open Office": dict(duration=30, player_speed=3.5, human_speed=4.7, monster_speed=3.1),
+    "Ship Deck": dict(duration=36, player_speed=3.3, human_speed=4.0, monster_speed=3.2),
+    "Supermarket": dict(duration=34, player_speed=3.2, human_speed=5.0, monster_speed=3.3),
+    "Museum Night": dict(duration=32, player_speed=3.6, human_speed=5.2, monster_speed=3.3),
+    "Hedge Maze": dict(duration=32, player_speed=3.3, human_speed=5.2, monster_speed=3.3),
+    "City Hospital": dict(duration=40, player_speed=3.4, human_speed=4.8, monster_speed=3.4),
+    "Old Library": dict(duration=38, player_speed=3.3, human_speed=5.2, monster_speed=3.4),
+    "Parking Garage": dict(duration=30, player_speed=3.8, human_speed=5.4, monster_speed=3.5),
+}
 
 LEVEL_BUILDERS = [family_house, school, office, ship_deck, supermarket, museum, hedge_maze, hospital, library,
                   parking_garage]
@@ -864,6 +898,9 @@ def main():
     failed = False
     for builder in LEVEL_BUILDERS:
         level = builder()
+        tuning = TUNING[level["title"]]
+        level.update({k: v for k, v in tuning.items() if k != "monster_speed"})
+        level["monster_tuning"][0]["Speed"] = tuning["monster_speed"]
         if level.get("theme") not in themes:
             level.pop("theme", None)
         data = build(level)
