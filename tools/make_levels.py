@@ -8,7 +8,8 @@ in room coordinates (0 at the room's west or south wall, 1 at its east or north 
 tuning of each level (clock, speeds, sight and hearing) is written beside its plan.
 
     python3 tools/make_levels.py            # rewrites the levels and prints what it checked
-    python3 tools/make_levels.py --check    # only builds them in memory and checks them
+    python3 tools/make_levels.py --check    # builds them in memory, checks them and that the
+                                            # files hold what the plans build
 
 Each level is written over the file that holds the level with the same title (levels keep
 their number when the order changes); a level not yet in assets/levels/ takes the next free
@@ -844,18 +845,19 @@ def parking_garage():
 
 # The tuning of each level, measured with bench/autoplay_rates.sh: the clock (s), the speed of the
 # player's human when hiding (m/s), of the other humans, and of the first monster (the player's when
-# seeking). The player's human's speed moves the hider's rate most, the other humans' the seeker's.
+# seeking), and how far the first monster hears a step and sees (m; left out, the monster's own).
+# The clock moves the seeker's rate most, the first monster's sight and hearing the hider's.
 TUNING = {
-    "Family House": dict(duration=34, player_speed=5.2, human_speed=3.6, monster_speed=2.8),
-    "School Days": dict(duration=40, player_speed=4.0, human_speed=3.4, monster_speed=3.3),
-    "Open Office": dict(duration=30, player_speed=3.5, human_speed=4.7, monster_speed=3.1),
-    "Ship Deck": dict(duration=36, player_speed=3.3, human_speed=4.0, monster_speed=3.2),
-    "Supermarket": dict(duration=34, player_speed=3.2, human_speed=5.0, monster_speed=3.3),
-    "Museum Night": dict(duration=32, player_speed=3.6, human_speed=5.2, monster_speed=3.3),
-    "Hedge Maze": dict(duration=32, player_speed=3.3, human_speed=5.2, monster_speed=3.3),
-    "City Hospital": dict(duration=40, player_speed=3.4, human_speed=4.8, monster_speed=3.4),
-    "Old Library": dict(duration=38, player_speed=3.3, human_speed=5.2, monster_speed=3.4),
-    "Parking Garage": dict(duration=30, player_speed=3.8, human_speed=5.4, monster_speed=3.5),
+    "Family House": dict(duration=40, player_speed=5.2, human_speed=3.6, monster_speed=2.8, hear=12),
+    "School Days": dict(duration=58, player_speed=4.0, human_speed=3.4, monster_speed=3.3, hear=20, vision=5.5),
+    "Open Office": dict(duration=25, player_speed=3.5, human_speed=4.7, monster_speed=3.1, hear=20, vision=6.0),
+    "Ship Deck": dict(duration=34, player_speed=3.3, human_speed=4.0, monster_speed=3.2, hear=20, vision=6.0),
+    "Supermarket": dict(duration=38, player_speed=3.2, human_speed=5.0, monster_speed=3.3, hear=24, vision=6.5),
+    "Museum Night": dict(duration=24, player_speed=3.6, human_speed=5.2, monster_speed=3.3, hear=20, vision=5.5),
+    "Hedge Maze": dict(duration=22, player_speed=3.3, human_speed=5.2, monster_speed=3.3, hear=22, vision=6.0),
+    "City Hospital": dict(duration=38, player_speed=3.4, human_speed=4.8, monster_speed=3.4, hear=26, vision=6.5),
+    "Old Library": dict(duration=27, player_speed=3.3, human_speed=5.2, monster_speed=3.4, hear=22, vision=5.5),
+    "Parking Garage": dict(duration=26, player_speed=3.8, human_speed=5.4, monster_speed=3.5, hear=24, vision=6.0),
 }
 
 LEVEL_BUILDERS = [family_house, school, office, ship_deck, supermarket, museum, hedge_maze, hospital, library,
@@ -899,8 +901,13 @@ def main():
     for builder in LEVEL_BUILDERS:
         level = builder()
         tuning = TUNING[level["title"]]
-        level.update({k: v for k, v in tuning.items() if k != "monster_speed"})
-        level["monster_tuning"][0]["Speed"] = tuning["monster_speed"]
+        level.update({k: tuning[k] for k in ("duration", "player_speed", "human_speed")})
+        first = level["monster_tuning"][0]
+        first["Speed"] = tuning["monster_speed"]
+        for key, field in (("hear", "HearRange"), ("vision", "VisionRange")):
+            first.pop(field, None)
+            if key in tuning:
+                first[field] = tuning[key]
         if level.get("theme") not in themes:
             level.pop("theme", None)
         data = build(level)
@@ -917,11 +924,20 @@ def main():
               f"{level['plan'].width:g} x {level['plan'].depth:g} m, {status}")
         for problem in problems:
             print(f"  {problem}")
+        text = json.dumps(data, indent=1) + "\n"
+        if args.check:
+            try:
+                with open(path) as f:
+                    if f.read() != text:
+                        problems.append(f"{os.path.basename(path)} differs from what its plan builds")
+                        print(f"  {problems[-1]}")
+            except OSError:
+                problems.append(f"{os.path.basename(path)} is missing")
+                print(f"  {problems[-1]}")
         failed = failed or bool(problems)
         if not args.check:
             with open(path, "w") as f:
-                json.dump(data, f, indent=1)
-                f.write("\n")
+                f.write(text)
     return 1 if failed else 0
 
 
