@@ -484,12 +484,9 @@ def school():
         p.join(a, b, **kw)
     for room in "ABDEFI":
         east = room in "BEI"
-        for j, fz in enumerate((0.2, 0.5, 0.8)):
-            for fx in ((0.15, 0.45) if east else (0.55, 0.85)):
-                p.put(room, "desk", fx, fz, size=(1.4, 0.7, 0.8))
+        for fx, fz in (((0.25, 0.3), (0.6, 0.7)) if east else ((0.4, 0.3), (0.75, 0.7))):
+            p.put(room, "desk", fx, fz, size=(1.6, 0.8, 0.8))
         p.put(room, "shelf", 1.0 if east else 0.0, 0.5, size=(0.5, 2.4, 2.0))
-    p.put("G", "crate", 0.1, 0.8, size=(2.0, 1.4, 1.1), color="#4FA3D1")
-    p.put("G", "crate", 0.9, 0.8, size=(2.0, 1.4, 1.1), color="#4FA3D1")
     p.put("G", "shelf", 0.5, 1.0, size=(4.0, 0.6, 1.6), color="#D97B5F")
     p.put("G", "bench", 0.25, 0.25)
     p.put("G", "bench", 0.75, 0.25)
@@ -707,8 +704,7 @@ def hedge_maze():
         "title": "Hedge Maze", "plan": p, "countdown": 5, "icon": "icon_house",
         "humans": 6, "humans_at": start,
         "monsters_at": p.point(ids[3 * n + 2], 0.35, 0.5),
-        "monster_tuning": [{"Speed": 3.3, "HearRange": 18}, {"Speed": 2.4, "VisionRange": 3.5},
-                           {"Speed": 2.2, "VisionRange": 3.0}],
+        "monster_tuning": [{"Speed": 3.3, "HearRange": 18}, {"Speed": 2.4, "VisionRange": 3.5}],
         "loot": [("Coin", 20, *p.point(ids[5 * n + 5], 0.5, 0.2)), ("Coin", 20, *p.point(ids[0 * n + 5], 0.5, 0.2)),
                  ("Key", 10, *p.point(ids[5 * n + 0], 0.5, 0.2))],
         "boosts": [("Skateboard", *p.point(ids[1], 0.5, 0.5))], "theme": "garden",
@@ -848,16 +844,16 @@ def parking_garage():
 # seeking), and how far the first monster hears a step and sees (m; left out, the monster's own).
 # The clock moves the seeker's rate most, the first monster's sight and hearing the hider's.
 TUNING = {
-    "Family House": dict(duration=40, player_speed=5.2, human_speed=3.6, monster_speed=2.8, hear=12),
-    "School Days": dict(duration=58, player_speed=4.0, human_speed=3.4, monster_speed=3.3, hear=20, vision=5.5),
-    "Open Office": dict(duration=25, player_speed=3.5, human_speed=4.7, monster_speed=3.1, hear=20, vision=6.0),
-    "Ship Deck": dict(duration=34, player_speed=3.3, human_speed=4.0, monster_speed=3.2, hear=20, vision=6.0),
-    "Supermarket": dict(duration=38, player_speed=3.2, human_speed=5.0, monster_speed=3.3, hear=24, vision=6.5),
-    "Museum Night": dict(duration=24, player_speed=3.6, human_speed=5.2, monster_speed=3.3, hear=20, vision=5.5),
-    "Hedge Maze": dict(duration=22, player_speed=3.3, human_speed=5.2, monster_speed=3.3, hear=22, vision=6.0),
-    "City Hospital": dict(duration=38, player_speed=3.4, human_speed=4.8, monster_speed=3.4, hear=26, vision=6.5),
-    "Old Library": dict(duration=27, player_speed=3.3, human_speed=5.2, monster_speed=3.4, hear=22, vision=5.5),
-    "Parking Garage": dict(duration=26, player_speed=3.8, human_speed=5.4, monster_speed=3.5, hear=24, vision=6.0),
+    "Family House": dict(duration=50, player_speed=5.2, human_speed=3.6, monster_speed=2.8, hear=16, vision=5.5),
+    "School Days": dict(duration=52, player_speed=4.0, human_speed=3.4, monster_speed=3.3, hear=14),
+    "Open Office": dict(duration=22, player_speed=3.5, human_speed=4.7, monster_speed=3.1, hear=20, vision=6.5),
+    "Ship Deck": dict(duration=32, player_speed=3.3, human_speed=4.0, monster_speed=3.2, hear=20, vision=7.0),
+    "Supermarket": dict(duration=33, player_speed=3.2, human_speed=5.0, monster_speed=3.3, hear=28, vision=8.5),
+    "Museum Night": dict(duration=17, player_speed=3.6, human_speed=5.2, monster_speed=3.3, hear=20, vision=7.0),
+    "Hedge Maze": dict(duration=15, player_speed=3.3, human_speed=5.2, monster_speed=3.3, hear=22, vision=8.0),
+    "City Hospital": dict(duration=40, player_speed=3.4, human_speed=4.8, monster_speed=3.4, hear=26, vision=8.5),
+    "Old Library": dict(duration=25, player_speed=3.3, human_speed=5.2, monster_speed=3.4, hear=26, vision=7.5),
+    "Parking Garage": dict(duration=24, player_speed=3.8, human_speed=5.4, monster_speed=3.5, hear=24, vision=7.5),
 }
 
 LEVEL_BUILDERS = [family_house, school, office, ship_deck, supermarket, museum, hedge_maze, hospital, library,
