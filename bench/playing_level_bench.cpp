@@ -1,7 +1,7 @@
 // The frame of a level being played, as the program builds it: the "Game" scene with the
-// flow, the camera rig, the screens and a shipped level (first argument: 1 to 6 are
-// hide-and-seek, 7 and 8 the killer mode's factory), the player hiding (second argument 0), seeking (1) or the killer
-// (2), standing still or played by the role's bot through its fingers (third argument 1). After the first second of play, it measures the simulation of each
+// flow, the camera rig, the screens and a shipped level (first argument, its number), the player
+// hiding (second argument 0), the hunter of the level's mode (1: seeking, or the killer in the
+// factory) or the killer (2), standing still or played by the role's bot through its fingers (third argument 1). After the first second of play, it measures the simulation of each
 // frame (headless, fixed 1/60 s interval) and counts heap allocations per frame, over the
 // frames in which the level is running (released, not over, no revive offer; the level's clock
 // is set to outlast the measured frames). HIDEHUNT_TRACE_ALLOCATIONS=1 writes the call stack of
@@ -111,10 +111,12 @@ void BM_PlayingLevelFrame(benchmark::State& state) {
         state.SkipWithError("the role offer never came up");
         return;
     }
-    const CharacterRole role = state.range(1) == 1   ? CharacterRole::Seek
-                               : state.range(1) == 2 ? CharacterRole::Killer
-                                                     : CharacterRole::Hide;
     SingleLevel* level = PlayedLevel();
+    // Role 1 is the hunter of the level's own mode: the seeker, or in the factory the killer.
+    const bool factory = dynamic_cast<BloodyFactory*>(level) != nullptr;
+    const CharacterRole role = state.range(1) == 2 || (state.range(1) == 1 && factory) ? CharacterRole::Killer
+                               : state.range(1) == 1                                  ? CharacterRole::Seek
+                                                                                      : CharacterRole::Hide;
     const int32_t countdown = Outlast(*level, static_cast<int32_t>(state.max_iterations / 60 + 30));
     if (state.range(2) == 1) {
         PlayerBot* bot = level->gameObject().AddComponent<PlayerBot>();
@@ -176,11 +178,11 @@ BENCHMARK(BM_PlayingLevelFrame)
     ->Args({1, 0, 0})
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
-// Every shipped level: hide-and-seek levels (1 to 6) hiding and seeking, the factory's (7 and 8)
-// hiding and as the killer; each standing still and played by the role's bot.
+// Every shipped level (24 of them) hiding and as its mode's hunter (seeking, or the factory's
+// killer); each standing still and played by the role's bot.
 void EveryShippedLevel(benchmark::internal::Benchmark* bench) {
-    for (int level = 1; level <= 8; ++level)
-        for (int role : {0, level >= 7 ? 2 : 1})
+    for (int level = 1; level <= 24; ++level)
+        for (int role : {0, 1})
             for (int bot : {0, 1}) bench->Args({level, role, bot});
 }
 BENCHMARK(BM_PlayingLevelFrame)

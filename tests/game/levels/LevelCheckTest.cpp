@@ -2,6 +2,7 @@
 // and the reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,28 +21,49 @@ std::string ShippedLevel(int n) {
     return text.str();
 }
 
+// How many level files there are, Level_1, Level_2, ... up to the first number missing.
+int ShippedLevelCount() {
+    int n = 0;
+    while (std::filesystem::exists(engine::Paths::AssetsDir() / "levels" / ("Level_" + std::to_string(n + 1) + ".json"))) ++n;
+    return n;
+}
+
 TEST(LevelCheckTest, EveryShippedLevelPasses) {
     std::string report;
     EXPECT_EQ(LevelCheck::CheckAll(report), 0) << report;
-    EXPECT_NE(report.find("8 level file(s) checked, 0 problem(s)"), std::string::npos) << report;
+    const int count = ShippedLevelCount();
+    EXPECT_NE(report.find(std::to_string(count) + " level file(s) checked, 0 problem(s)"), std::string::npos) << report;
 }
 
+// The game ships at least 16 hide-and-seek levels and 2 of the killer mode, each with the cast
+// its mode needs, and a player meets the killer mode within the first five levels, the modes
+// taking turns (never more than three levels of one mode in a row).
 TEST(LevelCheckTest, ShippedLevelsHaveTheCastAndModesTheGameNeeds) {
-    int hideNSeek = 0, killer = 0;
-    for (int n = 1; n <= 8; ++n) {
+    int hideNSeek = 0, killer = 0, firstKiller = 0, run = 0, longestRun = 0;
+    std::string lastMode;
+    const int count = ShippedLevelCount();
+    for (int n = 1; n <= count; ++n) {
         std::vector<std::string> problems;
         auto level = LevelTemplates::Parse(ShippedLevel(n), problems);
-        ASSERT_TRUE(level);
-        EXPECT_TRUE(problems.empty());
+        ASSERT_TRUE(level) << n;
+        EXPECT_TRUE(problems.empty()) << n;
         EXPECT_GE(level->Humans.size(), 4u) << n;
         EXPECT_LE(level->Humans.size(), 10u) << n;
         EXPECT_GE(level->Monsters.size(), 1u) << n;
         EXPECT_LE(level->Monsters.size(), 3u) << n;
         hideNSeek += level->Mode == "HideNSeek";
         killer += level->Mode == "BloodyFactory";
+        if (level->Mode == "BloodyFactory" && firstKiller == 0) firstKiller = n;
+        run = level->Mode == lastMode ? run + 1 : 1;
+        lastMode = level->Mode;
+        longestRun = std::max(longestRun, run);
     }
-    EXPECT_EQ(hideNSeek, 6);
-    EXPECT_EQ(killer, 2);
+    EXPECT_GE(hideNSeek, 16);
+    EXPECT_GE(killer, 2);
+    EXPECT_EQ(hideNSeek + killer, count);
+    EXPECT_GE(firstKiller, 1) << "no killer level";
+    EXPECT_LE(firstKiller, 5) << "the first killer level comes after the fifth";
+    EXPECT_LE(longestRun, 3) << "more than three levels of one mode in a row";
 }
 
 struct Breakage {
