@@ -465,7 +465,7 @@ def family_house():
         "humans": 4, "humans_at": p.point("G", 0.15, 0.8),
         "monsters_at": (mx, mz), "monster_tuning": [{"Speed": 2.8, "HearRange": 8}],
         "loot": [("Coin", 20, *p.point("K", 0.5, 0.6)), ("Coin", 20, *p.point("P", 0.7, 0.7))],
-        "boosts": [], "theme": "house",
+        "boosts": [], "theme": "Peach",
     }
 
 
@@ -496,11 +496,11 @@ def school():
     p.put("T", "wardrobe", 1.0, 0.9, size=(0.6, 2.0, 2.0), color="#D9E6EA")
     return {
         "title": "School Days", "plan": p, "countdown": 6,
-        "humans": 5, "humans_at": p.point("S", 0.4, 0.75),
+        "humans": 6, "humans_at": p.point("S", 0.4, 0.75),
         "monsters_at": p.point("G", 0.42, 0.5), "monster_tuning": [{"Speed": 3.0, "HearRange": 12}],
         "loot": [("Coin", 20, *p.point("B", 0.8, 0.5)), ("Coin", 20, *p.point("F", 0.2, 0.5)),
                  ("Key", 10, *p.point("c", 0.5, 0.5))],
-        "boosts": [("Skateboard", *p.point("c", 0.5, 0.1))], "theme": "school",
+        "boosts": [("Skateboard", *p.point("c", 0.5, 0.1))], "theme": "Sky",
     }
 
 
@@ -541,7 +541,7 @@ def office():
                                                                     {"Speed": 2.2, "VisionRange": 3.2}],
         "loot": [("Coin", 20, *p.point("Q", 0.5, 0.15)), ("Coin", 20, *p.point("R", 0.5, 0.3)),
                  ("Key", 10, 0.0, 3.75)],
-        "boosts": [("Shield", *p.point("O", 0.5, 0.02))], "theme": "office",
+        "boosts": [("Shield", *p.point("O", 0.5, 0.02))], "theme": "Dusk",
     }
 
 
@@ -588,7 +588,7 @@ def ship_deck():
         "monster_tuning": [{"Speed": 3.2, "HearRange": 14}, {"Speed": 2.3, "VisionRange": 3.5}],
         "loot": [("Coin", 20, *p.point("A", 0.5, 0.4)), ("Coin", 20, *p.point("D", 0.5, 0.4)),
                  ("Key", 10, *p.point("p", 0.5, 0.5))],
-        "boosts": [("Skateboard", *p.point("s", 0.5, 0.5))], "mud": [], "theme": "ship",
+        "boosts": [("Skateboard", *p.point("s", 0.5, 0.5))], "mud": [], "theme": "Sea",
     }
 
 
@@ -627,7 +627,7 @@ def supermarket():
         "loot": [("Coin", 20, *p.point("F", 0.6, 0.5)), ("Coin", 20, *p.point("D", 0.4, 0.5)),
                  ("Key", 10, 1.0, 0.0)],
         "boosts": [("Skateboard", *p.point("C", 0.6, 0.2)), ("Shield", *p.point("M", 0.05, 0.98))],
-        "mud": [(p.point("M", 0.7, 0.5))], "theme": "supermarket",
+        "mud": [(p.point("M", 0.7, 0.5))], "theme": "Cream",
     }
 
 
@@ -659,13 +659,12 @@ def museum():
     p.put("G", "counter", 0.5, 0.2, size=(5.0, 0.8, 1.1))
     return {
         "title": "Museum Night", "plan": p, "countdown": 5,
-        "humans": 6, "humans_at": p.point("G", 0.35, 0.55),
+        "humans": 5, "humans_at": p.point("G", 0.35, 0.55),
         "monsters_at": p.point("H", 0.45, 0.75),
-        "monster_tuning": [{"Speed": 3.3, "HearRange": 18}, {"Speed": 2.3, "VisionRange": 3.5},
-                           {"Speed": 2.1, "VisionRange": 3.0}],
+        "monster_tuning": [{"Speed": 3.3, "HearRange": 18}, {"Speed": 2.3, "VisionRange": 3.5}],
         "loot": [("Coin", 20, *p.point("A", 0.5, 0.8)), ("Coin", 20, *p.point("I", 0.5, 0.2)),
                  ("Key", 10, *p.point("E", 0.5, 0.5))],
-        "boosts": [("Shield", *p.point("F", 0.8, 0.2))], "theme": "museum",
+        "boosts": [("Shield", *p.point("F", 0.8, 0.2))], "theme": "Lavender",
     }
 
 
@@ -702,12 +701,12 @@ def hedge_maze():
     start = p.point(ids[0], 0.3, 0.6)
     return {
         "title": "Hedge Maze", "plan": p, "countdown": 5, "icon": "icon_house",
-        "humans": 6, "humans_at": start,
+        "humans": 5, "humans_at": start,
         "monsters_at": p.point(ids[3 * n + 2], 0.35, 0.5),
-        "monster_tuning": [{"Speed": 3.3, "HearRange": 18}, {"Speed": 2.4, "VisionRange": 3.5}],
+        "monster_tuning": [{"Speed": 3.3, "HearRange": 18}],
         "loot": [("Coin", 20, *p.point(ids[5 * n + 5], 0.5, 0.2)), ("Coin", 20, *p.point(ids[0 * n + 5], 0.5, 0.2)),
                  ("Key", 10, *p.point(ids[5 * n + 0], 0.5, 0.2))],
-        "boosts": [("Skateboard", *p.point(ids[1], 0.5, 0.5))], "theme": "garden",
+        "boosts": [("Skateboard", *p.point(ids[1], 0.5, 0.5))], "theme": "Garden",
     }
 
 
@@ -751,7 +750,7 @@ def hospital():
         "loot": [("Coin", 20, *p.point("A", 0.5, 0.3)), ("Coin", 20, *p.point("I", 0.5, 0.7)),
                  ("Key", 10, *p.point("O", 0.5, 0.15))],
         "boosts": [("Shield", *p.point("c", 0.5, 0.55)), ("Skateboard", -7.5, 0.0)],
-        "mud": [p.point("c", 0.5, 0.255)], "theme": "hospital",
+        "mud": [p.point("c", 0.5, 0.255)], "theme": "Clinic",
     }
 
 
@@ -789,7 +788,7 @@ def library():
                            {"Speed": 2.2, "VisionRange": 3.2}],
         "loot": [("Coin", 20, *p.point("c", 0.5, 0.5)), ("Coin", 20, *p.point("d", 0.4, 0.3)),
                  ("Key", 10, *p.point("K", 0.5, 0.45))],
-        "boosts": [("Skateboard", -10.0, -11.8)], "theme": "library",
+        "boosts": [("Skateboard", -10.0, -11.8)], "theme": "Parchment",
     }
 
 
@@ -835,7 +834,7 @@ def parking_garage():
         "loot": [("Coin", 20, *p.point("S", 0.5, 0.4)), ("Coin", 20, *p.point("E", 0.5, 0.5)),
                  ("Key", 10, -1.5, 5.5)],
         "boosts": [("Skateboard", 1.5, -5.5), ("Shield", -10.0, 15.0)], "mud": [(-10.0, -5.5)],
-        "theme": "garage",
+        "theme": "Asphalt",
     }
 
 
@@ -845,15 +844,15 @@ def parking_garage():
 # The clock moves the seeker's rate most, the first monster's sight and hearing the hider's.
 TUNING = {
     "Family House": dict(duration=50, player_speed=5.2, human_speed=3.6, monster_speed=2.8, hear=16, vision=5.5),
-    "School Days": dict(duration=52, player_speed=4.0, human_speed=3.4, monster_speed=3.3, hear=14),
+    "School Days": dict(duration=44, player_speed=4.0, human_speed=3.4, monster_speed=3.3, hear=22),
     "Open Office": dict(duration=22, player_speed=3.5, human_speed=4.7, monster_speed=3.1, hear=20, vision=6.5),
     "Ship Deck": dict(duration=32, player_speed=3.3, human_speed=4.0, monster_speed=3.2, hear=20, vision=7.0),
     "Supermarket": dict(duration=33, player_speed=3.2, human_speed=5.0, monster_speed=3.3, hear=28, vision=8.5),
-    "Museum Night": dict(duration=17, player_speed=3.6, human_speed=5.2, monster_speed=3.3, hear=20, vision=7.0),
-    "Hedge Maze": dict(duration=15, player_speed=3.3, human_speed=5.2, monster_speed=3.3, hear=22, vision=8.0),
-    "City Hospital": dict(duration=40, player_speed=3.4, human_speed=4.8, monster_speed=3.4, hear=26, vision=8.5),
-    "Old Library": dict(duration=25, player_speed=3.3, human_speed=5.2, monster_speed=3.4, hear=26, vision=7.5),
-    "Parking Garage": dict(duration=24, player_speed=3.8, human_speed=5.4, monster_speed=3.5, hear=24, vision=7.5),
+    "Museum Night": dict(duration=17, player_speed=3.6, human_speed=5.2, monster_speed=3.3, hear=28, vision=8.5),
+    "Hedge Maze": dict(duration=16, player_speed=3.3, human_speed=5.2, monster_speed=3.3, hear=40, vision=11),
+    "City Hospital": dict(duration=40, player_speed=3.4, human_speed=4.8, monster_speed=3.4, hear=32, vision=8.5),
+    "Old Library": dict(duration=25, player_speed=3.3, human_speed=5.2, monster_speed=3.4, hear=32, vision=8.5),
+    "Parking Garage": dict(duration=24, player_speed=3.8, human_speed=5.4, monster_speed=3.5, hear=24, vision=8.5),
 }
 
 LEVEL_BUILDERS = [family_house, school, office, ship_deck, supermarket, museum, hedge_maze, hospital, library,
