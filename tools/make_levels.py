@@ -688,7 +688,15 @@ def hedge_maze():
         (0, 4, "N"), (1, 5, "E"), (2, 5, "E"), (3, 5, "E"), (4, 5, "E"),
         # loops, so that no dead end runs long
         (3, 0, "N"), (5, 1, "N"), (0, 2, "N"), (3, 3, "E"), (1, 4, "E"), (0, 5, "E"),
+        (1, 0, "N"), (2, 1, "N"), (4, 2, "E"), (1, 3, "N"), (3, 4, "N"), (4, 0, "N"),
     ]
+    # Every other wall of the grid open as well: a garden of hedge runs rather than a maze with
+    # dead ends, where the seeker cornered every human and a still hider was never found.
+    for r in range(n):
+        for c in range(n):
+            for d in "EN":
+                if (c, r, d) not in links and (c + r) % 2 == (0 if d == "E" else 1) and (c < n - 1 if d == "E" else r < n - 1):
+                    links.append((c, r, d))
     for c, r, d in links:
         a = ids[r * n + c]
         b = ids[r * n + c + 1] if d == "E" else ids[(r + 1) * n + c]
@@ -703,7 +711,7 @@ def hedge_maze():
         "title": "Hedge Maze", "plan": p, "countdown": 5, "icon": "icon_house",
         "humans": 5, "humans_at": start,
         "monsters_at": p.point(ids[3 * n + 2], 0.35, 0.5),
-        "monster_tuning": [{"Speed": 3.3, "HearRange": 18}],
+        "monster_tuning": [{"Speed": 3.3, "HearRange": 18}, {"Speed": 2.4, "VisionRange": 6.0}],
         "loot": [("Coin", 20, *p.point(ids[5 * n + 5], 0.5, 0.2)), ("Coin", 20, *p.point(ids[0 * n + 5], 0.5, 0.2)),
                  ("Key", 10, *p.point(ids[5 * n + 0], 0.5, 0.2))],
         "boosts": [("Skateboard", *p.point(ids[1], 0.5, 0.5))], "theme": "Garden",
@@ -848,8 +856,8 @@ TUNING = {
     "Open Office": dict(duration=22, player_speed=3.5, human_speed=4.7, monster_speed=3.1, hear=20, vision=6.5),
     "Ship Deck": dict(duration=32, player_speed=3.3, human_speed=4.0, monster_speed=3.2, hear=20, vision=7.0),
     "Supermarket": dict(duration=33, player_speed=3.2, human_speed=5.0, monster_speed=3.3, hear=28, vision=8.5),
-    "Museum Night": dict(duration=17, player_speed=3.6, human_speed=5.2, monster_speed=3.3, hear=28, vision=8.5),
-    "Hedge Maze": dict(duration=16, player_speed=3.3, human_speed=5.2, monster_speed=3.3, hear=40, vision=11),
+    "Museum Night": dict(duration=14, player_speed=3.6, human_speed=5.2, monster_speed=3.3, hear=28, vision=8.5),
+    "Hedge Maze": dict(duration=18, player_speed=3.3, human_speed=5.2, monster_speed=3.3, hear=40, vision=12),
     "City Hospital": dict(duration=40, player_speed=3.4, human_speed=4.8, monster_speed=3.4, hear=32, vision=8.5),
     "Old Library": dict(duration=25, player_speed=3.3, human_speed=5.2, monster_speed=3.4, hear=32, vision=8.5),
     "Parking Garage": dict(duration=24, player_speed=3.8, human_speed=5.4, monster_speed=3.5, hear=24, vision=8.5),
