@@ -14,6 +14,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Text.h"
+#include "game/arena/ArenaController.h"
+#include "game/arena/GameHud.h"
+#include "game/arena/GameView.h"
+#include "game/arena/UnitView.h"
 #include "game/bots/BotFinger.h"
 #include "game/characters/Brute.h"
 #include "game/characters/HyperCharacter.h"
@@ -139,6 +145,25 @@ void AppendTarget(const char* kind, const engine::GameObject& object, bool inter
     Append("%s %s %.0f %.0f %.0f %.0f %s\n", kind, name.c_str(), left, top, right - left, bottom - top, how);
 }
 
+const char* ArenaPhaseName(const Game::ArenaController& arena) {
+    switch (arena.Phase()) {
+        case Game::ArenaPhase::Menu: return "menu";
+        case Game::ArenaPhase::Hiding: return "hiding";
+        case Game::ArenaPhase::Hunt: return "hunt";
+        case Game::ArenaPhase::End: return arena.EndPanelShown() ? "end" : "over";
+    }
+    return "menu";
+}
+
+// A text label's plain text with spaces as underscores ("-" when empty or hidden).
+std::string Word(const engine::Text* text) {
+    std::string word = text && text->gameObject().ActiveInHierarchy() ? text->PlainText() : "";
+    for (char& c : word)
+        if (c == ' ' || c == '\n') c = '_';
+    if (word.empty()) word.push_back('-');
+    return word;
+}
+
 }  // namespace
 
 void PrintIfChanged(int windowWidth, int windowHeight) {
@@ -159,18 +184,37 @@ void PrintIfChanged(int windowWidth, int windowHeight) {
             if (c == ' ' || c == '\n') c = '_';
         if (clock.empty()) clock.push_back('-');
     }
-    Append("screen %s stage %s level %d mode %s role %s clock %s sound %s window %d %d\n",
-           ScreenName(stage, level, levelUi), stage ? StageName(stage->CurrentStage) : "None",
-           stage ? stage->currentLevel : 0, level ? LevelModes::ToString(level->Mode) : "None",
-           player ? RoleName(player->Role) : "None", clock.c_str(), GlobalController::IsSoundOn ? "on" : "off",
-           windowWidth, windowHeight);
+    // The arena (hidehunt --arena) in place of the flow: its phase as the screen, its clock.
+    const Game::ArenaController* arena = Game::ArenaController::Instance.Get();
+    const Game::GameView* arenaView = arena ? arena->View.Get() : nullptr;
+    const Game::GameHud* arenaHud = arenaView ? arenaView->GameHud.Get() : nullptr;
+    std::string screen = ScreenName(stage, level, levelUi);
+    const char* role = player ? RoleName(player->Role) : "None";
+    if (arena) {
+        screen = std::string("arena_") + ArenaPhaseName(*arena);
+        if (arena->Phase() != Game::ArenaPhase::Menu) role = arena->Role() == Game::ArenaRole::Seek ? "Seek" : "Hide";
+        if (arenaHud) clock = Word(arenaHud->_txtTimeLeft.Get());
+    }
+    Append("screen %s stage %s level %d mode %s role %s clock %s sound %s window %d %d\n", screen.c_str(),
+           stage ? StageName(stage->CurrentStage) : "None", stage ? stage->currentLevel : 0,
+           level ? LevelModes::ToString(level->Mode) : arena ? "Arena" : "None", role, clock.c_str(),
+           GlobalController::IsSoundOn ? "on" : "off", windowWidth, windowHeight);
+    if (arena) {
+        // "arena phase P role R caught C victims V coins K hide H result W": the round as the
+        // panels tell it (H: the time-to-hide number shown, W: win, loss or - before the end).
+        const bool over = arena->Phase() == Game::ArenaPhase::End;
+        Append("arena phase %s role %s caught %d victims %d coins %d hide %s result %s\n", ArenaPhaseName(*arena), role,
+               arena->CaughtCount(), arena->VictimCount(), arena->RoundCoins(),
+               Word(arenaHud ? arenaHud->_txtTimeToHide.Get() : nullptr).c_str(),
+               over ? (arena->Result().Won ? "win" : "loss") : "-");
+    }
 
     if (const engine::Camera* camera = engine::Camera::Main()) {
         engine::Vector3 forward = camera->transform().Forward();
         forward.y = 0.0f;
         const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
         if (length > 1e-4f) forward = forward / length;
-        auto appendCharacter = [&](const char* kind, const HyperCharacter& character) {
+        auto appendCharacter = [&](const char* kind, const engine::Behaviour& character) {
             const engine::Vector3 world = character.transform().Position();
             const engine::Vector3 screen = camera->WorldToScreenPoint(world);
             // Screen pixels per metre along the floor's x and z axes at the character, so that a
@@ -186,6 +230,13 @@ void PrintIfChanged(int windowWidth, int windowHeight) {
         if (level)
             for (const auto& brute : level->ListBruteMaulers)
                 if (const Brute* b = brute.Get(); b && b != player) appendCharacter("monster", *b);
+        if (arena) {
+            const Game::UnitView* unit = arena->PlayerUnit();
+            if (unit && arena->Phase() != Game::ArenaPhase::Menu) appendCharacter("player", *unit);
+            for (const auto& hunter : arena->Hunters)
+                if (const Game::UnitView* h = hunter.Get(); h && h != unit && h->gameObject().ActiveInHierarchy())
+                    appendCharacter("monster", *h);
+        }
     }
 
     for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
@@ -201,6 +252,10 @@ void PrintIfChanged(int windowWidth, int windowHeight) {
         AppendTarget("pad", pad->gameObject(), true, windowHeight, *ui);
     for (UITouchArea* pad : engine::FindObjectsOfType<UITouchArea>())
         AppendTarget("pad", pad->gameObject(), true, windowHeight, *ui);
+    // The arena's stick: the area where a finger's press brings it up.
+    if (arenaHud)
+        if (const engine::FloatingJoystick* stick = arenaHud->Joystick.Get())
+            AppendTarget("pad", stick->gameObject(), true, windowHeight, *ui);
 
     if (report == last) return;
     last = report;

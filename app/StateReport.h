@@ -21,6 +21,12 @@
 // and it answers), `disabled` (reached but not interactable) or `blocked` (something else takes
 // the tap there); buttons that are hidden (inactive or fully transparent) are left out. A `pad`
 // line is a full-screen touch area.
+//
+// In the arena (`--arena`) the screen is arena_menu, arena_hiding, arena_hunt, arena_over (the
+// round has ended, its panel not yet up) or arena_end, the clock is the hunt's time left, the
+// player is the player's unit (from the round's start), the monsters the other shown monster
+// units, the stick's area is a `pad`, and one more line tells the round:
+//   arena phase hunt role Hide caught 2 victims 6 coins 3 hide - result -
 #include <string>
 
 namespace StateReport {

@@ -31,7 +31,6 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/arena/ArenaApp.h"
 #include "game/characters/AiDemo.h"
-#include "game/characters/CharacterTemplates.h"
 #include "game/bots/AutoPlay.h"
 #include "game/characters/rigs/RigsDemo.h"
 #include "game/flow/GameScenes.h"
@@ -39,6 +38,7 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/StageController.h"
+#include "game/levels/LevelTemplates.h"
 #include "game/levels/SingleLevel.h"
 #include "game/ui/PlayScene.h"
 #include "game/services/ServiceControllers.h"
@@ -387,7 +387,7 @@ int Run(const Options& options) {
     } else {
         PlayScene::AddToGame();  // the bots play the real play scene
     }
-    CharacterTemplates::Register();
+    LevelTemplates::UseGameCharacters();
     engine.Scenes().Register("DemoRigs", BuildRigsDemo);
     engine.Scenes().Register("DemoAi", BuildAiDemo);
     engine.Scenes().Register("UiDemo", [](engine::Scene&) { BuildUiDemo(); });

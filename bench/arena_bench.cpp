@@ -3,19 +3,16 @@
 // or seeking 11 AI victims (role 1), standing still or played by the arena's bot through the
 // joystick (bot 1). After the first second of the hunt it measures the simulation of each frame
 // (headless, fixed 1/60 s interval) and counts heap allocations per frame over the frames of the
-// hunt. HIDEHUNT_TRACE_ALLOCATIONS=1 writes the call stack of every allocation in a measured
+// hunt (the frame that ends the round, which saves the coins, is counted apart).
+// HIDEHUNT_TRACE_ALLOCATIONS=1 writes the call stack of every allocation in a measured
 // frame to stderr.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <vector>
 
 #define HIDEHUNT_COUNT_C_ALLOCATIONS  // Bullet's and Recast's allocations count too
 #include "allocation_counter.h"
+#include "frame_measure.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -25,19 +22,22 @@
 #include "game/arena/ArenaBot.h"
 #include "game/arena/ArenaController.h"
 #include "game/arena/ArenaScene.h"
+#include "game/arena/GameManager.h"
 #include "game/arena/UnitView.h"
 #include "game/flow/GameScenes.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Catches and rescues seen while frames are measured: the frames that allocated before.
+struct EventCount {
+    bool measuring = false;
+    long long kills = 0, rescues = 0;
+    void OnKilled(Game::UnitView*) { kills += measuring ? 1 : 0; }
+    void OnRescued(Game::UnitView*) { rescues += measuring ? 1 : 0; }
+};
 
 void BM_ArenaFrame(benchmark::State& state) {
-    engine::Log::SetQuiet(true);
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "hidehunt-bench-arena";
-    std::filesystem::remove_all(data);
-    engine::Paths::SetDataDir(data.string());
-    engine::KeyValueStore::Current().Open(data / "store.sqlite");
+    if (!bench_frames::OpenFreshData(state, "hidehunt-bench-arena")) return;
     engine::Random::Seed(7);
     const Game::ArenaRole role = state.range(0) == 1 ? Game::ArenaRole::Seek : Game::ArenaRole::Hide;
     Game::ArenaSettings settings = Game::ArenaSettings::Load();
@@ -69,38 +69,32 @@ void BM_ArenaFrame(benchmark::State& state) {
         return;
     }
 
-    const bool trace = std::getenv("HIDEHUNT_TRACE_ALLOCATIONS") != nullptr;
-    std::vector<double> frames;
-    frames.reserve(static_cast<size_t>(state.max_iterations));
-    long long allocations = 0, allocatingFrames = 0;
+    EventCount events;
+    arena->Manager().UNIT_KILLED.Add(Action<Game::UnitView*>(&events, &EventCount::OnKilled));
+    arena->Manager().UNIT_RESCUED.Add(Action<Game::UnitView*>(&events, &EventCount::OnRescued));
+    bench_frames::FrameRecorder recorder(state);
+    long long endAllocations = 0;
     for (auto _ : state) {
         const bool running = arena->Phase() == Game::ArenaPhase::Hunt;
-        if (trace && running) bench::TraceAllocations(true);
-        const long long before = bench::Allocations();
-        const auto start = Clock::now();
-        engine->Step(1.0f / 60.0f);
-        if (bot) bot->Step(*arena);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const long long made = bench::Allocations() - before;
-        bench::TraceAllocations(false);
-        state.SetIterationTime(seconds);
-        if (!running) continue;
-        allocations += made;
-        allocatingFrames += made > 0 ? 1 : 0;
-        frames.push_back(seconds);
+        events.measuring = running;
+        // The frame that ends the round saves the player's coins (the store's write): counted
+        // apart, like the round's start.
+        bool ends = false;
+        const long long made = recorder.Frame(state, running, [&] {
+            engine->Step(1.0f / 60.0f);
+            if (bot) bot->Step(*arena);
+            ends = running && arena->Phase() != Game::ArenaPhase::Hunt;
+            return !ends;
+        });
+        if (ends) endAllocations += made;
     }
-    if (frames.empty()) {
-        state.SkipWithError("the hunt was not running in any measured frame");
-        return;
-    }
-    std::sort(frames.begin(), frames.end());
-    auto at = [&](double q) { return frames[std::min(frames.size() - 1, static_cast<size_t>(q * frames.size()))] * 1e3; };
+    if (!recorder.Report(state, "the hunt was not running in any measured frame")) return;
     state.counters["units"] = units;
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
-    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-    state.counters["running_frames"] = static_cast<double>(frames.size());
+    state.counters["end_frame_allocs"] = static_cast<double>(endAllocations);
+    state.counters["kills"] = static_cast<double>(events.kills);
+    state.counters["rescues"] = static_cast<double>(events.rescues);
+    arena->Manager().UNIT_KILLED.Remove(Action<Game::UnitView*>(&events, &EventCount::OnKilled));
+    arena->Manager().UNIT_RESCUED.Remove(Action<Game::UnitView*>(&events, &EventCount::OnRescued));
     engine.reset();
     engine::KeyValueStore::Current().Close();
 }

@@ -5,18 +5,14 @@
 // frame (headless, fixed 1/60 s interval) and counts heap allocations per frame, over the
 // frames in which the level is running (released, not over, no revive offer; the level's clock
 // is set to outlast the measured frames). HIDEHUNT_TRACE_ALLOCATIONS=1 writes the call stack of
-// every allocation in a measured frame to stderr.
+// every allocation in a measured frame to stderr (frame_measure.h).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <vector>
 
 #define HIDEHUNT_COUNT_C_ALLOCATIONS  // Bullet's and Recast's allocations count too
 #include "allocation_counter.h"
+#include "frame_measure.h"
 #include "engine/time/Time.h"
 #include "game/bots/HiderBot.h"
 #include "game/bots/KillerBot.h"
@@ -42,8 +38,6 @@
 #include "game/ui/UISingleLevel.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 SingleLevel* PlayedLevel() {
     LevelController* levels = LevelController::Instance();
@@ -84,14 +78,7 @@ std::unique_ptr<BotBrain> BrainFor(CharacterRole role) {
 }
 
 void BM_PlayingLevelFrame(benchmark::State& state) {
-    engine::Log::SetQuiet(true);
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "hidehunt-bench-level";
-    std::filesystem::remove_all(data);
-    engine::Paths::SetDataDir(data.string());
-    if (!engine::KeyValueStore::Current().Open(data / "store.sqlite")) {
-        state.SkipWithError("the store file cannot be opened");
-        return;
-    }
+    if (!bench_frames::OpenFreshData(state, "hidehunt-bench-level")) return;
     engine::Random::Seed(7);
     GameSettings::Current().StartLevel = static_cast<int32_t>(state.range(0));
     GlobalController::CurrentLevelIndex = 0;  // the level of an earlier run would be kept
@@ -131,39 +118,14 @@ void BM_PlayingLevelFrame(benchmark::State& state) {
     // Through the countdown and the first second of the hunt.
     engine->RunFrames(60 * (countdown + 2));
 
-    const bool trace = std::getenv("HIDEHUNT_TRACE_ALLOCATIONS") != nullptr;
-    std::vector<double> frames;
-    frames.reserve(static_cast<size_t>(state.max_iterations));
-    long long allocations = 0;
-    long long allocatingFrames = 0;
+    bench_frames::FrameRecorder recorder(state);
     for (auto _ : state) {
         SingleLevel* live = PlayedLevel();
         const StageController* stage = StageController::Instance.Get();
         const bool running = live && live->IsLevelReady && stage && !stage->IsOver && engine::Time::TimeScale() == 1.0f;
-        if (trace && running) bench::TraceAllocations(true);
-        long long before = bench::Allocations();
-        auto start = Clock::now();
-        engine->Step(1.0f / 60.0f);
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        long long made = bench::Allocations() - before;
-        bench::TraceAllocations(false);
-        state.SetIterationTime(seconds);
-        if (!running) continue;
-        allocations += made;
-        allocatingFrames += made > 0 ? 1 : 0;
-        frames.push_back(seconds);
+        recorder.Frame(state, running, [&] { engine->Step(1.0f / 60.0f); });
     }
-    if (frames.empty()) {
-        state.SkipWithError("the level was not running in any measured frame");
-        return;
-    }
-    std::sort(frames.begin(), frames.end());
-    auto at = [&](double q) { return frames[std::min(frames.size() - 1, static_cast<size_t>(q * frames.size()))] * 1e3; };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
-    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-    state.counters["running_frames"] = static_cast<double>(frames.size());
+    if (!recorder.Report(state, "the level was not running in any measured frame")) return;
     engine.reset();
     GameScenes::ClearParts();
     engine::KeyValueStore::Current().Close();

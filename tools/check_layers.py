@@ -22,10 +22,6 @@ GAME_ORDER = ["core", "data", "flow", "services", "camera", "characters", "level
 # layer (as game/flow/FlowRequests.h does for the stage flow). Nothing may be added here: the
 # list only shrinks. Written as "including file -> included file".
 KNOWN_UPWARD = {
-    "game/data/AssetController.cpp -> game/flow/GameResources.h",
-    "game/data/DataController.cpp -> game/flow/Constants.h",
-    "game/data/DataController.cpp -> game/flow/GlobalController.h",
-    "game/data/ShopItemData.cpp -> game/flow/GlobalController.h",
     "game/flow/StageController.cpp -> game/levels/LevelModes.h",
     "game/flow/StageController.cpp -> game/levels/SingleLevel.h",
     "game/flow/LevelController.cpp -> game/levels/LevelTemplates.h",
@@ -37,7 +33,6 @@ KNOWN_UPWARD = {
     "game/characters/HyperCharacter.cpp -> game/levels/ParticleRecycler.h",
     "game/characters/HyperCharacter.cpp -> game/levels/SingleLevel.h",
     "game/characters/Brute.cpp -> game/levels/SingleLevel.h",
-    "game/characters/CharacterTemplates.cpp -> game/levels/LevelTemplates.h",
     "game/characters/CharacterTemplates.cpp -> game/levels/SingleLevel.h",
     "game/characters/Human.cpp -> game/levels/SingleLevel.h",
     "game/levels/BloodyFactory.cpp -> game/ui/PlayScene.h",

@@ -39,6 +39,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
+uniform vec4 uUvTransform;  // the material's texture scale (xy) and offset (zw)
 out vec4 vAmbient;  // what the pixel shows in full shadow, fog included; alpha in w
 out vec3 vDirect;   // what the light adds where it reaches
 out vec2 vUV;
@@ -74,7 +75,7 @@ void main() {
     fog = clamp((length(world.xyz - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
 #endif
 #ifdef TEXTURED
-    vUV = aUV;
+    vUV = aUV * uUvTransform.xy + uUvTransform.zw;
     vAmbient = vec4(base.rgb * ambient * (1.0 - fog), base.a);
     vFog = uFogColor * fog;
 #else
@@ -302,7 +303,7 @@ struct MeshProgram {
     GLuint id = 0;
     uint64_t pass = 0;  // the camera pass whose uniforms it holds
     GLint viewProjection, shadowTexture, normalOffset, texture, shadowMap, alphaTexture, lightDirection, lightColor,
-        ambientSky, ambientGround, fogColor, fogRange, cameraPosition, shadowStrength, shadowTexel, grey;
+        ambientSky, ambientGround, fogColor, fogRange, cameraPosition, shadowStrength, shadowTexel, grey, uvTransform;
     void Locate() {
         auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
         viewProjection = at("uViewProjection");
@@ -321,6 +322,7 @@ struct MeshProgram {
         shadowStrength = at("uShadowStrength");
         shadowTexel = at("uShadowTexel");
         grey = at("uGrey");
+        uvTransform = at("uUvTransform");
     }
 };
 
@@ -785,6 +787,9 @@ private:
                             batch.texture && batch.texture->Format() == TextureFormat::Alpha8 ? 1.0f : 0.0f);
                 lastTexture = batch.texture;
             }
+            if (batch.texture && program->uvTransform >= 0)
+                glUniform4f(program->uvTransform, batch.uvTransform.x, batch.uvTransform.y, batch.uvTransform.z,
+                            batch.uvTransform.w);
             DrawBatchGeometry(batch);
             EndPieceIfFull(frame);
         }

@@ -31,6 +31,10 @@ public:
     Color color = Color::White();
     // Multiplied with the colour; null draws the plain colour.
     std::shared_ptr<Texture> texture;
+    // The texture is sampled at mesh uv × textureScale + textureOffset: with a repeating texture
+    // (Texture::repeat) a scale above 1 tiles it and a changing offset scrolls it.
+    Vector2 textureScale{1.0f, 1.0f};
+    Vector2 textureOffset{0.0f, 0.0f};
     // Lit by the directional light and ambient term; unlit draws the colour as is (fog still applies).
     bool lit = true;
     BlendMode blend = BlendMode::Opaque;

@@ -22,9 +22,16 @@ struct DrawItem {
     int queue;
     float distance;
     InstanceData instance;
+    Vector4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};
 };
 
 namespace {
+
+bool UvLess(const Vector4& a, const Vector4& b) {
+    for (int i = 0; i < 4; ++i)
+        if (a[i] != b[i]) return a[i] < b[i];
+    return false;
+}
 
 struct Frustum {
     Vector4 planes[6];
@@ -286,15 +293,17 @@ void RenderSystem::AddBatches(std::vector<DrawItem>& list, bool sortBackToFront)
             if (a.flags != b.flags) return a.flags < b.flags;
             if (a.texture != b.texture) return a.texture < b.texture;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.uvTransform != b.uvTransform) return UvLess(a.uvTransform, b.uvTransform);
             return a.distance < b.distance;  // front to back inside a batch
         });
     }
     for (const DrawItem& item : list) {
         DrawBatch* last = frame.batches.empty() ? nullptr : &frame.batches.back();
         bool joins = last && last->mesh == item.mesh && last->texture == item.texture && last->flags == item.flags &&
-                     last->firstInstance + last->instanceCount == frame.instances.size();
+                     last->uvTransform == item.uvTransform && last->firstInstance + last->instanceCount == frame.instances.size();
         if (!joins) {
-            frame.batches.push_back({item.mesh, item.texture, item.flags, static_cast<uint32_t>(frame.instances.size()), 0});
+            frame.batches.push_back({item.mesh, item.texture, item.flags, static_cast<uint32_t>(frame.instances.size()), 0,
+                                     item.uvTransform});
             last = &frame.batches.back();
         }
         frame.instances.push_back(item.instance);
@@ -351,7 +360,9 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
             if (material->fog && frame.fogEnd > frame.fogStart) flags |= kDrawFog;
             DrawItem item{mesh, material->texture.get(), flags, material->renderQueue,
                           glm::dot(bounds.center - pass.position, forward),
-                          {r->transform().LocalToWorldMatrix(), Multiply(material->color, r->tint)}};
+                          {r->transform().LocalToWorldMatrix(), Multiply(material->color, r->tint)},
+                          material->texture ? Vector4(material->textureScale, material->textureOffset)
+                                            : Vector4(1.0f, 1.0f, 0.0f, 0.0f)};
             items.push_back(item);
             ++stats.renderersDrawn;
             stats.triangles += mesh->TriangleCount();

@@ -39,6 +39,8 @@ struct DrawBatch {
     uint32_t flags = 0;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
+    // The material's texture scale (xy) and offset (zw): uv × scale + offset.
+    Vector4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};
 };
 
 // Particle quad corners are expanded toward the camera by the backend.

@@ -11,12 +11,13 @@ namespace engine {
 namespace StaticBatching {
 namespace {
 
-using Key = std::tuple<const Texture*, int, bool, bool, bool, bool, bool, int>;
+using Key = std::tuple<const Texture*, int, bool, bool, bool, bool, bool, int, float, float, float, float>;
 
 Key KeyOf(const MeshRenderer& r) {
     const Material& m = *r.material;
     return {m.texture.get(), r.gameObject().layer, m.lit, m.castShadows && r.castShadows, m.receiveShadows,
-            m.doubleSided, m.fog, m.renderQueue};
+            m.doubleSided, m.fog, m.renderQueue, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+            m.textureOffset.y};
 }
 
 }  // namespace

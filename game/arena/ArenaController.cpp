@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/nav/Navigation.h"
 #include "engine/render/ParticleSystem.h"
@@ -16,6 +17,7 @@
 #include "game/arena/GameHud.h"
 #include "game/arena/GameView.h"
 #include "game/arena/MenuHud.h"
+#include "game/arena/Node.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/UnitView.h"
 #include "game/arena/UnitsHolderHud.h"
@@ -147,6 +149,13 @@ void ArenaController::StartRound(ArenaRole chosen) {
 
     if (UnitView* unit = player.Get())
         if (engine::GameObject* marker = unit->Marker.Get()) marker->SetActive(true);
+    // Every node type of the graphs is read by the injector now, not at its first entry.
+    std::vector<Enemy::Node*> nodes;
+    for (const auto* group : {&Hiders, &Hunters})
+        for (const auto& unit : *group)
+            if (UnitView* view = unit.Get())
+                if (engine::Animator* behaviour = view->_enemyBehaviour.Get()) behaviour->GetBehaviours(nodes);
+    for (Enemy::Node* node : nodes) injector.Describe(*node);
     for (const auto& victim : victims) {
         if (victim.Get() == player.Get()) gameManager.CreatePlayer(*victim, true);
         else gameManager.CreateEnemy(*victim, true);

@@ -594,7 +594,7 @@ ArenaController* Build(const ArenaSettings& settings) {
 
     // Enough parked copies for a whole round, so that a catch or a step builds nothing.
     cages->Prewarm(settings.Victims);
-    sparks->Prewarm(4);
+    sparks->Prewarm(4 + 2 * settings.Victims);  // a burst per catch and per rescue, for a second each
     steps->Prewarm(8 + 2 * settings.Victims);
 
     GameView* view = BuildInterface(*owner);

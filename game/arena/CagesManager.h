@@ -1,7 +1,8 @@
 #pragma once
 // Puts a cage from the GameView's cage pool on every killed unit and takes it back when the unit
 // is rescued. Shown on the GameView by the arena's owner.
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "game/arena/GameView.h"
@@ -30,7 +31,11 @@ protected:
 
 private:
     Inject<GameManager> _gameManager;
-    std::map<const UnitView*, engine::Ref<engine::GameObject>> _cagesMap;
+    using CageEntry = std::pair<const UnitView*, engine::Ref<engine::GameObject>>;
+    std::vector<CageEntry>::iterator Find(const UnitView* unit);
+
+    // Unit view -> its cage, kept flat in room reserved by Show: a catch allocates nothing.
+    std::vector<CageEntry> _cagesMap;
 };
 
 }  // namespace Game

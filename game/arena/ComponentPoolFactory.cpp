@@ -41,14 +41,27 @@ void ComponentPoolFactory::Release(engine::GameObject* instance) {
 }
 
 void ComponentPoolFactory::ReleaseAllInstances() {
-    std::vector<engine::Ref<engine::GameObject>> all;
-    all.swap(handedOut);
-    for (auto& instance : all)
-        if (engine::GameObject* object = instance.Get()) Pool()->Despawn(object);
+    // Despawning runs no code of ours that hands copies out, so the list can be walked as it is
+    // (and it keeps its room).
+    engine::ObjectPool* pool = Pool();
+    for (auto& instance : handedOut)
+        if (engine::GameObject* object = instance.Get()) pool->Despawn(object);
+    handedOut.clear();
 }
 
 void ComponentPoolFactory::Prewarm(int count) {
-    if (Template) Pool()->Prewarm(Template, count);
+    if (!Template) return;
+    Pool()->Prewarm(Template, count);
+    // Handing the warmed copies out allocates nothing either.
+    handedOut.reserve(static_cast<size_t>(std::max(count, 0)));
+    warm = std::max(warm, count);
+}
+
+void ComponentPoolFactory::Start() {
+    if (!Template || warm <= 0 || !handedOut.empty()) return;
+    for (int i = 0; i < warm; ++i)
+        if (!Get()) break;
+    ReleaseAllInstances();
 }
 
 int ComponentPoolFactory::HandedOutCount() const {

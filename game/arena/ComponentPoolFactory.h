@@ -21,16 +21,20 @@ public:
     // Takes a copy back (one it did not hand out is ignored with a warning).
     void Release(engine::GameObject* instance);
     void ReleaseAllInstances();
-    // Builds parked copies until count wait.
+    // Builds parked copies until count wait. Each is handed out and taken back once before the
+    // first frame (at Start), so that its behaviours have woken and handing it out later runs no
+    // first-time work (a copy built while the scene is being built is parked before it wakes).
     void Prewarm(int count);
     int HandedOutCount() const;
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     engine::ObjectPool* Pool();
     std::vector<engine::Ref<engine::GameObject>> handedOut;
+    int warm = 0;  // copies to wake at Start
 };
 
 }  // namespace Game

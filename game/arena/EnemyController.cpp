@@ -1,6 +1,5 @@
 #include "game/arena/EnemyController.h"
 
-#include "game/arena/EnemyLiveState.h"
 #include "game/arena/GameConfig.h"
 #include "game/arena/UnitView.h"
 
@@ -8,18 +7,13 @@ namespace Game {
 
 using Config::GameParam;
 
-EnemyController::EnemyController(UnitView& view, Injection::Context& parent)
-    : _view(&view), context(parent), injector(context) {
+EnemyController::EnemyController(UnitView& view, Injection::Context& parent) : UnitController(parent, view) {
     view.SetOutline({});
     context.Install(this, &injector);
     injector.Inject(&_enemyStateManager);
 }
 
 EnemyController::~EnemyController() { _enemyStateManager.Dispose(); }
-
-void EnemyController::DescribeInjection(Injection::FieldList& fields) { fields.Add(&EnemyController::_config); }
-
-UnitView* EnemyController::View() const { return _view.Get(); }
 
 void EnemyController::Live(bool isVictim) {
     UnitView* view = View();
@@ -35,9 +29,9 @@ void EnemyController::Live(bool isVictim) {
         view->SetIsVissible(true);
         view->Idle();
     }
-    auto state = std::make_unique<EnemyLiveState>();
-    _enemyStateManager.SwitchToState(state.get());
-    liveState = std::move(state);
+    // The old state is let go before the new one takes its place.
+    _enemyStateManager.Dispose();
+    _enemyStateManager.SwitchToState(&liveState.emplace());
     if (view) view->gameObject().name = isVictim ? "Enemy_Victim" : "Enemy";
 }
 
@@ -63,18 +57,8 @@ float EnemyController::RotationSpeed() const {
     return _config ? _config->GetValue(GameParam::UnitRotateSpeed) : 0.0f;
 }
 
-engine::Vector2 EnemyController::Position() const {
-    const UnitView* view = View();
-    return view ? view->Position() : engine::Vector2(0.0f);
-}
-
 void EnemyController::SetPosition(const engine::Vector2& position) {
     if (UnitView* view = View()) view->SetPosition(position);
-}
-
-engine::Collider* EnemyController::GetSeenVictim() const {
-    UnitView* view = View();
-    return view ? view->GetSeenVictim() : nullptr;
 }
 
 }  // namespace Game

@@ -1,6 +1,8 @@
 #include "game/arena/GameManager.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "game/arena/EnemyController.h"
 #include "game/arena/PlayerController.h"
@@ -28,7 +30,10 @@ PlayerController* GameManager::CreatePlayer(UnitView& unit, bool isVictim) {
 }
 
 EnemyController* GameManager::CreateEnemy(UnitView& unit, bool isVictim) {
-    auto enemy = std::make_unique<EnemyController>(unit, *_context);
+    std::unique_ptr<EnemyController> enemy = RebuildKilled(unit);
+    if (!enemy) enemy = std::make_unique<EnemyController>(unit, *_context);
+    // Room for every controller made so far to die: a kill in the round allocates nothing.
+    if (killed.capacity() < _enemies.size() + 1) killed.reserve(std::max<size_t>(_enemies.capacity(), _enemies.size() + 1));
     _injector->Inject(enemy.get());
     EnemyController* raw = enemy.get();
     _enemies.push_back(std::move(enemy));
@@ -49,6 +54,26 @@ void GameManager::Kill(UnitView* unitView) {
     _enemies.erase(found);
     enemy->Kill();
     killed.push_back(std::move(enemy));
+}
+
+std::unique_ptr<EnemyController> GameManager::RebuildKilled(UnitView& unit) {
+    auto found = std::find_if(killed.begin(), killed.end(),
+                              [&unit](const std::unique_ptr<EnemyController>& enemy) { return enemy->View() == &unit; });
+    if (found == killed.end()) return nullptr;
+    std::unique_ptr<EnemyController> storage = std::move(*found);
+    *found = std::move(killed.back());
+    killed.pop_back();
+    // The dead controller runs nothing any more (its state is disposed, its graph stopped), and
+    // the caller is never inside it: its storage takes the new controller.
+    EnemyController* place = storage.release();
+    std::destroy_at(place);
+    try {
+        std::construct_at(place, unit, *_context);
+    } catch (...) {
+        ::operator delete(place);
+        throw;
+    }
+    return std::unique_ptr<EnemyController>(place);
 }
 
 void GameManager::Rescue(UnitView* unit) {

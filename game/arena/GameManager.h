@@ -39,7 +39,9 @@ public:
     // A controller for the player's unit (the root registry's child), then Live(isVictim).
     // Needs the registry to hold a GameConfig, a Timer, the GameView and this manager.
     PlayerController* CreatePlayer(UnitView& unit, bool isVictim);
-    // A controller for an AI unit, appended to the enemies, then Live(isVictim).
+    // A controller for an AI unit, appended to the enemies, then Live(isVictim). When the unit
+    // died with an earlier controller (a rescue), the new controller is built in that one's
+    // storage, so a rescue in the middle of a round allocates nothing.
     EnemyController* CreateEnemy(UnitView& unit, bool isVictim);
     // Fires UNIT_KILLED first; then kills the player, or removes the first enemy with that view
     // and kills it. A view of no unit: nothing more.
@@ -56,12 +58,16 @@ protected:
     void DescribeInjection(Injection::FieldList& fields) override;
 
 private:
+    // The new controller of a killed unit, built in its dead controller's storage (null when the
+    // unit has no dead controller).
+    std::unique_ptr<EnemyController> RebuildKilled(UnitView& unit);
+
     Inject<Injection::Injector> _injector;
     Inject<Injection::Context> _context;
     std::unique_ptr<PlayerController> _player;
     std::vector<std::unique_ptr<EnemyController>> _enemies;
     // Controllers of killed units: nothing calls them any more, but a kill may come from inside
-    // one of their own callbacks, so they are freed only by Dispose.
+    // one of their own callbacks, so they are freed only by Dispose or rebuilt by a rescue.
     std::vector<std::unique_ptr<EnemyController>> killed;
 };
 

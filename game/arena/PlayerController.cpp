@@ -1,14 +1,11 @@
 #include "game/arena/PlayerController.h"
 
-#include "game/arena/GameConfig.h"
 #include "game/arena/GameView.h"
-#include "game/arena/PlayerLiveState.h"
 #include "game/arena/UnitView.h"
 
 namespace Game {
 
-PlayerController::PlayerController(Injection::Context& parent, UnitView& view)
-    : _view(&view), context(parent), injector(context) {
+PlayerController::PlayerController(Injection::Context& parent, UnitView& view) : UnitController(parent, view) {
     context.Install(this, &injector);
     injector.Inject(&_playerStateManager);
     view.gameObject().name = "Player";
@@ -17,10 +14,6 @@ PlayerController::PlayerController(Injection::Context& parent, UnitView& view)
 
 PlayerController::~PlayerController() { _playerStateManager.Dispose(); }
 
-void PlayerController::DescribeInjection(Injection::FieldList& fields) { fields.Add(&PlayerController::_config); }
-
-UnitView* PlayerController::View() const { return _view.Get(); }
-
 void PlayerController::Live(bool isVictim) {
     if (UnitView* view = View()) {
         view->SetIsVictim(isVictim);
@@ -28,10 +21,9 @@ void PlayerController::Live(bool isVictim) {
         view->SetIsVissible(true);
         view->Idle();
     }
-    // The new state becomes current before the old one is let go (the switch disposes it).
-    auto state = std::make_unique<PlayerLiveState>();
-    _playerStateManager.SwitchToState(state.get());
-    liveState = std::move(state);
+    // The old state is let go before the new one takes its place.
+    _playerStateManager.Dispose();
+    _playerStateManager.SwitchToState(&liveState.emplace());
 }
 
 void PlayerController::Kill() {
@@ -41,19 +33,9 @@ void PlayerController::Kill() {
 
 void PlayerController::Dispose() { _playerStateManager.Dispose(); }
 
-engine::Vector2 PlayerController::Position() const {
-    const UnitView* view = View();
-    return view ? view->Position() : engine::Vector2(0.0f);
-}
-
 bool PlayerController::IsDied() const {
     const UnitView* view = View();
     return !view || view->IsDied();
-}
-
-engine::Collider* PlayerController::RaycastVictim() const {
-    UnitView* view = View();
-    return view ? view->GetSeenVictim() : nullptr;
 }
 
 }  // namespace Game

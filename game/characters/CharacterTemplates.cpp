@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
@@ -17,8 +18,7 @@
 #include "game/characters/Human.h"
 #include "game/characters/rigs/CharacterModel.h"
 #include "game/characters/rigs/KillerArmModel.h"
-#include "game/flow/GameResources.h"
-#include "game/levels/LevelTemplates.h"
+#include "game/data/GameResources.h"
 #include "game/levels/SingleLevel.h"
 
 using engine::Color;
@@ -223,8 +223,10 @@ SingleLevel* LevelOf(GameObject& object) {
 }  // namespace
 
 const CharacterTuning& Tuning(const std::string& kind) {
+    // Read once per assets folder and kind (a run, or a test, may point at other assets).
     static std::map<std::string, CharacterTuning> cache;
-    auto found = cache.find(kind);
+    const std::string key = engine::Paths::AssetsDir().string() + '\n' + kind;
+    auto found = cache.find(key);
     if (found != cache.end()) return found->second;
     CharacterTuning tuning;
     std::string text, file;
@@ -236,7 +238,7 @@ const CharacterTuning& Tuning(const std::string& kind) {
         engine::Log::Warning("character tuning {}: CircleSegments below 3; 3 is used", kind);
         tuning.CircleSegments = 3;
     }
-    return cache.emplace(kind, tuning).first->second;
+    return cache.emplace(key, tuning).first->second;
 }
 
 Human* BuildHuman(GameObject& object, float speed, SingleLevel* level) {
@@ -391,15 +393,6 @@ void AddBlobShadow(GameObject& object, float diameter) {
     GameObject* blob = Child(object, "BlobShadow", {0, 0.02f, 0});  // just above the floor
     blob->transform.SetLocalScale({diameter, 1.0f, diameter});
     Draw(*blob, mesh, material)->castShadows = false;
-}
-
-void Register() {
-    LevelTemplates::Characters().human = [](GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
-        BuildHuman(object, settings.Speed, &level);
-    };
-    LevelTemplates::Characters().monster = [](GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
-        BuildMonster(object, settings.Speed, settings.VisionRange, settings.VisionAngle, &level, settings.HearRange);
-    };
 }
 
 }  // namespace CharacterTemplates

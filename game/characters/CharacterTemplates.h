@@ -98,8 +98,6 @@ void AddBlobShadow(engine::GameObject& object, float diameter);
 Human* BuildHuman(engine::GameObject& object, float speed = 0, SingleLevel* level = nullptr);
 Brute* BuildMonster(engine::GameObject& object, float speed = 0, float visionRange = 0, float visionAngle = 0,
                     SingleLevel* level = nullptr, float hearRange = 0);
-// Makes the level files build their characters with these templates.
-void Register();
 // The rim of a vision cone of fill colour `fill`: a deeper shade, more opaque.
 engine::Color ConeRimColor(const engine::Color& fill);
 // The cone fill of the level's monster number `index` (from 0): the first keeps the template's

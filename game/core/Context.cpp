@@ -1,25 +1,21 @@
 #include "game/core/Context.h"
 
+#include "engine/core/Log.h"
 #include "game/core/Injector.h"
 
 namespace Injection {
 
-Context::Context() {
-    _objectsMap.reserve(100);
-    Install(this);
-}
+Context::Context() { Install(this); }
 
-Context::Context(const Context& parent) : _objectsMap(parent._objectsMap) {
-    _objectsMap.reserve(100);
-    Install(this);
-}
+Context::Context(const Context& parent) : _objectsMap(parent._objectsMap), count(parent.count) { Install(this); }
 
 void Context::ApplyInstall() {
     Injector* injector = Get<Injector>();
     // Over a copy: injecting must not be disturbed by an object that changes the registry.
-    const std::vector<Entry> entries = _objectsMap;
-    for (const Entry& entry : entries)
-        if (entry.injectable) injector->InjectFields(*entry.injectable);
+    const std::array<Entry, kCapacity> entries = _objectsMap;
+    const size_t stored = count;
+    for (size_t i = 0; i < stored; ++i)
+        if (entries[i].injectable) injector->InjectFields(*entries[i].injectable);
 }
 
 void* Context::Get(std::type_index type) const {
@@ -28,22 +24,30 @@ void* Context::Get(std::type_index type) const {
 }
 
 void Context::Put(const Entry& entry) {
-    for (Entry& existing : _objectsMap) {
-        if (existing.type == entry.type) {
-            existing = entry;
+    for (size_t i = 0; i < count; ++i) {
+        if (*_objectsMap[i].type == *entry.type) {
+            _objectsMap[i] = entry;
             return;
         }
     }
-    _objectsMap.push_back(entry);
+    if (count == kCapacity) {
+        engine::Log::Error("Context: a registry holds {} types at most; {} is not stored", kCapacity, entry.type->name());
+        return;
+    }
+    _objectsMap[count++] = entry;
 }
 
 void Context::Remove(std::type_index type) {
-    std::erase_if(_objectsMap, [&](const Entry& entry) { return entry.type == type; });
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (std::type_index(*_objectsMap[i].type) != type) _objectsMap[kept++] = _objectsMap[i];
+    for (size_t i = kept; i < count; ++i) _objectsMap[i] = Entry{};
+    count = kept;
 }
 
 const Context::Entry* Context::Find(std::type_index type) const {
-    for (const Entry& entry : _objectsMap)
-        if (entry.type == type) return &entry;
+    for (size_t i = 0; i < count; ++i)
+        if (std::type_index(*_objectsMap[i].type) == type) return &_objectsMap[i];
     return nullptr;
 }
 

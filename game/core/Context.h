@@ -1,13 +1,17 @@
 #pragma once
 // A registry of objects keyed by their exact run-time type. Non-owning: whoever installs an
 // object keeps it alive while it is installed. A child context is a snapshot of its parent.
+// The entries live inside the registry (at most kCapacity types), so that making a child
+// registry, as a unit's controller does in the middle of a round, allocates nothing.
+#include <array>
+#include <cstddef>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
-#include <vector>
 
 #include "game/core/Inject.h"
 
@@ -16,10 +20,12 @@ namespace Injection {
 class Context {
 public:
     struct Entry {
-        std::type_index type;
-        void* object;               // the most-derived object
-        Injectable* injectable;     // the same object when it has marked fields, else null
+        const std::type_info* type = nullptr;  // the run-time type it is stored under
+        void* object = nullptr;                // the most-derived object
+        Injectable* injectable = nullptr;      // the same object when it has marked fields, else null
     };
+    // How many types one registry holds; installing one more is refused with an error entry.
+    static constexpr size_t kCapacity = 48;
 
     // An empty registry holding only itself (under Context).
     Context();
@@ -28,7 +34,7 @@ public:
     Context& operator=(const Context&) = delete;
 
     // Stores each object under its run-time type, replacing what was stored under that type.
-    // Null objects are skipped.
+    // Null objects are skipped; a new type beyond kCapacity is not stored (logged).
     template <typename... T>
     void Install(T*... objects) {
         (Store(objects), ...);
@@ -49,13 +55,14 @@ public:
         return static_cast<T*>(Get(std::type_index(typeid(T))));
     }
     bool Contains(std::type_index type) const { return Find(type) != nullptr; }
-    const std::vector<Entry>& Objects() const { return _objectsMap; }
+    // The stored objects in the order they were first stored.
+    std::span<const Entry> Objects() const { return {_objectsMap.data(), count}; }
 
 private:
     template <typename T>
-    static std::type_index RunTimeType(T* object) {
-        if constexpr (std::is_polymorphic_v<T>) return std::type_index(typeid(*object));
-        else return std::type_index(typeid(T));
+    static const std::type_info& RunTimeType(T* object) {
+        if constexpr (std::is_polymorphic_v<T>) return typeid(*object);
+        else return typeid(T);
     }
     template <typename T>
     void Store(T* object) {
@@ -65,7 +72,7 @@ private:
         Injectable* injectable = nullptr;
         if constexpr (std::is_base_of_v<Injectable, T>) injectable = object;
         else if constexpr (std::is_polymorphic_v<T>) injectable = dynamic_cast<Injectable*>(object);
-        Put({RunTimeType(object), mostDerived, injectable});
+        Put({&RunTimeType(object), mostDerived, injectable});
     }
     template <typename T>
     void Erase(T* object) {
@@ -75,7 +82,8 @@ private:
     void Remove(std::type_index type);
     const Entry* Find(std::type_index type) const;
 
-    std::vector<Entry> _objectsMap;  // insertion order; a replaced entry keeps its place
+    std::array<Entry, kCapacity> _objectsMap{};  // the first count, in insertion order; a replaced entry keeps its place
+    size_t count = 0;
 };
 
 }  // namespace Injection

@@ -6,9 +6,14 @@
 // The manager's own injector (a marked field) injects each state before it becomes current.
 #include <cxxabi.h>
 
+#include <fmt/format.h>
+
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -23,15 +28,26 @@
 
 namespace Game::Core {
 
-// The readable (demangled) full name of an object's run-time type.
+// The readable (demangled) full name of a run-time type. Each type is demangled once per run and
+// kept, so that logging a state change (as a unit's controller does in the middle of a round)
+// allocates nothing after the first change to that type.
+inline std::string_view TypeName(const std::type_info& type) {
+    static std::mutex guard;
+    static std::unordered_map<std::type_index, std::string> names;
+    std::lock_guard lock(guard);
+    auto [it, inserted] = names.try_emplace(std::type_index(type));
+    if (inserted) {
+        const char* mangled = type.name();
+        int status = 0;
+        char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        it->second = status == 0 && readable ? readable : mangled;
+        std::free(readable);
+    }
+    return it->second;
+}
 template <typename T>
-std::string TypeName(const T& object) {
-    const char* mangled = typeid(object).name();
-    int status = 0;
-    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && readable ? readable : mangled;
-    std::free(readable);
-    return name;
+std::string_view TypeName(const T& object) {
+    return TypeName(typeid(object));
 }
 
 template <typename T>
@@ -39,7 +55,7 @@ class StateManager : public Injection::Injectable {
     static_assert(std::is_base_of_v<State, T>, "a state manager runs State types");
 
 public:
-    StateManager() { _statesMap.reserve(10); }
+    StateManager() = default;
     StateManager(const StateManager&) = delete;
     StateManager& operator=(const StateManager&) = delete;
 
@@ -57,7 +73,9 @@ public:
         }
         if (_state) _state->Dispose();
         _state = state;
-        Game::Log::Info("Change state " + TypeName(*state));
+        fmt::basic_memory_buffer<char, 200> line;  // on the stack for any sensible name
+        fmt::format_to(std::back_inserter(line), "Change state {}", TypeName(*state));
+        Game::Log::Info(std::string_view(line.data(), line.size()));
         state->Initialize();
         _onChangeState.Invoke(state);
     }
@@ -76,6 +94,7 @@ public:
     template <typename S>
         requires std::is_base_of_v<T, S> && std::is_default_constructible_v<S>
     S* SwitchToState() {
+        if (_statesMap.empty()) _statesMap.reserve(10);
         auto [it, inserted] = _statesMap.try_emplace(std::type_index(typeid(S)));
         if (inserted) it->second = std::make_unique<S>();
         S* state = static_cast<S*>(it->second.get());

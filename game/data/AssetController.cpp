@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Json.h"
 #include "game/data/DataController.h"
-#include "game/flow/GameResources.h"
+#include "game/data/GameResources.h"
 
 namespace {
 

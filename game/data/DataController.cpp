@@ -5,8 +5,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/data/AssetController.h"
 #include "game/data/DateText.h"
-#include "game/flow/Constants.h"
-#include "game/flow/GlobalController.h"
+#include "game/core/Constants.h"
+#include "game/data/SavedSettings.h"
 
 namespace {
 
@@ -92,15 +92,15 @@ void DataController::LoadData() {
 
     // 7. Settings.
     RateCancel = store.GetInt("CancelRateUs", 0);
-    GlobalController::IsRated = store.GetInt("RateUs", 0) == 1;
-    GlobalController::IsTutDone = store.GetInt("TutDone", 0) == 1;
-    GlobalController::IsHapticOn = store.GetInt("IsHapticOn", 1) == 1;
-    GlobalController::IsSoundOn = store.GetInt("IsSoundOn", 1) == 1;
-    GlobalController::IsMusicOn = store.GetInt("IsMusicOn", 1) == 1;
-    GlobalController::LoginDay = store.GetInt("LoginDay", -1);
-    if (GlobalController::LoginDay < -1 || GlobalController::LoginDay > 6) {
-        engine::Log::Warning("saved \"LoginDay\" {} is outside -1..6; read as -1", GlobalController::LoginDay);
-        GlobalController::LoginDay = -1;
+    SavedSettings::IsRated = store.GetInt("RateUs", 0) == 1;
+    SavedSettings::IsTutDone = store.GetInt("TutDone", 0) == 1;
+    SavedSettings::IsHapticOn = store.GetInt("IsHapticOn", 1) == 1;
+    SavedSettings::IsSoundOn = store.GetInt("IsSoundOn", 1) == 1;
+    SavedSettings::IsMusicOn = store.GetInt("IsMusicOn", 1) == 1;
+    SavedSettings::LoginDay = store.GetInt("LoginDay", -1);
+    if (SavedSettings::LoginDay < -1 || SavedSettings::LoginDay > 6) {
+        engine::Log::Warning("saved \"LoginDay\" {} is outside -1..6; read as -1", SavedSettings::LoginDay);
+        SavedSettings::LoginDay = -1;
     }
     LastLogin = store.GetString("LastLogin", "");
 
@@ -113,11 +113,11 @@ void DataController::LoadData() {
             return;
         }
         if (DateText::WholeDaysBetween(*last, today) < 1) {
-            GlobalController::IsDailyShown = true;
+            SavedSettings::IsDailyShown = true;
             return;
         }
-        GlobalController::IsDailyShown = false;
-        store.SetInt("LoginDay", (GlobalController::LoginDay + 1) % 7);
+        SavedSettings::IsDailyShown = false;
+        store.SetInt("LoginDay", (SavedSettings::LoginDay + 1) % 7);
     }
     store.SetString("LastLogin", DateText::Format(today));
     store.Flush();  // the day's bookkeeping is a setting like the others: saved at once

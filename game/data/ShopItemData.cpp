@@ -1,7 +1,7 @@
 #include "game/data/ShopItemData.h"
 
 #include "game/data/DataController.h"
-#include "game/flow/GlobalController.h"
+#include "game/data/DataRequests.h"
 
 int32_t ShopItemData::UCCurrent() const {
     if (UnlockBy == UnlockConditions::Level)
@@ -10,7 +10,7 @@ int32_t ShopItemData::UCCurrent() const {
 }
 
 bool ShopItemData::IsUnlocked() const {
-    if (GlobalController* global = GlobalController::Instance.Get(); global && global->ForTesting) return true;
+    if (const AppSwitches* app = DataRequests::App(); app && app->TestingSwitchOn()) return true;
     return UCCurrent() >= UCTotal;
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
-#include "game/flow/Constants.h"
+#include "game/core/Constants.h"
 #include "game/flow/GameSettings.h"
 #include "game/data/AssetController.h"
 #include "game/data/DataController.h"

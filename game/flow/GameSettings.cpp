@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/LinkService.h"
 #include "engine/storage/Json.h"
-#include "game/flow/Constants.h"
+#include "game/core/Constants.h"
 
 GameSettings& GameSettings::Current() {
     static GameSettings settings;

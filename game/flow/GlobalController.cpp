@@ -5,7 +5,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/data/DataController.h"
-#include "game/flow/Constants.h"
+#include "game/core/Constants.h"
 #include "game/flow/GameSettings.h"
 
 namespace {
@@ -40,6 +40,7 @@ void GlobalController::ResetStatics() {
     device = nullptr;
     analytics = nullptr;
     sound = nullptr;
+    DataRequests::SetApp(nullptr);
 }
 
 void GlobalController::SetAds(AdsRequests* value) { ads = value; }
@@ -54,6 +55,7 @@ SoundRequests* GlobalController::Sound() { return sound; }
 void GlobalController::Awake() {
     if (gameObject().IsDestroyed()) return;  // a duplicate app-wide object, already on its way out
     Instance = this;
+    DataRequests::SetApp(this);
     ForTesting = GameSettings::Current().ForTesting;
     if (engine::Engine* running = engine::Engine::Current())
         running->System<engine::TweenManager>().SetCapacity(2000);
@@ -64,6 +66,7 @@ void GlobalController::Awake() {
 
 void GlobalController::OnDestroy() {
     if (Instance == this) Instance.Reset();
+    if (DataRequests::App() == this) DataRequests::SetApp(nullptr);
 }
 
 namespace {

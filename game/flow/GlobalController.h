@@ -1,6 +1,6 @@
 #pragma once
 // The app-wide controller on the splash scene's surviving object: run-wide static state that
-// every part of the game reads (level bookkeeping, settings copied from saved data, the
+// every part of the game reads (level bookkeeping, the settings read with the saved data, the
 // start-scene marker), the engine settings made at start-up, and the entry points to ads, the
 // review prompt, the store page, the leaderboard and the social links.
 #include <cstdint>
@@ -10,6 +10,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
+#include "game/data/DataRequests.h"
+#include "game/data/SavedSettings.h"
 #include "game/flow/AdsRequests.h"
 #include "game/flow/DeviceRequests.h"
 #include "game/flow/FlowRequests.h"
@@ -27,21 +29,22 @@ private:
     std::vector<std::function<void(int32_t)>> listeners;
 };
 
-class GlobalController : public engine::Behaviour {
+class GlobalController : public engine::Behaviour, public AppSwitches {
 public:
     // The live controller (empty before the splash scene has made one).
     static inline engine::Ref<GlobalController> Instance;
     static inline engine::Vector2 ScreenResolution{1080, 1920};
     static inline float StageCameraSize = 5;
     static inline engine::Vector2 FixedStageResolution{1080, 1920};
-    static inline bool IsTutDone = false;
-    static inline bool IsHapticOn = false;
-    static inline bool IsSoundOn = false;
+    // The settings read with the saved data (game/data/SavedSettings.h) under their names here.
+    static inline bool& IsTutDone = SavedSettings::IsTutDone;
+    static inline bool& IsHapticOn = SavedSettings::IsHapticOn;
+    static inline bool& IsSoundOn = SavedSettings::IsSoundOn;
     // The music on its own (the sound setting silences it too); saved under "IsMusicOn".
-    static inline bool IsMusicOn = true;
-    static inline bool IsDailyShown = false;
-    static inline int32_t LoginDay = 0;
-    static inline bool IsRated = false;
+    static inline bool& IsMusicOn = SavedSettings::IsMusicOn;
+    static inline bool& IsDailyShown = SavedSettings::IsDailyShown;
+    static inline int32_t& LoginDay = SavedSettings::LoginDay;
+    static inline bool& IsRated = SavedSettings::IsRated;
     static inline int32_t PlayTimes = 0;
     static inline int32_t TotalLoseTimes = 0;
     static inline int32_t TotalDistance = 0;
@@ -56,6 +59,7 @@ public:
     // Development switch: no banner or interstitial, rewarded videos grant at once, every shop
     // item unlocked. Set from the settings when the controller is created.
     bool ForTesting = false;
+    bool TestingSwitchOn() const override { return ForTesting; }
 
     // Every static field back to its start value, and no ads, device, analytics or sound
     // registered: a fresh run of the program. GameScenes::Register calls it for a new engine.

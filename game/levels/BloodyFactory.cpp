@@ -122,14 +122,6 @@ void BloodyFactory::OnPlayerViewControl(const engine::Vector2& delta) {
     if (HyperCharacter* player = Player.Get()) player->HandleViewControl(delta);
 }
 
-void BloodyFactory::WatchAdsChooseRole(int32_t role) {
-    WatchAdThen([role](SingleLevel& level) { level.ChooseRole(role); });
-}
-
-void BloodyFactory::WatchAdsSpeedUp(float speed) {
-    WatchAdThen([speed](SingleLevel& level) { static_cast<BloodyFactory&>(level).SpeedUp(speed); });
-}
-
 void BloodyFactory::SpeedUp(float speed) {
     speedMultiplier = speed;
     ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
@@ -232,11 +224,6 @@ void BloodyFactory::HandleJoystickControl(const engine::Vector2& delta) {
     SteerPlayer(delta);
 }
 
-void BloodyFactory::HandleJoystickRelease() {
-    SingleLevel::HandleJoystickRelease();
-    ReleasePlayer();
-}
-
 void BloodyFactory::OnHumanDeath(HyperCharacter* human) {
     ++numHumansCaught;
     if (UIBloodyFactory* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
@@ -313,10 +300,6 @@ engine::Routine BloodyFactory::CoOnEnd(bool win) {
         if (HyperCharacter* player = Player.Get()) player->Celebrate();
         if (UIBloodyFactory* hud = ui.Get()) hud->ShowConfetti();
     }
-}
-
-void BloodyFactory::WatchAdsRevive() {
-    WatchAdThen([](SingleLevel& level) { static_cast<BloodyFactory&>(level).Revive(); });
 }
 
 void BloodyFactory::Revive() {

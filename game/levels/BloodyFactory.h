@@ -51,10 +51,6 @@ public:
     // First person: the camera goes into the player's eyes.
     void StartLevel() override;
     void HandleJoystickControl(const engine::Vector2& delta) override;
-    void HandleJoystickRelease() override;
-    void WatchAdsSpeedUp(float speed) override;
-    void WatchAdsChooseRole(int32_t role) override;
-    void WatchAdsRevive() override;
     void SkipRevive() override;
 
     // Makes BloodyFactory the root behaviour of killer-mode level files.
@@ -76,7 +72,7 @@ private:
     void OnPlayerViewControl(const engine::Vector2& delta);
     void OnHumanDeath(HyperCharacter* human);
     void OnHumanRescued();
-    void Revive();
+    void Revive() override;
     engine::Routine CoOnEnd(bool win);
     // A lost level is seen from outside the eyes: the arms go and the camera rises behind and
     // above where the player stood, so that no arm or body fills the view under the result.

@@ -4,13 +4,15 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
-#include "game/flow/Constants.h"
+#include "game/core/Constants.h"
 #include "game/flow/GlobalController.h"
 
 void Door::Awake() {
     _startAngle = transform().EulerAngles().y;
     layerMask = engine::LayerMask::GetMask({"Default", "Victim"});
 }
+
+bool Door::Pushes(const engine::RaycastHit& hit) const { return hit.gameObject()->CompareTag(Constants::Tag::Human); }
 
 void Door::SetYaw(float degrees) { transform().SetRotation(engine::Quat::Euler(0, degrees, 0)); }
 
@@ -24,9 +26,9 @@ void Door::FixedUpdate() {
     engine::RaycastHit hit;
     bool found = engine::Physics::Linecast(a, b, hit, layerMask, engine::QueryTriggers::Ignore);
     if (!found) found = engine::Physics::Linecast(b, a, hit, layerMask, engine::QueryTriggers::Ignore);
-    if (found && hit.gameObject() && hit.gameObject()->CompareTag(Constants::Tag::Human)) {
+    if (found && hit.gameObject() && Pushes(hit)) {
         // A door at rest creaks as it is pushed open; one already swinging does not again.
-        if (std::fabs(_speed) < kRestDegrees)
+        if (std::fabs(_speed) < kRestDegrees && !sfxOpen.empty())
             if (SoundRequests* sound = GlobalController::Sound()) sound->PlaySingleAt(sfxOpen, transform().Position(), 0.8f);
         _lastDetectedCollisionTarget = hit.gameObject();
         const engine::Vector3 p = hit.transform()->Position();

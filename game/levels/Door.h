@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Behaviour.h"
 #include "game/core/Action.h"
 
@@ -23,7 +24,7 @@ public:
     float _angle = 0;                               // radians: phase of the swing-back
     float _startAngle = 0;                          // degrees: the closed world yaw
     engine::Ref<engine::GameObject> _lastDetectedCollisionTarget;
-    // The sound of the door pushed open from rest (a clip name; empty for none).
+    // The sound of the door pushed open from rest (a clip name; empty: silent).
     std::string sfxOpen = "door";
     // Below this swing (degrees) the door counts as at rest.
     static constexpr float kRestDegrees = 5.0f;
@@ -31,6 +32,8 @@ public:
 protected:
     void Awake() override;
     void FixedUpdate() override;
+    // Whether the hit collider pushes the leaf: a human's (its object bears the tag "Human").
+    virtual bool Pushes(const engine::RaycastHit& hit) const;
 
 private:
     void SetYaw(float degrees);

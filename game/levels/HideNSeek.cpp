@@ -89,14 +89,6 @@ void HideNSeek::OnRoleOption() {
     if (UIHideNSeek* hud = ui.Get()) hud->ShowRoleOption();
 }
 
-void HideNSeek::WatchAdsChooseRole(int32_t role) {
-    WatchAdThen([role](SingleLevel& level) { level.ChooseRole(role); });
-}
-
-void HideNSeek::WatchAdsSpeedUp(float speed) {
-    WatchAdThen([speed](SingleLevel& level) { static_cast<HideNSeek&>(level).SpeedUp(speed); });
-}
-
 void HideNSeek::SpeedUp(float speed) {
     if (Player) return;  // a role is chosen once: a late reward must not change the hider's speed
     speedMultiplier = speed;
@@ -200,11 +192,6 @@ void HideNSeek::HandleJoystickControl(const engine::Vector2& delta) {
     SteerPlayerOnGround(delta);
 }
 
-void HideNSeek::HandleJoystickRelease() {
-    SingleLevel::HandleJoystickRelease();
-    ReleasePlayer();
-}
-
 void HideNSeek::OnHumanCaught(Human* human) {
     ++numHumansCaught;
     if (UIHideNSeek* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
@@ -270,10 +257,6 @@ engine::Routine HideNSeek::CoOnEnd(bool win) {
             hud->SetReviveWords("CAUGHT!", "Watch a video to keep playing");
         hud->ShowRevivalOption();
     }
-}
-
-void HideNSeek::WatchAdsRevive() {
-    WatchAdThen([](SingleLevel& level) { static_cast<HideNSeek&>(level).Revive(); });
 }
 
 void HideNSeek::Revive() {

@@ -42,10 +42,6 @@ public:
     void ChooseRole(int32_t role) override;
     void StartLevel() override;
     void HandleJoystickControl(const engine::Vector2& delta) override;
-    void HandleJoystickRelease() override;
-    void WatchAdsChooseRole(int32_t role) override;
-    void WatchAdsSpeedUp(float speed) override;
-    void WatchAdsRevive() override;
     void SkipRevive() override;
 
     // Makes HideNSeek the root behaviour of hide-and-seek level files.
@@ -61,7 +57,7 @@ private:
     void CamFollowPlayer();
     void OnHumanCaught(Human* human);
     void OnHumanRescued();
-    void Revive();
+    void Revive() override;
     // The hider's play view: the seeker's view of the first monster (camStart less the monster's
     // start), taken when the hiding starts, so that the role offer's placement can be anywhere.
     engine::Vector3 hideViewOffset{0.0f};

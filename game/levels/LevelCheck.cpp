@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/storage/Json.h"
+#include "game/levels/LevelThemes.h"
 
 namespace LevelCheck {
 namespace {
@@ -177,6 +178,12 @@ std::vector<Problem> CheckLevel(const LevelFile& level, const std::string& file)
     const bool withinLimits = problems.empty();
 
     if (level.Title.empty()) add("Title", "a level needs a title");
+    if (!level.Theme.empty() && !LevelThemes::Find(LevelThemes::Shipped(), level.Theme)) {
+        std::string known;
+        for (const LevelTheme& theme : LevelThemes::Shipped().Themes) known += (known.empty() ? "" : ", ") + theme.Name;
+        add("Theme", fmt::format("\"{}\" is not a theme of the theme table (themes: {})", level.Theme,
+                                 known.empty() ? "none" : known));
+    }
     if (level.StageDuration <= 0) add("StageDuration", "the level clock must run for more than 0 seconds");
     if (level.StartCountdown < 0) add("StartCountdown", "the countdown cannot be negative");
     if (level.SpeedUpOffer <= 0) add("SpeedUpOffer", "the offered speed must be above 0");

@@ -13,9 +13,10 @@
 #include "engine/nav/Navigation.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
-#include "game/flow/GameResources.h"
+#include "game/data/GameResources.h"
 #include "game/flow/GameScenes.h"
 #include "game/levels/LevelTemplates.h"
+#include "game/levels/LevelThemes.h"
 
 namespace LevelCheck {
 namespace {
@@ -122,6 +123,12 @@ int CheckAll(std::string& out) {
         text << in.rdbuf();
         std::vector<Problem> found = CheckText(text.str(), file);
         problems.insert(problems.end(), found.begin(), found.end());
+    }
+    // The theme table the levels name their looks from.
+    for (const std::string& problem : LevelThemes::Problems()) {
+        size_t colon = problem.find(": ");
+        problems.push_back({LevelThemes::ShippedFile().empty() ? "themes.json" : LevelThemes::ShippedFile(),
+                            problem.substr(0, colon), colon == std::string::npos ? "" : problem.substr(colon + 2)});
     }
     for (const Problem& problem : problems) out += problem.Text() + "\n";
     out += fmt::format("{} level file(s) checked, {} problem(s)\n", numbers.size(), problems.size());

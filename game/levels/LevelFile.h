@@ -168,6 +168,7 @@ struct LevelFile {
     std::string Mode = "HideNSeek";  // HideNSeek or BloodyFactory
     std::string Title;
     std::string Icon;
+    std::string Theme;  // a theme of assets/themes.json; empty: the table's default
     int32_t StageDuration = 60;  // seconds of the level clock
     int32_t StartCountdown = 5;  // seconds of the hiding countdown
     float SpeedUpOffer = 1.5f;   // speed the speed-up offer gives
@@ -188,6 +189,7 @@ struct LevelFile {
         visit("Mode", self.Mode, LevelLimits::Text);
         visit("Title", self.Title, LevelLimits::Text);
         visit("Icon", self.Icon, LevelLimits::Text);
+        visit("Theme", self.Theme, LevelLimits::Text);
         visit("StageDuration", self.StageDuration, engine::Json::Range(1, LevelLimits::StageSeconds));
         visit("StartCountdown", self.StartCountdown, engine::Json::Range(0, LevelLimits::CountdownSeconds));
         visit("SpeedUpOffer", self.SpeedUpOffer, engine::Json::Range(0, 10));

@@ -1,5 +1,6 @@
 #include "game/levels/LevelTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -13,13 +14,18 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/flow/Constants.h"
+#include "game/camera/CameraController.h"
+#include "game/camera/GradientBackground.h"
+#include "game/camera/PlaneBackground.h"
+#include "game/characters/CharacterTemplates.h"
+#include "game/core/Constants.h"
 #include "game/levels/BoostItem.h"
 #include "game/levels/Door.h"
+#include "game/levels/LevelThemes.h"
 #include "game/levels/Loot.h"
 #include "game/levels/TileFloor.h"
 #include "engine/storage/Json.h"
-#include "game/flow/GameResources.h"
+#include "game/data/GameResources.h"
 #include "game/levels/LevelModes.h"
 #include "game/levels/SingleLevel.h"
 
@@ -37,15 +43,7 @@ void Place(engine::GameObject& object, const engine::Vector3& position, const en
 }
 
 engine::Color ParseColor(const std::string& text, const engine::Color& fallback) {
-    if (text.size() != 7 || text[0] != '#') return fallback;
-    unsigned value = 0;
-    for (size_t i = 1; i < 7; ++i) {
-        char c = text[i];
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0) return fallback;
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    return engine::Color::Hex(value);
+    return LevelThemes::ColorOr(text, fallback);
 }
 
 // Shared meshes and one material per colour, so that the level draws in few batches.
@@ -80,9 +78,11 @@ engine::MeshRenderer* Draw(engine::GameObject& object, const std::shared_ptr<eng
 }
 
 // A box piece: scaled unit box, drawn, with a collider (solid or a trigger).
+// Pieces without their own colour take the theme's colours in turn (themeColors, may be empty),
+// else the fallback.
 void BuildPieces(engine::GameObject& root, Art& art, const char* group, const std::vector<LevelPiece>& pieces,
                  const char* defaultName, const engine::Color& fallback, bool trigger, const char* tag,
-                 engine::NavMeshArea area) {
+                 engine::NavMeshArea area, const std::vector<std::string>& themeColors = {}) {
     engine::GameObject* parent = Child(root, group);
     parent->AddComponent<engine::NavMeshModifier>()->area = area;
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -92,9 +92,10 @@ void BuildPieces(engine::GameObject& root, Art& art, const char* group, const st
         Place(*object, piece.Position, piece.Rotation);
         object->transform.SetLocalScale(piece.Size);
         if (tag) object->tag = tag;
+        const std::string& color =
+            piece.Color.empty() && !themeColors.empty() ? themeColors[i % themeColors.size()] : piece.Color;
         Draw(*object, art.box,
-             area == engine::NavMeshArea::Walkable ? art.GroundMaterial(piece.Color, fallback)
-                                                   : art.Material(piece.Color, fallback),
+             area == engine::NavMeshArea::Walkable ? art.GroundMaterial(color, fallback) : art.Material(color, fallback),
              !trigger);
         auto* collider = object->AddComponent<engine::BoxCollider>();
         collider->SetTrigger(trigger);
@@ -117,6 +118,65 @@ void BuildLampLight(engine::GameObject& root, Art& art, const std::vector<LevelP
         pool->transform.SetLocalPosition({piece.Position.x, 0.03f, piece.Position.z});
         Draw(*pool, art.lampPlane, art.lampGlow, false)->castShadows = false;
     }
+}
+
+// The pattern of the ground around a floor plan: white with soft round dots strength darker,
+// one dot per tile, so that the ground reads as a surface rather than an empty fill.
+std::shared_ptr<engine::Texture> GroundPattern(float strength) {
+    constexpr int kSide = 32;
+    std::vector<uint8_t> pixels(kSide * kSide * 4);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const float dx = (x + 0.5f) / kSide - 0.5f, dy = (y + 0.5f) / kSide - 0.5f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float dot = std::clamp((0.24f - d) / 0.12f, 0.0f, 1.0f);
+            const auto value = static_cast<uint8_t>(std::lround(255.0f * (1.0f - strength * dot)));
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * kSide + x) * 4];
+            p[0] = p[1] = p[2] = value;
+            p[3] = 255;
+        }
+    }
+    auto texture = engine::Texture::Create(kSide, kSide, engine::TextureFormat::Rgba8, pixels.data());
+    texture->repeat = true;
+    return texture;
+}
+
+// The theme's ground and sky: a wide patterned plane under the floor plan (PlaneBackground)
+// and the game camera's clear colour (GradientBackground, when the camera rig is there).
+void BuildBackdrop(engine::GameObject& root, const LevelFile& file, const LevelTheme& theme) {
+    engine::GameObject* backdrop = Child(root, "Backdrop");
+    backdrop->AddComponent<engine::NavMeshModifier>()->area = engine::NavMeshArea::Ignore;
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    for (size_t i = 0; i < file.Floor.size(); ++i) {
+        const LevelPiece& floor = file.Floor[i];
+        const float reach = std::hypot(floor.Size.x, floor.Size.z) * 0.5f;
+        minX = i == 0 ? floor.Position.x - reach : std::min(minX, floor.Position.x - reach);
+        maxX = i == 0 ? floor.Position.x + reach : std::max(maxX, floor.Position.x + reach);
+        minZ = i == 0 ? floor.Position.z - reach : std::min(minZ, floor.Position.z - reach);
+        maxZ = i == 0 ? floor.Position.z + reach : std::max(maxZ, floor.Position.z + reach);
+    }
+    // Far enough round the plan that no camera placement sees its edge.
+    constexpr float kMargin = 120.0f;
+    const float side = std::max(maxX - minX, maxZ - minZ) + 2.0f * kMargin;
+    engine::GameObject* ground = Child(*backdrop, "Ground");
+    ground->transform.SetLocalPosition({(minX + maxX) * 0.5f, -0.25f, (minZ + maxZ) * 0.5f});
+    auto material = engine::Material::Create();
+    material->castShadows = false;
+    material->renderQueue = 2;  // after the floors, which hide most of it
+    const float tiles = side / theme.PatternMetres;
+    material->textureScale = {tiles, tiles};
+    // Eight divisions a side: light and fog are worked out per vertex.
+    auto* renderer = Draw(*ground, engine::Mesh::Plane(side, side, 8), material, false);
+    renderer->castShadows = false;
+    PlaneBackground* plane = backdrop->AddComponent<PlaneBackground>();
+    plane->colorSpritePairs = {{GroundPattern(theme.PatternStrength), ParseColor(theme.Background, engine::Color::White())}};
+    plane->planeMesh = renderer;
+    plane->background = renderer;
+    plane->autoStart = true;
+    GradientBackground* sky = backdrop->AddComponent<GradientBackground>();
+    const engine::Color skyColor = ParseColor(theme.Sky, engine::Color::Hex(0xBFE3F2));
+    sky->colorPairs = {{skyColor, ParseColor(theme.Skyline, skyColor)}};
+    if (CameraController* rig = CameraController::Instance()) sky->bgCamera = rig->GameCamera;
 }
 
 void BuildDoor(engine::GameObject& parent, Art& art, const LevelDoor& settings, size_t index) {
@@ -243,6 +303,16 @@ CharacterBuilders& Characters() {
     return builders;
 }
 
+void UseGameCharacters() {
+    Characters().human = [](engine::GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
+        CharacterTemplates::BuildHuman(object, settings.Speed, &level);
+    };
+    Characters().monster = [](engine::GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
+        CharacterTemplates::BuildMonster(object, settings.Speed, settings.VisionRange, settings.VisionAngle, &level,
+                                         settings.HearRange);
+    };
+}
+
 void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file) {
     GameMode mode = GameMode::HideNSeek;
     LevelModes::Parse(file->Mode, mode);
@@ -251,18 +321,20 @@ void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file) {
     level->GameIconSprite = file->Icon;
     level->Definition = file;
     Art art;
+    const LevelTheme& theme = LevelThemes::Resolve(LevelThemes::Shipped(), file->Theme);
 
     // The navigation mesh is built from the level's floor, with walls and props as obstacles
     // (their tops are never walked on); agents keep a character's radius from them.
     engine::NavMeshSurface* surface = root.AddComponent<engine::NavMeshSurface>();
     surface->settings.agentRadius = 0.3f;
     BuildPieces(root, art, "Floor", file->Floor, "Floor", engine::Color::Hex(0xF6EFD9), false, nullptr,
-                engine::NavMeshArea::Walkable);
+                engine::NavMeshArea::Walkable, theme.Floors);
     BuildPieces(root, art, "Walls", file->Walls, "Wall", engine::Color::Hex(0xFBF7EF), false, nullptr,
-                engine::NavMeshArea::NotWalkable);
+                engine::NavMeshArea::NotWalkable, {theme.Walls});
     BuildPieces(root, art, "Props", file->Props, "Prop", engine::Color::Hex(0xB08A62), false, nullptr,
                 engine::NavMeshArea::NotWalkable);
     BuildLampLight(root, art, file->Props);
+    BuildBackdrop(root, *file, theme);
     BuildPieces(root, art, "MudTraps", file->MudTraps, "Mud", engine::Color::Hex(0x7A5C3E), true, Constants::Tag::Trap,
                 engine::NavMeshArea::Ignore);
 

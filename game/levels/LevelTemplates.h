@@ -34,5 +34,8 @@ struct CharacterBuilders {
     Builder monster;
 };
 CharacterBuilders& Characters();
+// Sets both builders to the game's own characters (CharacterTemplates::BuildHuman and
+// BuildMonster with the file's speed, vision and hearing), as the game builds its levels.
+void UseGameCharacters();
 
 }  // namespace LevelTemplates

@@ -63,6 +63,20 @@ void SingleLevel::WatchAdThen(std::function<void(SingleLevel&)> then) {
     });
 }
 
+void SingleLevel::WatchAdsChooseRole(int32_t role) {
+    WatchAdThen([role](SingleLevel& level) { level.ChooseRole(role); });
+}
+
+void SingleLevel::WatchAdsSpeedUp(float speed) {
+    WatchAdThen([speed](SingleLevel& level) { level.SpeedUp(speed); });
+}
+
+void SingleLevel::WatchAdsRevive() {
+    WatchAdThen([](SingleLevel& level) { level.Revive(); });
+}
+
+void SingleLevel::HandleJoystickRelease() { ReleasePlayer(); }
+
 void SingleLevel::RampTimeBack() {
     engine::Tween::Value(0.0f, 1.0f, 0.4f, [](float scale) { engine::Time::SetTimeScale(scale); })
         .SetDelay(0.2f)

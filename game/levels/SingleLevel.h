@@ -73,10 +73,14 @@ public:
     virtual void StartLevel() {}
     virtual void ResetLevel() {}
     virtual void HandleJoystickControl(const engine::Vector2& /*delta*/) {}
-    virtual void HandleJoystickRelease() {}
-    virtual void WatchAdsSpeedUp(float /*speed*/) {}
-    virtual void WatchAdsChooseRole(int32_t /*role*/) {}
-    virtual void WatchAdsRevive() {}
+    // The player's OnRelease.
+    virtual void HandleJoystickRelease();
+    // A rewarded ad; its reward calls SpeedUp(speed) while the level exists.
+    virtual void WatchAdsSpeedUp(float speed);
+    // A rewarded ad; its reward calls ChooseRole(role) while the level exists.
+    virtual void WatchAdsChooseRole(int32_t role);
+    // A rewarded ad; its reward calls Revive() while the level exists.
+    virtual void WatchAdsRevive();
     virtual void SkipRevive() {}
 
     // Plays the clip through the sound controller, then raises OnSoundPlay with the character.
@@ -86,6 +90,8 @@ public:
 
 protected:
     virtual void SpeedUp(float speed) { speedMultiplier = speed; }
+    // The player's second chance after a rewarded ad (nothing in a mode without one).
+    virtual void Revive() {}
 
     // Steps both game modes share.
     // Asks for a rewarded ad; its reward calls `then` with this level while the level exists.

@@ -6,9 +6,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraController.h"
-#include "game/characters/CharacterTemplates.h"
 #include "game/levels/BloodyFactory.h"
 #include "game/levels/HideNSeek.h"
+#include "game/levels/LevelTemplates.h"
 #include "game/flow/GameScenes.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/PauseMenu.h"
@@ -78,7 +78,7 @@ void Build() {
 }
 
 void AddToGame() {
-    CharacterTemplates::Register();
+    LevelTemplates::UseGameCharacters();
     HideNSeek::RegisterMode();
     BloodyFactory::RegisterMode();
     GameScenes::AddToGame([](engine::Scene&) { Build(); });

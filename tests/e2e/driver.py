@@ -79,9 +79,12 @@ class State:
         self.monsters = []
         self.buttons = []
         self.pads = []
+        self.arena = None  # the arena's round: phase, role, caught, victims, coins, hide, result
         for line in lines[1:]:
             f = line.split()
-            if f[0] == "player":
+            if f[0] == "arena":
+                self.arena = dict(zip(f[1::2], f[2::2]))
+            elif f[0] == "player":
                 self.player = Character(f)
             elif f[0] == "monster":
                 self.monsters.append(Character(f))

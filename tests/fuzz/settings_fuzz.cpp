@@ -16,7 +16,7 @@
 #include "engine/platform/LinkService.h"
 #include "engine/platform/PlatformSettings.h"
 #include "engine/platform/WorkerThread.h"
-#include "game/flow/Constants.h"
+#include "game/core/Constants.h"
 #include "game/flow/GameSettings.h"
 
 namespace {

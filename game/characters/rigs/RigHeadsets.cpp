@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Json.h"
 #include "game/characters/rigs/RigSkins.h"
-#include "game/flow/GameResources.h"
+#include "game/data/GameResources.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Json.h"
-#include "game/flow/GameResources.h"
+#include "game/data/GameResources.h"
 
 using engine::BipedBone;
 using engine::BodySlot;

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "engine/core/Log.h"
 
 #include "game/core/Context.h"
 #include "game/core/Injector.h"
@@ -137,4 +142,61 @@ TEST(InjectionTest, ObjectsWithoutMarkedFieldsAreLeftAloneAndCached) {
     ASSERT_EQ(injector.CachedFields().count(typeid(Radar)), 1u);
     EXPECT_TRUE(injector.CachedFields().at(typeid(Radar)).Fields().empty());
     EXPECT_EQ(injector.Get<Context>(), &context);
+}
+
+TEST(InjectionTest, AChildInjectorSharesItsParentsFieldListsButReadsItsOwnRegistry) {
+    Context root;
+    Injector rootInjector(root);
+    Radar near, far;
+    Clock clock;
+    root.Install(&rootInjector, &near, &clock);
+    Unit warmUp;
+    rootInjector.Describe(warmUp);  // read once, no field set
+    EXPECT_EQ(warmUp.RadarSeen(), nullptr);
+    const int described = Unit::describeCalls;
+
+    Context child(root);
+    Injector childInjector(child, &rootInjector);
+    child.Install(&childInjector, &far);
+    Unit unit;
+    childInjector.Inject(&unit);
+    EXPECT_EQ(Unit::describeCalls, described);  // the parent's list served
+    EXPECT_EQ(unit.RadarSeen(), &far);          // from the child's registry
+    EXPECT_EQ(unit.ClockSeen(), &clock);
+    EXPECT_EQ(&childInjector.CachedFields(), &rootInjector.CachedFields());
+
+    // An injector of its own reads the list again.
+    Injector alone(child);
+    Unit other;
+    alone.Inject(&other);
+    EXPECT_EQ(Unit::describeCalls, described + 1);
+    EXPECT_EQ(root.Get<Radar>(), &near);  // the child's install left the parent as it was
+}
+
+template <int N>
+struct Numbered {};
+
+template <int... N>
+void InstallNumbered(Context& context, std::integer_sequence<int, N...>) {
+    static std::tuple<Numbered<N>...> objects;
+    (context.Install(&std::get<N>(objects)), ...);
+}
+
+TEST(InjectionTest, ARegistryHoldsItsCapacityOfTypesAndRefusesMoreWithAMessage) {
+    Context context;  // holds itself
+    engine::LogCapture log;
+    InstallNumbered(context, std::make_integer_sequence<int, static_cast<int>(Context::kCapacity)>());
+    EXPECT_EQ(context.Objects().size(), Context::kCapacity);
+    EXPECT_TRUE(context.Contains(typeid(Numbered<0>)));
+    EXPECT_TRUE(context.Contains(typeid(Numbered<static_cast<int>(Context::kCapacity) - 2>)));
+    EXPECT_FALSE(context.Contains(typeid(Numbered<static_cast<int>(Context::kCapacity) - 1>)));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "holds " + std::to_string(Context::kCapacity) + " types at most"));
+    // Taking one out makes room again, and the order of the rest is kept.
+    Numbered<0> first;
+    context.Uninstall(&first);
+    EXPECT_FALSE(context.Contains(typeid(Numbered<0>)));
+    EXPECT_EQ(*context.Objects()[1].type, typeid(Numbered<1>));
+    Numbered<static_cast<int>(Context::kCapacity) - 1> last;
+    context.Install(&last);
+    EXPECT_EQ(context.Get<decltype(last)>(), &last);
 }

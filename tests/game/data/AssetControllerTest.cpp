@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "game/data/AssetController.h"
 #include "game/data/DataController.h"
+#include "game/data/DataRequests.h"
 #include "game/flow/GlobalController.h"
 #include "tests/game/flow/GameTestWorld.h"
 
@@ -140,8 +141,16 @@ TEST_F(AssetControllerTest, UnlockSkinCompletesAndEquips) {
 TEST_F(AssetControllerTest, TestingSwitchUnlocksEverything) {
     Catalog({Item(0, UnlockConditions::Coin, 0), Item(1, UnlockConditions::Coin, 400), Item(2, UnlockConditions::ComingSoon, 1)});
     engine::GameObject* app = engine::CreateObject("App");
-    app->AddComponent<GlobalController>()->ForTesting = true;
+    GlobalController* global = app->AddComponent<GlobalController>();
+    global->ForTesting = true;
     for (const ShopItemData* item : AssetController::Instance->ListSkinItemData) EXPECT_TRUE(item->IsUnlocked());
+    // The switch is the live controller's: off again, and gone with the controller.
+    global->ForTesting = false;
+    EXPECT_FALSE(AssetController::Instance->SkinItems.at(1)->IsUnlocked());
+    global->ForTesting = true;
+    engine::Destroy(app);
+    EXPECT_FALSE(AssetController::Instance->SkinItems.at(1)->IsUnlocked()) << "no controller, no switch";
+    EXPECT_EQ(DataRequests::App(), nullptr);
 }
 
 TEST_F(AssetControllerTest, CoinPriceChargesTheMissingUnits) {

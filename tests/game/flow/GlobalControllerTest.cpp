@@ -6,7 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Json.h"
 #include "game/data/DataController.h"
-#include "game/flow/Constants.h"
+#include "game/core/Constants.h"
 #include "game/flow/DontDestroyController.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/GlobalController.h"

@@ -2,10 +2,13 @@
 // held while the pusher is near, and a swing-back whose amplitude decays per physics step.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
+#include "game/arena/DoorView.h"
 #include "game/levels/Door.h"
 #include "support/TestWorld.h"
 
@@ -38,6 +41,15 @@ protected:
     }
 
     float Yaw() const { return engine::Mathf::DeltaAngle(0, door->transform().EulerAngles().y); }
+
+    // The fixture's leaf replaced by the arena's door (the same swing, pushed by any capsule).
+    void UseArenaDoor() {
+        engine::GameObject& leaf = door->gameObject();
+        engine::BoxCollider* box = door->_box.Get();
+        engine::Destroy(door);
+        door = leaf.AddComponent<Game::DoorView>();
+        door->_box = box;
+    }
 };
 
 TEST_F(DoorTest, OpensTowardTheOtherSideWhenPushedFromTheOtherSide) {
@@ -95,6 +107,31 @@ TEST_F(DoorTest, HoldsItsAngleWhileThePusherStaysNearAndIgnoresOtherColliders) {
     Walker({0.3f, 1, 0.25f}, "Untagged");
     world.Frames(3);
     EXPECT_FLOAT_EQ(Yaw(), 0.0f) << "a collider that is not a human does not push";
+}
+
+TEST_F(DoorTest, WhoPushesTheLevelsDoorAndTheArenasDoor) {
+    struct Case {
+        bool arenaDoor;
+        const char* tag;
+        bool pushed;
+    } cases[] = {
+        {false, "Human", true},
+        {false, "Untagged", false},
+        {true, "Untagged", true},  // any unit: every unit's body is a capsule
+        {true, "Human", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.arenaDoor ? "arena door, " : "level door, ") + c.tag);
+        if (c.arenaDoor) UseArenaDoor();
+        engine::GameObject* walker = Walker({0.3f, 1, 0.25f}, c.tag);
+        world.Frames(3);
+        if (c.pushed) EXPECT_NEAR(Yaw(), -24.8f, 0.1f);
+        else EXPECT_FLOAT_EQ(Yaw(), 0.0f);
+        engine::Destroy(walker);
+        engine::Destroy(&door->gameObject());
+        world.Frames(1);
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Cameras.Ready.Position: is not above the floor"},
         Breakage{"\"SpeedFading\": 0.9", "\"SpeedFading\": 1.5", "Doors[0].SpeedFading"},
         Breakage{"\"Type\": \"Coin\"", "\"Type\": \"Gem\"", "Loot[0].Type: \"Gem\" is not"},
+        Breakage{"\"Theme\": \"Cream\"", "\"Theme\": \"Neon\"",
+                 "Level_1.json: Theme: \"Neon\" is not a theme of the theme table (themes: Cream, "},
         Breakage{"{\n \"Mode\"", "{{\n \"Mode\"", "(record): not valid JSON"}));
 
 // Hostile values: valid JSON, each refused by the reader's limits with the field and a reason
@@ -228,6 +230,7 @@ TEST(LevelCheckTest, TheFolderCheckReportsGapsInTheNumbering) {
     std::ofstream(dir / "levels" / "Level_3.json") << ShippedLevel(3);
     std::ofstream(dir / "levels" / "Level_x.json") << "{}";
     auto previous = engine::Paths::AssetsDir();
+    std::filesystem::copy_file(previous / "themes.json", dir / "themes.json");  // the themes the levels name
     engine::Paths::SetAssetsDir(dir);
     std::string report;
     int problems = LevelCheck::CheckAll(report);

@@ -25,7 +25,7 @@ class LevelTemplatesTest : public ::testing::TestWithParam<int> {};
 TEST_P(LevelTemplatesTest, BuildsAndSetsUp) {
     testing_support::TestWorld world;
     GameScenes::RegisterLayers(world.engine);
-    CharacterTemplates::Register();  // the level's humans and monsters are built as the game builds them
+    LevelTemplates::UseGameCharacters();  // the level's humans and monsters are built as the game builds them
     engine::LogCapture capture;
     engine::Template level = LevelTemplates::Load("StageLevel/Level_" + std::to_string(GetParam()));
     ASSERT_TRUE(level);

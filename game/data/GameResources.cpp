@@ -1,4 +1,4 @@
-#include "game/flow/GameResources.h"
+#include "game/data/GameResources.h"
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
