@@ -352,7 +352,13 @@ def build(level):
                    for t, x, z in level.get("boosts", [])],
     }
     if "theme" in level:
-        data["Theme"] = level["theme"]
+        # Beside the title and icon, where the other levels keep it.
+        ordered = {}
+        for key, value in data.items():
+            ordered[key] = value
+            if key == "Icon":
+                ordered["Theme"] = level["theme"]
+        data = ordered
     return data
 
 
