@@ -153,8 +153,8 @@ bool Ready() {
             Shop* shop = shops.empty() ? nullptr : shops[0];
             if (!shop) return false;
             if (!shop->gameObject().ActiveInHierarchy()) {
-                if (engine::Transform* button = screens->transform().FindDeep("Shop"); button && InStep() > 0.25f)
-                    Tap(button->gameObject());
+                // The home screen's buttons have a canvas of their own, beside the screens'.
+                if (engine::GameObject* button = engine::FindObject("Shop"); button && InStep() > 0.25f) Tap(*button);
                 return false;
             }
             if (!Shown(shop->canvasGroup)) return false;

@@ -1,5 +1,6 @@
 #include "engine/anim/BipedRig.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
@@ -50,7 +51,8 @@ void BipedRig::Build(const BipedDefinition& d) {
         GameObject* object = CreateObject(kBoneNames[BoneIndex(id)], parent);
         object->transform.SetLocalPosition(position);
         object->transform.SetLocalEulerAngles(euler);
-        AddBone(kBoneNames[BoneIndex(id)], object);
+        const int index = AddBone(kBoneNames[BoneIndex(id)], object);
+        HH_ASSERT(index == BoneIndex(id), "biped bones are added in the order of BipedBone");
         return object;
     };
 
@@ -73,7 +75,11 @@ void BipedRig::Build(const BipedDefinition& d) {
         GameObject* shoulder = bone(upper, spine, {sign * shoulderX, shoulderY, 0}, {-d.hunch, 0, sign * d.armSpread});
         GameObject* elbow = bone(fore, shoulder, {0, -d.upperArm, 0});
         bone(hand, elbow, {0, -d.forearm, 0});
-
+    }
+    // The legs after both arms: bones are added in the order of BipedBone, so that a bone's
+    // index in the rig (poses) and Bone() (parts) name the same object.
+    for (int side = 0; side < 2; ++side) {
+        float sign = side == 0 ? -1.0f : 1.0f;
         BipedBone thigh = side == 0 ? BipedBone::ThighL : BipedBone::ThighR;
         BipedBone shin = side == 0 ? BipedBone::ShinL : BipedBone::ShinR;
         BipedBone foot = side == 0 ? BipedBone::FootL : BipedBone::FootR;

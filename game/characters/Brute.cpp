@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "game/camera/CameraController.h"
 #include "game/characters/CharacterTemplates.h"
+#include "game/characters/HeardAlert.h"
 #include "game/characters/Human.h"
 #include "game/levels/SingleLevel.h"
 #include "game/services/DeviceController.h"
@@ -37,6 +38,7 @@ void Brute::PlayArms(const char* clip) {
 }
 
 void Brute::MoveToRandomPos() {
+    pursuing = false;
     PlayArms("killer_arm_move");
     if (SingleLevel* level = Level()) {
         movePos.x = engine::Random::Range(level->Bounds.x, level->Bounds.z);
@@ -67,9 +69,15 @@ void Brute::FixedUpdate() {
                 if (!StageIsOver() && CurrentState != CharacterState::Stunned && human && !human->ShieldOn) {
                     if (!human->IsDead()) {
                         const float reach = attackRange + hitBoxRadius;
-                        if (engine::Vec3::Distance(human->transform().Position(), transform().Position()) <= reach) {
+                        const float distance =
+                            engine::Vec3::Distance(human->transform().Position(), transform().Position());
+                        if (distance <= reach) {
                             Attack(human);
                             seenSomething = false;
+                        } else {
+                            // A chase (when this killer has one) is this step's way; the place
+                            // last seen stays remembered for when the human is lost from sight.
+                            Pursue(*human, distance);
                         }
                         return;
                     }
@@ -86,18 +94,44 @@ void Brute::FixedUpdate() {
         }
     }
     if (IsDead() || Type == CharacterType::Player) return;
+    const bool chasing = pursuing;
     if (heardSomething) {
         heardSomething = false;
+        if (HeardAlert* alert = heardAlert.Get()) alert->Show();
         isPosUpdated = true;
         MoveToPos(lastHeardPos);
         lastHeardPos = {-9999, 0, -9999};
+        pursuing = false;
     }
     if (seenSomething) {
         seenSomething = false;
         isPosUpdated = true;
         MoveToPos(lastSeenPos);
         lastSeenPos = {-9999, 0, -9999};
+        // A human lost from sight in a chase: the run goes on to where it was seen last.
+        pursuing = chasing;
+        if (pursuing) SetChaseSpeed();
     }
+}
+
+bool Brute::Pursue(const Human& human, float distance) {
+    if (pursuitRange <= 0 || distance > pursuitRange || Type != CharacterType::AI) return false;
+    engine::NavAgent* a = agent.Get();
+    if (!a || !a->IsActiveAndEnabled()) return false;
+    const Vector3 at = human.transform().Position();
+    // A new path only when the human has left the current aim (a path each step costs).
+    if (!pursuing || CurrentState != CharacterState::Move || engine::Vec3::Distance(a->Destination(), at) > 0.4f) {
+        isPosUpdated = true;
+        MoveToPos(at);
+    }
+    pursuing = true;
+    SetChaseSpeed();
+    return true;
+}
+
+void Brute::SetChaseSpeed() {
+    engine::NavAgent* a = agent.Get();
+    if (a && a->IsActiveAndEnabled() && pursuitSpeed > 0) a->speed = pursuitSpeed * MoveSpeedScale();
 }
 
 void Brute::CompareDetections() {
@@ -121,6 +155,7 @@ void Brute::OnSoundPlay(HyperCharacter* character) {
 
 void Brute::Attack(HyperCharacter* who) {
     target = who;
+    pursuing = false;
     if (agent && agent->IsActiveAndEnabled()) {
         isPosUpdated = true;
         agent->speed = 0;
@@ -165,6 +200,7 @@ void Brute::OnArmAnimEvent(int32_t state) {
 }
 
 void Brute::Stop() {
+    pursuing = false;
     isPosUpdated = true;
     CurrentVelocity = Vector3(0.0f);
     if (agent && agent->IsActiveAndEnabled()) agent->SetStopped(true);

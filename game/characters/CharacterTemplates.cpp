@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Json.h"
 #include "game/characters/Brute.h"
+#include "game/characters/HeardAlert.h"
 #include "game/characters/Human.h"
 #include "game/characters/rigs/CharacterModel.h"
 #include "game/characters/rigs/KillerArmModel.h"
@@ -341,6 +342,8 @@ Brute* BuildMonster(GameObject& object, float speed, float visionRange, float vi
     rimMaterial->renderQueue = 3;
     cone->_outlineRenderer = Draw(*rimObject, nullptr, rimMaterial);
     brute->fov = cone;
+
+    brute->heardAlert = HeardAlert::Build(object, t.BodyBottom + t.BodyHeight + 0.9f);
 
     // First-person arms under the eyes, hidden until the killer mode gives this monster to the player.
     GameObject* arms = Child(*brute->Vision.Get(), "Arms", {0.0f, -0.2f, -0.02f});

@@ -90,6 +90,9 @@ void BloodyFactory::SetUp() {
         Brute* brute = ref.Get();
         if (!brute) continue;
         brute->SetUp(true);
+        // Headsets are the hide-and-seek's fun: on a killer of the factory, bunny ears or a
+        // crown undo the fear. The monsters here wear none.
+        brute->SetHeadset(-1);
         brute->Role = CharacterRole::None;
         brute->SetMiniMapIndicatorActive(true);
     }
@@ -150,6 +153,7 @@ void BloodyFactory::ChooseRole(int32_t role) {
     player->Type = CharacterType::Player;
     player->MoveMode = ::MoveMode::None;
     player->SetUp(true);
+    if (killer) player->SetHeadset(-1);  // the player's killer, seen from outside at a loss, wears none either
     player->SetMoveSpeedScale(speedMultiplier);
     if (CameraController* rig = Rig()) {
         if (engine::Camera* map = CameraRig::BuildMiniMap(*rig))

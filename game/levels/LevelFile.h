@@ -114,6 +114,10 @@ struct LevelCharacter {
     float VisionRange = 0;  // monsters: metres; 0: the template's
     float VisionAngle = 0;  // monsters: degrees; 0: the template's
     float HearRange = 0;    // monsters: metres a hiding human's step is heard from; 0: the template's
+    // Killers (AI): metres within which one runs at a living human it sees instead of keeping to
+    // its own way; 0 (the default) never: it walks to where it saw the human once it lost sight.
+    float PursuitRange = 0;
+    float PursuitSpeed = 0;  // killers (AI): metres per second of that run; 0: its walking speed
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {
         visit("Name", self.Name, LevelLimits::Text);
@@ -123,6 +127,8 @@ struct LevelCharacter {
         visit("VisionRange", self.VisionRange, engine::Json::Range(0, LevelLimits::Sight));
         visit("VisionAngle", self.VisionAngle, engine::Json::Range(0, 360));
         visit("HearRange", self.HearRange, engine::Json::Range(0, LevelLimits::Sight));
+        visit("PursuitRange", self.PursuitRange, engine::Json::Range(0, LevelLimits::Sight));
+        visit("PursuitSpeed", self.PursuitSpeed, engine::Json::Range(0, LevelLimits::Speed));
     }
 };
 

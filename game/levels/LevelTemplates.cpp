@@ -6,6 +6,11 @@
 
 #include <map>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/ClipLibrary.h"
+#include "engine/anim/Rig.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshModifier.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -17,6 +22,8 @@
 #include "game/camera/CameraController.h"
 #include "game/camera/GradientBackground.h"
 #include "game/camera/PlaneBackground.h"
+#include "game/camera/QuickAnimPlayer.h"
+#include "game/characters/Brute.h"
 #include "game/characters/CharacterTemplates.h"
 #include "game/core/Constants.h"
 #include "game/levels/BoostItem.h"
@@ -179,6 +186,62 @@ void BuildBackdrop(engine::GameObject& root, const LevelFile& file, const LevelT
     if (CameraController* rig = CameraController::Instance()) sky->bgCamera = rig->GameCamera;
 }
 
+// The ambient props' idle motion: the clips of the props' animator graph (anim/props.json).
+std::shared_ptr<const engine::ClipLibrary> PropClips() {
+    static std::shared_ptr<engine::ClipLibrary> library = [] {
+        auto clips = std::make_shared<engine::ClipLibrary>();
+        constexpr float kSwaySeconds = 3.2f;
+        clips->Add(engine::AnimationClip("prop_sway", kSwaySeconds, true, [](engine::Pose& pose, float t) {
+            const float phase = t / kSwaySeconds * 2.0f * 3.14159265f;
+            pose.Rotate(0, 4.0f * std::sin(phase), 0.0f, 3.0f * std::sin(2.0f * phase + 0.8f));
+        }));
+        return clips;
+    }();
+    return library;
+}
+
+// Every "plant" prop gets a leafy crown over its pot that sways gently on its own (a
+// QuickAnimPlayer starts the sway; each plant at its own pace so that they do not move as one).
+// Decoration only: no collider, and it casts no shadow (the pot does).
+void BuildPlantCrowns(engine::GameObject& root, Art& art, const std::vector<LevelPiece>& props) {
+    engine::GameObject* group = nullptr;
+    engine::ControllerRef graph;
+    std::shared_ptr<engine::Material> leafDark, leafLight;
+    for (size_t i = 0; i < props.size(); ++i) {
+        const LevelPiece& piece = props[i];
+        if (piece.Kind != "plant") continue;
+        if (!group) {
+            group = Child(root, "PlantCrowns");
+            graph = engine::AnimatorController::LoadAsset("anim/props.json", PropClips().get());
+            leafDark = art.Material("#3F8F55", engine::Color::Hex(0x3F8F55));
+            leafLight = art.Material("#6CC07A", engine::Color::Hex(0x6CC07A));
+        }
+        engine::GameObject* crown = Child(*group, "Crown_" + std::to_string(i));
+        crown->transform.SetLocalPosition({piece.Position.x, piece.Position.y + piece.Size.y * 0.5f, piece.Position.z});
+        engine::GameObject* leaves = Child(*crown, "Leaves");
+        const float width = std::max(0.3f, std::min(piece.Size.x, piece.Size.z));
+        const struct {
+            engine::Vector3 at;
+            float size;
+            bool light;
+        } balls[] = {{{0, 0.35f, 0}, 1.3f, false}, {{0.28f, 0.55f, 0.1f}, 0.85f, true}, {{-0.22f, 0.6f, -0.12f}, 0.75f, true}};
+        for (const auto& ball : balls) {
+            engine::GameObject* leaf = Child(*leaves, "Leaf");
+            leaf->transform.SetLocalPosition(ball.at * width);
+            leaf->transform.SetLocalScale(engine::Vector3(ball.size * width));
+            Draw(*leaf, art.ball, ball.light ? leafLight : leafDark, false)->castShadows = false;
+        }
+        auto* rig = crown->AddComponent<engine::Rig>();
+        rig->AddBone("Leaves", leaves);
+        auto* animator = crown->AddComponent<engine::Animator>();
+        animator->SetController(graph);
+        // A pace from the plant's place, so that runs repeat.
+        const float pace = std::fabs(std::sin(piece.Position.x * 12.9898f + piece.Position.z * 78.233f));
+        animator->SetSpeed(0.8f + 0.4f * pace);
+        crown->AddComponent<QuickAnimPlayer>()->animName = "Sway";
+    }
+}
+
 void BuildDoor(engine::GameObject& parent, Art& art, const LevelDoor& settings, size_t index) {
     engine::GameObject* hinge = Child(parent, "Door_" + std::to_string(index));
     Place(*hinge, settings.Position, {0, settings.Yaw, 0});
@@ -308,8 +371,10 @@ void UseGameCharacters() {
         CharacterTemplates::BuildHuman(object, settings.Speed, &level);
     };
     Characters().monster = [](engine::GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
-        CharacterTemplates::BuildMonster(object, settings.Speed, settings.VisionRange, settings.VisionAngle, &level,
-                                         settings.HearRange);
+        Brute* brute = CharacterTemplates::BuildMonster(object, settings.Speed, settings.VisionRange,
+                                                        settings.VisionAngle, &level, settings.HearRange);
+        brute->pursuitRange = settings.PursuitRange;
+        brute->pursuitSpeed = settings.PursuitSpeed;
     };
 }
 
@@ -335,6 +400,7 @@ void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file) {
                 engine::NavMeshArea::NotWalkable);
     BuildLampLight(root, art, file->Props);
     BuildBackdrop(root, *file, theme);
+    BuildPlantCrowns(root, art, file->Props);
     BuildPieces(root, art, "MudTraps", file->MudTraps, "Mud", engine::Color::Hex(0x7A5C3E), true, Constants::Tag::Trap,
                 engine::NavMeshArea::Ignore);
 

@@ -211,19 +211,24 @@ void GameUIController::ShowGameEnd(bool win) {
     if (engine::Image* art = resultFail.Get()) {
         art->gameObject().SetActive(!win);
         CharacterRole role = CharacterRole::None;
+        GameMode mode = GameMode::HideNSeek;
         if (LevelController* levels = LevelController::Instance())
-            if (SingleLevel* level = levels->Level.Get())
+            if (SingleLevel* level = levels->Level.Get()) {
+                mode = level->Mode;
                 if (HyperCharacter* player = level->Player.Get()) role = player->Role;
+            }
         if (engine::Transform* words = art->transform().FindDeep("Words"))
-            if (auto* text = words->gameObject().GetComponent<engine::Text>()) text->SetText(FailWords(role));
+            if (auto* text = words->gameObject().GetComponent<engine::Text>()) text->SetText(FailWords(role, mode));
     }
     SetActive(btnNext, false);
     SetActive(btnReplay, !win);
     FadeGroup(resultButtons, 1.0f, 0.2f, false);
 }
 
-const char* GameUIController::FailWords(CharacterRole role) {
-    return role == CharacterRole::Seek || role == CharacterRole::Killer ? "TIME'S UP!" : "CAUGHT!";
+const char* GameUIController::FailWords(CharacterRole role, GameMode mode) {
+    if (role == CharacterRole::Seek || role == CharacterRole::Killer) return "TIME'S UP!";
+    // The factory's killers strike dead; nobody is caged there.
+    return mode == GameMode::BloodyFactory ? "KILLED!" : "CAUGHT!";
 }
 
 void GameUIController::ClearResultScreen(std::function<void()> done) {

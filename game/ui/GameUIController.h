@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/characters/CharacterTypes.h"
 #include "game/flow/StageScreens.h"
+#include "game/levels/SingleLevel.h"
 
 class TouchController;
 class UILevelProgress;
@@ -52,9 +53,9 @@ public:
 
     // True when the screen is narrower than the 1080 x 1920 reference (width / height < 0.5625).
     static bool IsUIMatchWidth();
-    // The loss banner's words for the player's role: a hider is caught, a seeker or a killer
-    // runs out of time (no role yet: a hider's).
-    static const char* FailWords(CharacterRole role);
+    // The loss banner's words for the player's role in the level's mode: a hider is caught (in
+    // the killer mode, killed), a seeker or a killer runs out of time (no role yet: a hider's).
+    static const char* FailWords(CharacterRole role, GameMode mode = GameMode::HideNSeek);
 
     void ShowNewLevel(int32_t level, bool noStartScreen) override;
     void ShowInGameUI() override;

@@ -7,6 +7,8 @@
 #include "game/data/DataController.h"
 #include "game/flow/GlobalController.h"
 #include "game/ui/Shop.h"
+#include "game/ui/ShopPortraits.h"
+#include "game/ui/UIButton.h"
 #include "game/ui/UiKit.h"
 
 namespace {
@@ -34,7 +36,7 @@ engine::Color ColourOf(const std::string& text) {
 }  // namespace
 
 std::string ShopItem::UnlockAtLevelText(int32_t level) {
-    return "UNLOCK AT\n<size=60>Lv." + std::to_string(level) + "</size>";
+    return "UNLOCK AT\n<size=" + std::to_string(GateLevelSize) + ">Lv." + std::to_string(level) + "</size>";
 }
 
 bool ShopItem::Equipped() const {
@@ -65,12 +67,42 @@ void ShopItem::SetUp(ShopItemData* data, Shop* owner) {
         band->SetColor(part);
         band->gameObject().SetActive(!IsHeadset());
     }
-    if (engine::Text* glyph = avatarGlyph.Get()) {
-        glyph->SetColor(main);
-        glyph->gameObject().SetActive(IsHeadset());
-    }
+    if (engine::Text* glyph = avatarGlyph.Get()) glyph->SetColor(main);
     if (engine::Text* name = txtName.Get()) name->SetText(data->Name);
+    ShowPicture();
     Layout();
+}
+
+void ShopItem::ShowPicture() {
+    engine::RawImage* image = portrait.Get();
+    if (!image || !Data) return;
+    const DataController* data = Saved();
+    if (!studio) studio = ShopPortraits::Studio();
+    wornSkin = data ? data->Data.SkinID : 0;
+    const ShopPortraits::Portrait* picture = studio ? studio->Request(type, Data->ID, wornSkin) : nullptr;
+    const bool shown = picture && picture->drawn;
+    if (shown) image->Texture = picture->picture;
+    if (image->gameObject().ActiveSelf() != shown) image->gameObject().SetActive(shown);
+    // The stand-ins go while the portrait shows.
+    if (engine::Image* swatch = avatar.Get())
+        if (swatch->gameObject().ActiveSelf() == shown) swatch->gameObject().SetActive(!shown);
+    if (engine::Text* glyph = avatarGlyph.Get()) {
+        const bool glyphShown = !shown && IsHeadset();
+        if (glyph->gameObject().ActiveSelf() != glyphShown) glyph->gameObject().SetActive(glyphShown);
+    }
+}
+
+bool ShopItem::ShowsPortrait() const {
+    const engine::RawImage* image = portrait.Get();
+    return image && image->gameObject().ActiveSelf() && image->Texture != nullptr;
+}
+
+void ShopItem::Update() {
+    if (!Data) return;
+    // A headset is shown on the player's skin: another skin equipped asks for a new picture.
+    const DataController* data = Saved();
+    const bool wearerChanged = IsHeadset() && data && data->Data.SkinID != wornSkin;
+    if (!ShowsPortrait() || wearerChanged) ShowPicture();
 }
 
 void ShopItem::Layout() {
@@ -98,12 +130,12 @@ void ShopItem::Layout() {
     }
     const bool affordable = coins >= price;
     if (engine::CanvasGroup* group = btnPurchaseCanvasGroup.Get()) {
-        group->Alpha = affordable ? 1.0f : 0.25f;
+        // Not faded: a washed-out price cannot be read.
+        group->Alpha = 1.0f;
         group->BlocksRaycasts = affordable;
         group->Interactable = affordable;
     }
-    if (item->ValueInCoin > 0)
-        if (engine::Text* cost = txtCost.Get()) cost->SetColor(affordable ? engine::Color::White() : UiKit::Palette::Coral);
+    LookAffordable(affordable);
 
     // Both offers stacked (buy above); one alone sits where the use button does.
     auto placeY = [](const engine::Ref<engine::GameObject>& button, float y) {
@@ -113,6 +145,27 @@ void ShopItem::Layout() {
     placeY(btnPurchase, buyShown && watchShown ? 250.0f : 100.0f);
     placeY(btnWatchAds, 100.0f);
     if (engine::Transform* lock = transform().FindDeep("Lock")) lock->gameObject().SetActive(!unlocked);
+}
+
+void ShopItem::LookAffordable(bool affordable) {
+    engine::GameObject* button = btnPurchase.Get();
+    if (!button) return;
+    auto imageAt = [button](const char* name) -> engine::Image* {
+        engine::Transform* part = button->transform.FindDeep(name);
+        return part ? part->gameObject().GetComponent<engine::Image>() : nullptr;
+    };
+    const engine::Color face = affordable ? UiKit::Palette::Yellow : ShortFace;
+    if (engine::Image* faceImage = imageAt("Face")) {
+        faceImage->SetColor(face);
+        // The press tint starts from the face colour of the moment.
+        if (auto* widget = button->GetComponent<UIButton>()) widget->StartColor = face;
+    }
+    if (engine::Image* lip = imageAt("Lip")) lip->SetColor(affordable ? UiKit::Palette::YellowDark : ShortLip);
+    if (engine::Text* cost = txtCost.Get()) {
+        cost->SetColor(affordable ? engine::Color::White() : ShortPrice);
+        cost->OutlineWidth = affordable ? 6.0f : 0.0f;
+        cost->OutlineColor = PriceOutline;
+    }
 }
 
 void ShopItem::Refresh() {

@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/ui/ScrollingBackdrop.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/characters/CharacterLiveAssetController.h"
@@ -72,6 +73,14 @@ void BuildCell(engine::GameObject& root) {
     RectTransform& ring = Full(picture, "Ring");
     ring.Stretch(-10, -10, -10, -10);
     AddImage(ring, Color::Hex(0xEEF4FA), engine::ImageShape::Circle).RaycastTarget = false;
+    // The item worn by the character, once the studio has drawn it; the swatch or glyph below
+    // stands in until then (and for an item the rigs cannot show).
+    RectTransform& portrait = Full(picture, "Portrait");
+    auto* portraitImage = portrait.gameObject().AddComponent<engine::RawImage>();
+    portraitImage->Round = true;
+    portraitImage->RaycastTarget = false;
+    portrait.gameObject().SetActive(false);
+    item->portrait = portraitImage;
     RectTransform& swatch = Full(picture, "Swatch");
     engine::Image& swatchImage = AddImage(swatch, Palette::Cream, engine::ImageShape::Circle);
     swatchImage.RaycastTarget = false;
@@ -99,11 +108,11 @@ void BuildCell(engine::GameObject& root) {
     RectTransform& name = At(cell, "Name", {0.5f, 1}, {0, -300}, {300, 60});
     item->txtName = &AddText(name, "", 44, "Display", Palette::Ink);
 
-    // The level gate: "UNLOCK AT" over a smaller "Lv.N" (drawn large and scaled down to fit).
-    RectTransform& gate = At(cell, "UnlockAtLevel", {0.5f, 0}, {0, 170}, {560, 230});
-    engine::Text& gateText = AddText(gate, ShopItem::UnlockAtLevelText(1), 80, "Display", Palette::Ink, 0.0f);
+    // The level gate: "UNLOCK AT" over the level in large figures.
+    RectTransform& gate = At(cell, "UnlockAtLevel", {0.5f, 0}, {0, 175}, {290, 190});
+    engine::Text& gateText =
+        AddText(gate, ShopItem::UnlockAtLevelText(1), ShopItem::GateCaptionSize, "Display", Palette::Ink, 0.0f);
     gateText.WordWrap = false;
-    gate.transform().SetLocalScale(Vector3(0.54f, 0.54f, 1.0f));
     gate.gameObject().SetActive(false);
     item->txtUnlockAtLevel = &gateText;
 
@@ -244,6 +253,8 @@ Shop* Build(RectTransform& root, engine::Text* coins) {
     shop->txtCoin = coins;
     // The backdrop takes every touch that misses the shop's buttons (nothing reaches home).
     AddImage(screen, Backdrop).RaycastTarget = true;
+    // Soft stars drifting slowly across it.
+    ScrollingBackdrop::Add(screen, "Drift", ScrollingBackdrop::Pattern::Stars, Color(1, 1, 1, 0.22f), 260.0f, 0.1f);
 
     RectTransform& title = At(screen, "Title", {0.5f, 1}, {0, -110}, {560, 150});
     AddText(title, "SHOP", 96, "Display", Color::White(), 8.0f);

@@ -265,6 +265,9 @@ class Game:
             raise Failure("no virtual display (Xvfb) could be started")
         self.env = dict(os.environ, DISPLAY=self.display, **self.extra_env)
         self.env.pop("WAYLAND_DISPLAY", None)
+        # Several window tests run side by side: Mesa's software rasteriser would otherwise start a
+        # thread per core in each game, and a loaded machine stretches the tests' timings.
+        self.env.setdefault("LP_NUM_THREADS", "2")
         with self.lock:
             self.states = []
         self.err = open(os.path.join(self.out_dir, "game.err"), "w")

@@ -98,6 +98,77 @@ TEST_F(MonsterTest, AKillerDoesNotStrikeOutOfReachNorAShieldedHuman) {
     EXPECT_FALSE(killer->seenSomething) << "a shielded human is not remembered";
 }
 
+// A killer and a human standing 4 m ahead in its cone (reach 3): today the killer keeps its place
+// and the human lives; given a pursuit range that covers the distance, the killer runs at it and
+// strikes; a range short of the distance changes nothing; the player's killer is never driven.
+TEST_F(MonsterTest, AKillerWithAPursuitRangeChasesASeenHumanItCouldNotReach) {
+    struct Case {
+        const char* name;
+        float pursuitRange;
+        float pursuitSpeed;
+        CharacterType type;
+        bool killed;
+    } cases[] = {
+        {"no range (the default)", 0, 0, CharacterType::AI, false},
+        {"range covering the human", 6, 0, CharacterType::AI, true},
+        {"range covering it, a faster run", 6, 5, CharacterType::AI, true},
+        {"range short of the human", 3.5f, 0, CharacterType::AI, false},
+        {"the player's killer", 6, 0, CharacterType::Player, false},
+    };
+    for (const Case& c : cases) {
+        Brute* killer = MakeMonster({0, 0, -6}, CharacterRole::Killer);
+        killer->pursuitRange = c.pursuitRange;
+        killer->pursuitSpeed = c.pursuitSpeed;
+        killer->Type = c.type;
+        Human* human = MakeHuman({0, 0, -2});
+        human->Type = CharacterType::Player;  // stands where it is put (no AI flight)
+        Frames(2);
+        ASSERT_FALSE(human->IsDead()) << c.name;
+        if (c.killed) {
+            EXPECT_TRUE(killer->Pursuing()) << c.name;
+            EXPECT_NEAR(engine::Vec3::Distance(killer->agent->Destination(), human->transform().Position()), 0.0f, 0.3f)
+                << c.name << ": runs at the human";
+            if (c.pursuitSpeed > 0) EXPECT_FLOAT_EQ(killer->agent->speed, c.pursuitSpeed) << c.name;
+        }
+        Seconds(3);
+        EXPECT_EQ(human->IsDead(), c.killed) << c.name;
+        if (!c.killed)
+            EXPECT_LT(engine::Vec3::Distance(killer->transform().Position(), {0, 0, -6}), 0.3f) << c.name << ": stays";
+        engine::Destroy(&killer->gameObject());
+        engine::Destroy(&human->gameObject());
+        Frames(1);
+    }
+}
+
+// A chased human that gets out of sight: the killer runs on to where it saw it last (at the chase's
+// speed), and once there pauses and roams again at its walking speed.
+TEST_F(MonsterTest, AChasingKillerThatLosesSightRunsOnToThePlaceLastSeen) {
+    Brute* killer = MakeMonster({0, 0, -8}, CharacterRole::Killer);
+    killer->pursuitRange = 8;
+    killer->pursuitSpeed = 4.5f;
+    const float walking = killer->EffectiveSpeed();
+    ASSERT_LT(walking, 4.5f);
+    Human* human = MakeHuman({0, 0, -4});
+    human->Type = CharacterType::Player;
+    Frames(2);
+    ASSERT_TRUE(killer->Pursuing());
+    // Out of sight: far behind the killer, out of its cone and its circle.
+    const Vector3 lastSeen = human->transform().Position();
+    human->transform().SetPosition({9, 0, -10.5f});
+    Frames(2);
+    EXPECT_TRUE(killer->Pursuing()) << "the run goes on";
+    EXPECT_NEAR(engine::Vec3::Distance(killer->agent->Destination(), lastSeen), 0.0f, 0.3f);
+    EXPECT_FLOAT_EQ(killer->agent->speed, 4.5f);
+    bool roamed = false;
+    for (int i = 0; i < 400 && !roamed; ++i) {
+        Frames(1);
+        roamed = !killer->Pursuing() && killer->CurrentState == CharacterState::Move;
+    }
+    ASSERT_TRUE(roamed) << "it arrives, pauses and roams";
+    EXPECT_FLOAT_EQ(killer->agent->speed, walking);
+    EXPECT_FALSE(human->IsDead());
+}
+
 }  // namespace
 
 namespace {

@@ -19,6 +19,7 @@
 #include "game/bots/BotSenses.h"
 #include "game/bots/PlayerBot.h"
 #include "game/camera/CameraController.h"
+#include "game/characters/CharacterLiveAssetController.h"
 #include "game/characters/FOV.h"
 #include "game/levels/BloodyFactory.h"
 #include "game/ui/GameUIController.h"
@@ -298,6 +299,16 @@ TEST_P(FactoryMarkers, ThePlayerIsGreenItsEnemiesRedItsAlliesWhite) {
     EXPECT_EQ(rig->transform().Parent(), &player->Vision->transform);
     EXPECT_FALSE(BotSenses::IsShown(*player));
     EXPECT_EQ(player->arms && player->arms->ActiveSelf(), c.role == CharacterRole::Killer);
+    // The factory's killers wear no headset (no bunny ears on a killer); the humans keep theirs.
+    for (auto& m : level->ListBruteMaulers) {
+        ASSERT_NE(m->clac, nullptr);
+        EXPECT_EQ(m->clac->lastActiveHeadsetID, -1);
+        for (auto& headset : m->clac->headsets) EXPECT_FALSE(headset && headset->ActiveSelf());
+    }
+    int wearing = 0;
+    for (auto& h : level->ListHumans)
+        if (h->clac && h->clac->lastActiveHeadsetID >= 0) ++wearing;
+    EXPECT_EQ(wearing, static_cast<int>(level->ListHumans.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, FactoryMarkers,

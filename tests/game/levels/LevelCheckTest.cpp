@@ -35,7 +35,7 @@ TEST(LevelCheckTest, EveryShippedLevelPasses) {
     EXPECT_NE(report.find(std::to_string(count) + " level file(s) checked, 0 problem(s)"), std::string::npos) << report;
 }
 
-// The game ships at least 16 hide-and-seek levels and 2 of the killer mode, each with the cast
+// The game ships at least 24 levels, 16 of hide-and-seek and 8 of the killer mode, each with the cast
 // its mode needs, and a player meets the killer mode within the first five levels, the modes
 // taking turns (never more than three levels of one mode in a row).
 TEST(LevelCheckTest, ShippedLevelsHaveTheCastAndModesTheGameNeeds) {
@@ -59,8 +59,9 @@ TEST(LevelCheckTest, ShippedLevelsHaveTheCastAndModesTheGameNeeds) {
         longestRun = std::max(longestRun, run);
     }
     EXPECT_GE(hideNSeek, 16);
-    EXPECT_GE(killer, 2);
+    EXPECT_GE(killer, 8);
     EXPECT_EQ(hideNSeek + killer, count);
+    EXPECT_GE(count, 24);
     EXPECT_GE(firstKiller, 1) << "no killer level";
     EXPECT_LE(firstKiller, 5) << "the first killer level comes after the fifth";
     EXPECT_LE(longestRun, 3) << "more than three levels of one mode in a row";
@@ -119,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"\"StageDuration\": 31", "\"StageDuration\": 2147483647", "StageDuration: 2147483647 is outside 1..600"},
         Breakage{"\"Loot\": [", "\"Loot\": [{\"Value\": 2147483647},", "Loot[0].Value: 2147483647 is outside 0..10000"},
         Breakage{"\"Monsters\": [", "\"Monsters\": [{\"Speed\": 1e9},", "Monsters[0].Speed: 1e+09 is outside 0..20"},
+        Breakage{"\"Monsters\": [", "\"Monsters\": [{\"PursuitRange\": 1e9},",
+                 "Monsters[0].PursuitRange: 1e+09 is outside 0..100"},
+        Breakage{"\"Monsters\": [", "\"Monsters\": [{\"PursuitSpeed\": -4},", "Monsters[0].PursuitSpeed: -4 is outside 0..20"},
         Breakage{"\"Doors\": [", "\"Doors\": [{\"Width\": -1e20},", "Doors[0].Width: -1e+20 is outside 0..10"},
         Breakage{"\"Title\": \"Cosy Flat\"", "\"Title\": \"Cosy Flat, the flat with the longest name any level ever had, and then some more\"",
                  "Title: 80 bytes are more than 64"},

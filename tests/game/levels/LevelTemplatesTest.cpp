@@ -54,6 +54,9 @@ TEST_P(LevelTemplatesTest, BuildsAndSetsUp) {
         EXPECT_FLOAT_EQ(single->ListBruteMaulers[i]->hearRange,
                         hear > 0 ? hear : CharacterTemplates::Tuning("monster").HearRange)
             << "monster " << i;
+        // A chase only where the level asks for one.
+        EXPECT_FLOAT_EQ(single->ListBruteMaulers[i]->pursuitRange, file.Monsters[i].PursuitRange) << "monster " << i;
+        EXPECT_FLOAT_EQ(single->ListBruteMaulers[i]->pursuitSpeed, file.Monsters[i].PursuitSpeed) << "monster " << i;
     }
 
     world.Frames(2);
@@ -83,7 +86,7 @@ TEST_P(LevelTemplatesTest, BuildsAndSetsUp) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelTemplatesTest, ::testing::Range(1, 9));
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelTemplatesTest, ::testing::Range(1, 15));
 
 TEST(LevelNavigationTest, BoundsSpanTheMeshsExtremeXAndZWhateverTheHeight) {
     engine::NavMeshTriangulation mesh;

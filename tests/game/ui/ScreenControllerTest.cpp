@@ -104,11 +104,17 @@ TEST_F(ScreenController, TheResultScreenOffersReplayOnlyAfterALoss) {
 TEST_F(ScreenController, TheLossBannerSaysWhatEndedTheLevelForTheRole) {
     struct Case {
         CharacterRole role;
+        GameMode mode;
         const char* words;
     };
-    for (const Case& c : {Case{CharacterRole::None, "CAUGHT!"}, Case{CharacterRole::Hide, "CAUGHT!"},
-                          Case{CharacterRole::Seek, "TIME'S UP!"}, Case{CharacterRole::Killer, "TIME'S UP!"}})
-        EXPECT_STREQ(GameUIController::FailWords(c.role), c.words) << static_cast<int>(c.role);
+    for (const Case& c : {Case{CharacterRole::None, GameMode::HideNSeek, "CAUGHT!"},
+                          Case{CharacterRole::Hide, GameMode::HideNSeek, "CAUGHT!"},
+                          Case{CharacterRole::Seek, GameMode::HideNSeek, "TIME'S UP!"},
+                          Case{CharacterRole::Hide, GameMode::BloodyFactory, "KILLED!"},
+                          Case{CharacterRole::None, GameMode::BloodyFactory, "KILLED!"},
+                          Case{CharacterRole::Killer, GameMode::BloodyFactory, "TIME'S UP!"}})
+        EXPECT_STREQ(GameUIController::FailWords(c.role, c.mode), c.words)
+            << static_cast<int>(c.role) << " in mode " << static_cast<int>(c.mode);
     // The banner's words are set at each loss; with no level playing, a hider's.
     engine::Transform* words = screens->resultFail->transform().FindDeep("Words");
     ASSERT_NE(words, nullptr);

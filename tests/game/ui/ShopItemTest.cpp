@@ -2,6 +2,9 @@
 // buttons do (buy, watch a video, use, select), through the real screens and saved store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "game/ui/UiKit.h"
 #include "ShopFixture.h"
@@ -12,6 +15,17 @@ using shop_testing::Item;
 using shop_testing::ShopTest;
 using UC = UnlockConditions;
 
+// The contrast ratio of two colours (1 to 21; text wants 4.5, large outlined figures less).
+float Contrast(const engine::Color& a, const engine::Color& b) {
+    auto channel = [](float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    auto luminance = [&](const engine::Color& c) {
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    float la = luminance(a), lb = luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05f) / (lb + 0.05f);
+}
+
 // One cell's layout: the item, the saved coins, level and watched videos, and what shows.
 struct LayoutCase {
     const char* name;
@@ -20,36 +34,35 @@ struct LayoutCase {
     bool buy, watch, use, equipped;
     const char* videosNeeded;  // null: the counter is hidden
     const char* price;
-    bool buyTouchable;
-    bool priceRed;
+    bool buyTouchable;  // the coins cover the price
     const char* gate;  // null: the level gate is hidden
 };
 
 const LayoutCase layoutCases[] = {
     {"CoinItemOneCoinShort", Item(ItemType::Skin, 1, UC::Coin, 500), 499, 1, 0, true, false, false, false, nullptr,
-     "500", false, false, nullptr},
+     "500", false, nullptr},
     {"CoinItemExactlyAffordable", Item(ItemType::Skin, 1, UC::Coin, 500), 500, 1, 0, true, false, false, false,
-     nullptr, "500", true, false, nullptr},
+     nullptr, "500", true, nullptr},
     {"VideoItemOneWatchedPricesTheRest", Item(ItemType::Skin, 1, UC::VideoReward, 3, 100), 150, 1, 1, true, true,
-     false, false, "2", "200", false, true, nullptr},
+     false, false, "2", "200", false, nullptr},
     {"VideoItemRestAffordable", Item(ItemType::Headset, 1, UC::VideoReward, 3, 100), 200, 1, 1, true, true, false,
-     false, "2", "200", true, false, nullptr},
+     false, "2", "200", true, nullptr},
     {"VideoItemWithoutCoinPriceOnlyWatches", Item(ItemType::Skin, 1, UC::VideoReward, 2), 900, 1, 0, false, true,
-     false, false, "2", "2", true, false, nullptr},
+     false, false, "2", "2", true, nullptr},
     {"LevelGateNotReached", Item(ItemType::Skin, 1, UC::Coin, 300, 0, 10), 900, 9, 0, false, false, false, false,
-     nullptr, "300", true, false, "UNLOCK AT\n<size=60>Lv.10</size>"},
+     nullptr, "300", true, "UNLOCK AT\n<size=68>Lv.10</size>"},
     {"LevelGateReached", Item(ItemType::Skin, 1, UC::Coin, 300, 0, 10), 900, 10, 0, true, false, false, false,
-     nullptr, "300", true, false, nullptr},
+     nullptr, "300", true, nullptr},
     {"GatedVideoItemNotReached", Item(ItemType::Headset, 1, UC::VideoReward, 2, 0, 4), 0, 3, 0, false, false, false,
-     false, "2", "2", false, false, "UNLOCK AT\n<size=60>Lv.4</size>"},
+     false, "2", "2", false, "UNLOCK AT\n<size=68>Lv.4</size>"},
     {"LevelItemBelowItsLevel", Item(ItemType::Skin, 1, UC::Level, 5, 0, 5), 0, 4, 0, false, false, false, false,
-     nullptr, "5", false, false, "UNLOCK AT\n<size=60>Lv.5</size>"},
+     nullptr, "5", false, "UNLOCK AT\n<size=68>Lv.5</size>"},
     {"LevelItemAtItsLevelIsUsable", Item(ItemType::Skin, 1, UC::Level, 5, 0, 5), 0, 5, 0, false, false, true, false,
-     nullptr, "5", false, false, nullptr},
+     nullptr, "5", false, nullptr},
     {"BoughtItemIsUsable", Item(ItemType::Headset, 1, UC::Coin, 400), 0, 1, 400, false, false, true, false, nullptr,
-     "400", false, false, nullptr},
+     "400", false, nullptr},
     {"StartingItemIsEquipped", Item(ItemType::Skin, 0, UC::Coin, 0), 0, 1, 0, false, false, false, true, nullptr, "0",
-     true, false, nullptr},
+     true, nullptr},
 };
 
 class ShopCellLayout : public ShopTest, public ::testing::WithParamInterface<LayoutCase> {};
@@ -76,9 +89,16 @@ TEST_P(ShopCellLayout, ShowsWhatTheItemAndTheSavedDataAllow) {
         EXPECT_EQ(cell->txtUC->GetText(), c.videosNeeded);
     }
     EXPECT_EQ(cell->txtCost->GetText(), c.price);
-    EXPECT_EQ(cell->btnPurchaseCanvasGroup->Alpha, c.buyTouchable ? 1.0f : 0.25f);
+    // Never faded: short of coins the button turns grey with the price in red, still readable.
+    EXPECT_EQ(cell->btnPurchaseCanvasGroup->Alpha, 1.0f);
     EXPECT_EQ(cell->btnPurchaseCanvasGroup->BlocksRaycasts, c.buyTouchable);
-    EXPECT_EQ(cell->txtCost->GetColor() == UiKit::Palette::Coral, c.priceRed);
+    EXPECT_EQ(cell->txtCost->GetColor() == ShopItem::ShortPrice, !c.buyTouchable);
+    const engine::Image* face = cell->btnPurchase->transform.FindDeep("Face")->gameObject().GetComponent<engine::Image>();
+    EXPECT_EQ(face->GetColor() == UiKit::Palette::Yellow, c.buyTouchable);
+    // White figures stand out by their dark outline; the short price by its own colour.
+    const engine::Color ink = cell->txtCost->OutlineWidth > 0.0f ? cell->txtCost->OutlineColor : cell->txtCost->GetColor();
+    EXPECT_GE(Contrast(ink, face->GetColor()), 3.0f) << "the price's edge on its button face";
+    EXPECT_GE(Contrast(cell->txtCost->GetColor(), c.buyTouchable ? ink : face->GetColor()), 4.5f) << "the price's figures";
     EXPECT_EQ(Shown(cell->txtUnlockAtLevel), c.gate != nullptr);
     if (c.gate) {
         EXPECT_EQ(cell->txtUnlockAtLevel->GetText(), c.gate);
@@ -118,7 +138,8 @@ TEST_P(ShopPurchase, AtExactlyThePriceLeavesNoCoinsUnlocksEquipsSavesAndCelebrat
     EXPECT_TRUE(Shown(cell->select));
     EXPECT_FALSE(Shown(cell->btnPurchase));
     // The cheaper item is now out of reach and dim.
-    EXPECT_EQ(Cell(c.type, 1)->btnPurchaseCanvasGroup->Alpha, 0.25f);
+    EXPECT_FALSE(Cell(c.type, 1)->btnPurchaseCanvasGroup->BlocksRaycasts);
+    EXPECT_EQ(Cell(c.type, 1)->txtCost->GetColor(), ShopItem::ShortPrice);
     Seconds(0.5f);
     const int midway = std::stoi(screens->txtCoin->GetText());
     EXPECT_GT(midway, 0);
