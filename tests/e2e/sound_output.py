@@ -286,7 +286,7 @@ def quiet_under_ad(binary, checks):
 def run(binary, checks):
     driver.in_parallel(checks, [
         (loud_stretch, binary, checks, "hide-and-seek level", 1, "Seek", 14, (270, 700)),
-        (loud_stretch, binary, checks, "killer level", 7, "Hide", 18, None),
+        (loud_stretch, binary, checks, "killer level", 4, "Hide", 18, None),
         (silent_with_sound_off, binary, checks),
         (one_win_onset, binary, checks),
         (quiet_under_ad, binary, checks),

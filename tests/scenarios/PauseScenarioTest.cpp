@@ -179,7 +179,7 @@ TEST(PauseScenario, NothingPausesBeforeTheLevelStartsOrAfterItEnds) {
 TEST(PauseScenario, RestartReplaysTheLevelAndHomeGoesBackToItsHomeScreenUnpaused) {
     for (const char* button : {"Restart", "Home"}) {
         SCOPED_TRACE(button);
-        ScenarioWorld game(2, 30, 1);
+        ScenarioWorld game(20, 30, 1);
         HideNSeek* level = game.StartPlaying(CharacterRole::Hide);
         ASSERT_NE(level, nullptr);
         PressEscape(game);
@@ -204,7 +204,7 @@ namespace {
 
 // The killer mode in first person: the same pause stops its clock, its characters and its music.
 TEST(PauseScenario, TheFactoryPausesItsHuntAndItsMusicToo) {
-    ScenarioWorld game(7, 30, 1);
+    ScenarioWorld game(4, 30, 1);
     BloodyFactory* level = nullptr;
     ASSERT_TRUE(game.StepUntil([&] {
         LevelController* loader = LevelController::Instance();

@@ -139,6 +139,6 @@ TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
                 GetParam(), kRays, hits, staticHits, disagreements, furthest * 1000.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, StaticRayCastScenario, ::testing::Range(1, 15));
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, StaticRayCastScenario, ::testing::Range(1, 25));
 
 }  // namespace
