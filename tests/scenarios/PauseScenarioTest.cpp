@@ -190,7 +190,7 @@ TEST(PauseScenario, RestartReplaysTheLevelAndHomeGoesBackToItsHomeScreenUnpaused
         ASSERT_TRUE(game.StepUntil([&] { return !old && game.Level() && game.Stage() &&
                                                game.Stage()->CurrentStage == StageScreen::Home; }, 5))
             << "the play scene was not reloaded";
-        EXPECT_EQ(GlobalController::CurrentLevelIndex, 2) << "the same level again";
+        EXPECT_EQ(GlobalController::CurrentLevelIndex, 20) << "the same level again";
         EXPECT_FALSE(PauseMenu::Instance->IsPaused());
         EXPECT_FALSE(engine::Time::IsPaused());
         EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
