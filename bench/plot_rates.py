@@ -80,14 +80,17 @@ def main():
                     label="target band")
     ax.axhline(35, color="#C0504D", lw=0.8, ls="--")
     ax.axhline(90, color="#C0504D", lw=0.8, ls="--", label="35-90 % limits")
-    styles = {"hide": ("#2E75B6", "o", "hider"), "seek": ("#E07B39", "s", "seeker"),
-              "killer": ("#7030A0", "^", "killer")}
-    for role, (color, marker, label) in styles.items():
-        points = sorted((level, rate) for (level, r), rate in rates.items() if r == role)
+    # The hider of each mode is its own line: hiding from a seeker and from a killer are two games.
+    factory = {level for level, mode in modes.items() if mode == "BloodyFactory"}
+    styles = {("hide", False): ("#2E75B6", "o", "hider"), ("seek", False): ("#E07B39", "s", "seeker"),
+              ("hide", True): ("#5B9BD5", "v", "hider, killer levels"), ("killer", True): ("#7030A0", "^", "killer")}
+    for (role, killer_level), (color, marker, label) in styles.items():
+        points = sorted((level, rate) for (level, r), rate in rates.items()
+                        if r == role and (level in factory) == killer_level)
         if not points:
             continue
         ax.plot([p[0] for p in points], [p[1] for p in points], color=color, marker=marker, lw=1.4, ms=5,
-                label=label)
+                label=label, ls="--" if killer_level else "-")
     ax.set_xlim(0.5, last + 0.5)
     ax.set_ylim(0, 100)
     ax.set_xticks(range(1, last + 1))

@@ -30,6 +30,7 @@ WALL_THICKNESS = 0.3
 WALL_HEIGHT = 2.6
 DOOR_GAP = 1.6
 AGENT_RADIUS = 0.35
+MAX_PIECE = 12.0  # longest wall piece or floor slab, metres
 
 # Default box of each furniture kind: width (x), depth (z), height, colour.
 KINDS = {
@@ -197,10 +198,18 @@ class Plan:
                 room = self.cell[r][c]
                 if room is None:
                     continue
-                x = (self.xs[c] + self.xs[c + 1]) / 2
-                z = (self.zs[r] + self.zs[r + 1]) / 2
-                out.append({"Name": f"Room_{room}_{c}_{r}", "Kind": "floor", "Position": [r1(x), -0.1, r1(z)],
-                            "Size": [r1(self.cols[c]), 0.2, r1(self.rows[r])], "Color": self.colors[room]})
+                # Slabs of at most MAX_PIECE metres: Bullet's ray test drifts on very long boxes.
+                nx = math.ceil(self.cols[c] / MAX_PIECE - 1e-9)
+                nz = math.ceil(self.rows[r] / MAX_PIECE - 1e-9)
+                w, d = self.cols[c] / nx, self.rows[r] / nz
+                for i in range(nx):
+                    for k in range(nz):
+                        x = self.xs[c] + (i + 0.5) * w
+                        z = self.zs[r] + (k + 0.5) * d
+                        suffix = f"_{i}_{k}" if nx * nz > 1 else ""
+                        out.append({"Name": f"Room_{room}_{c}_{r}{suffix}", "Kind": "floor",
+                                    "Position": [r1(x), -0.1, r1(z)], "Size": [r1(w), 0.2, r1(d)],
+                                    "Color": self.colors[room]})
         return out
 
     def walls(self):
@@ -240,7 +249,14 @@ class Plan:
                         if g1 < p1:
                             nxt.append([g1, p1, False, e1])
                     pieces = nxt
+                split = []
                 for p0, p1, e0, e1 in pieces:
+                    count = math.ceil((p1 - p0) / MAX_PIECE - 1e-9)
+                    step = (p1 - p0) / count
+                    for j in range(count):
+                        split.append([p0 + j * step, p0 + (j + 1) * step, e0 if j == 0 else False,
+                                      e1 if j == count - 1 else False])
+                for p0, p1, e0, e1 in split:
                     a = p0 - (WALL_THICKNESS / 2 if e0 else 0)
                     b = p1 + (WALL_THICKNESS / 2 if e1 else 0)
                     if b - a < 0.05:
@@ -484,8 +500,8 @@ def school():
               "ScT"],
              {"c": "#F6EFD9", "G": "#F9D9C4"})
     for a, b, kw in [("A", "c", {}), ("B", "c", {}), ("D", "c", {}), ("E", "c", {}), ("F", "c", {}),
-                     ("I", "c", {}), ("S", "c", {}), ("T", "c", {"door": True}), ("G", "c", {}),
-                     ("G", "A", {"at": 0.3, "door": True}), ("G", "B", {"at": 0.7, "door": True}),
+                     ("I", "c", {}), ("S", "c", {}), ("T", "c", {"width": 1.6}), ("G", "c", {}),
+                     ("G", "A", {"at": 0.3, "width": 1.6}), ("G", "B", {"at": 0.7, "width": 1.6}),
                      ("A", "D", {"at": 0.25}), ("E", "I", {"at": 0.75}), ("D", "F", {"at": 0.75})]:
         p.join(a, b, **kw)
     for room in "ABDEFI":
