@@ -95,7 +95,7 @@ def loud_stretch(binary, checks, name, level, button, seconds, steer):
 
 def silent_with_sound_off(binary, checks):
     name = "killer level, sound off"
-    game, recording = game_with_recording(binary, "killer-sound-off", 7)
+    game, recording = game_with_recording(binary, "killer-sound-off", 4)
     with game:
         game.wait_screen("home", 30)
         # Through the settings card: its first switch is the sound.
@@ -232,7 +232,7 @@ def quiet_under_ad(binary, checks):
     past the reward, the recording holds no sample of the game and the clock and the characters
     do not move; once the card is closed the killer plays, and is heard."""
     name = "killer's ad"
-    game, recording = game_with_recording(binary, "killer-ad", 7, for_testing=False)
+    game, recording = game_with_recording(binary, "killer-ad", 4, for_testing=False)
     with game:
         # The rewarded ad may still be loading: the button is tapped again until its card shows.
         first = None
