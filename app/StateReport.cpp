@@ -216,13 +216,13 @@ void PrintIfChanged(int windowWidth, int windowHeight) {
         if (length > 1e-4f) forward = forward / length;
         auto appendCharacter = [&](const char* kind, const engine::Behaviour& character) {
             const engine::Vector3 world = character.transform().Position();
-            const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+            const engine::Vector3 onScreen = camera->WorldToScreenPoint(world);
             // Screen pixels per metre along the floor's x and z axes at the character, so that a
             // reader can turn a walk into a screen direction while the camera follows.
-            const engine::Vector3 east = camera->WorldToScreenPoint(world + engine::Vector3(1, 0, 0)) - screen;
-            const engine::Vector3 north = camera->WorldToScreenPoint(world + engine::Vector3(0, 0, 1)) - screen;
+            const engine::Vector3 east = camera->WorldToScreenPoint(world + engine::Vector3(1, 0, 0)) - onScreen;
+            const engine::Vector3 north = camera->WorldToScreenPoint(world + engine::Vector3(0, 0, 1)) - onScreen;
             float x, y;
-            ToWindow({screen.x, screen.y}, windowHeight, x, y);
+            ToWindow({onScreen.x, onScreen.y}, windowHeight, x, y);
             Append("%s %.0f %.0f world %.3f %.3f east %.1f %.1f north %.1f %.1f camera %.3f %.3f\n", kind, x, y,
                    world.x, world.z, east.x, -east.y, north.x, -north.y, forward.x, forward.z);
         };

@@ -85,7 +85,7 @@ bool LevelRunning() {
 // its draw calls and whether a level was running, written as lines when the run ends.
 class FrameTimes {
 public:
-    explicit FrameTimes(const std::string& path) : path(path) {
+    explicit FrameTimes(const std::string& path_) : path(path_) {
         if (!path.empty()) frames.reserve(1 << 18);  // about 70 minutes at 60 frames a second
     }
     void Add(double seconds, int drawCalls, bool running) {
@@ -142,7 +142,7 @@ double SecondsSinceProcessStart() {
 // screen takes a tap. Call Before() ahead of each frame's step; true once that frame has come.
 class FirstInput {
 public:
-    explicit FirstInput(const Options& options) : options(options) {}
+    explicit FirstInput(const Options& options_) : options(options_) {}
     // Notes a start-up step for the --timings breakdown.
     void Mark(const char* what) {
         if (options.timings) std::printf("timings: %s after %.3f s\n", what, SecondsSinceProcessStart());
@@ -204,9 +204,9 @@ int RunAutoplay(engine::Engine& engine, const Options& options, FirstInput& firs
 class WindowedRun {
 public:
     // `arenaShot` (may be empty) takes the arena to a screenshot's moment instead of the flow.
-    WindowedRun(engine::Engine& engine, const Options& options, FirstInput& firstInput,
-                std::unique_ptr<Game::ArenaAutoplay> arenaShot)
-        : engine(engine), options(options), firstInput(firstInput), arenaShot(std::move(arenaShot)),
+    WindowedRun(engine::Engine& engine_, const Options& options_, FirstInput& firstInput_,
+                std::unique_ptr<Game::ArenaAutoplay> arenaShot_)
+        : engine(engine_), options(options_), firstInput(firstInput_), arenaShot(std::move(arenaShot_)),
           render(engine.System<engine::RenderSystem>()), input(engine.System<engine::InputSystem>()),
           ui(*engine::UiSystem::Current()), screenshot(!options.screenshot.empty()),
           directed(screenshot && !options.shot.empty()), framesBeforeWindow(screenshot ? 0 : 2),

@@ -1,14 +1,18 @@
 // The frame of a level being played, as the program builds it: the "Game" scene with the
-// flow, the camera rig, the screens and a shipped level (first argument, its number), the player
-// hiding (second argument 0), the hunter of the level's mode (1: seeking, or the killer in the
-// factory) or the killer (2), standing still or played by the role's bot through its fingers (third argument 1). After the first second of play, it measures the simulation of each
+// flow, the camera rig, the screens and a shipped level (first argument: its number; every
+// level file shipped is played), the player hiding (second argument 0), seeking (1) or the killer
+// (2), standing still or played by the role's bot through its fingers (third argument 1). After the first second of play, it measures the simulation of each
 // frame (headless, fixed 1/60 s interval) and counts heap allocations per frame, over the
 // frames in which the level is running (released, not over, no revive offer; the level's clock
 // is set to outlast the measured frames). HIDEHUNT_TRACE_ALLOCATIONS=1 writes the call stack of
 // every allocation in a measured frame to stderr (frame_measure.h).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #define HIDEHUNT_COUNT_C_ALLOCATIONS  // Bullet's and Recast's allocations count too
 #include "allocation_counter.h"
@@ -27,12 +31,14 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/data/GameResources.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/LevelController.h"
 #include "game/levels/BloodyFactory.h"
 #include "game/levels/HideNSeek.h"
+#include "game/levels/LevelFile.h"
 #include "game/ui/PlayScene.h"
 #include "game/ui/UIBloodyFactory.h"
 #include "game/ui/UISingleLevel.h"
@@ -98,12 +104,10 @@ void BM_PlayingLevelFrame(benchmark::State& state) {
         state.SkipWithError("the role offer never came up");
         return;
     }
+    const CharacterRole role = state.range(1) == 1   ? CharacterRole::Seek
+                               : state.range(1) == 2 ? CharacterRole::Killer
+                                                     : CharacterRole::Hide;
     SingleLevel* level = PlayedLevel();
-    // Role 1 is the hunter of the level's own mode: the seeker, or in the factory the killer.
-    const bool factory = dynamic_cast<BloodyFactory*>(level) != nullptr;
-    const CharacterRole role = state.range(1) == 2 || (state.range(1) == 1 && factory) ? CharacterRole::Killer
-                               : state.range(1) == 1                                  ? CharacterRole::Seek
-                                                                                      : CharacterRole::Hide;
     const int32_t countdown = Outlast(*level, static_cast<int32_t>(state.max_iterations / 60 + 30));
     if (state.range(2) == 1) {
         PlayerBot* bot = level->gameObject().AddComponent<PlayerBot>();
@@ -115,8 +119,15 @@ void BM_PlayingLevelFrame(benchmark::State& state) {
         state.SkipWithError("the level refused the role");
         return;
     }
-    // Through the countdown and the first second of the hunt.
-    engine->RunFrames(60 * (countdown + 2));
+    // Through the countdown and the first second of the hunt; a tutorial overlay (the first
+    // killer level's), which stops game time until a touch, is dismissed as a player would.
+    for (int frame = 0; frame < 60 * (countdown + 2) || engine::Time::TimeScale() != 1.0f; ++frame) {
+        if (frame > 60 * (countdown + 10)) break;  // a pause that never ends: the check below says so
+        engine->Step(1.0f / 60.0f);
+        if (engine::Time::TimeScale() == 0.0f)
+            if (SingleLevel* live = PlayedLevel())
+                if (UISingleLevel* ui = InterfaceOf(*live)) ui->HideTuts();
+    }
 
     bench_frames::FrameRecorder recorder(state);
     for (auto _ : state) {
@@ -140,18 +151,40 @@ BENCHMARK(BM_PlayingLevelFrame)
     ->Args({1, 0, 0})
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
-// Every shipped level (24 of them) hiding and as its mode's hunter (seeking, or the factory's
-// killer); each standing still and played by the role's bot.
-void EveryShippedLevel(benchmark::internal::Benchmark* bench) {
-    for (int level = 1; level <= 24; ++level)
-        for (int role : {0, 1})
-            for (int bot : {0, 1}) bench->Args({level, role, bot});
-}
-BENCHMARK(BM_PlayingLevelFrame)
-    ->UseManualTime()
-    ->ArgNames({"level", "role", "bot"})
-    ->Apply(EveryShippedLevel)
-    ->Iterations(3000)
-    ->Unit(benchmark::kMicrosecond);
+namespace {
 
-BENCHMARK_MAIN();
+// The shipped levels, Level_1 up to the first number without a file, and whether each one is
+// the killer mode's (its file's Mode).
+std::vector<bool> ShippedLevels() {
+    std::vector<bool> killer;
+    for (int number = 1; number <= 999; ++number) {
+        const std::string file = GameResources::FileFor("StageLevel/Level_" + std::to_string(number), ".json");
+        std::ifstream in(file, std::ios::binary);
+        if (!in) break;
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<std::string> problems;
+        auto parsed = LevelTemplates::Parse(text.str(), problems);
+        killer.push_back(parsed && parsed->Mode == "BloodyFactory");
+    }
+    return killer;
+}
+
+}  // namespace
+
+// Every shipped level: a hide-and-seek level hiding and seeking, a killer-mode level hiding and
+// as the killer; each standing still and played by the role's bot.
+int main(int argc, char** argv) {
+    const std::vector<bool> killer = ShippedLevels();
+    if (killer.empty()) std::fprintf(stderr, "playing_level_bench: no level files found\n");
+    auto* every = benchmark::RegisterBenchmark("BM_PlayingLevelFrame", BM_PlayingLevelFrame);
+    every->UseManualTime()->ArgNames({"level", "role", "bot"})->Iterations(3000)->Unit(benchmark::kMicrosecond);
+    for (size_t i = 0; i < killer.size(); ++i)
+        for (int role : {0, killer[i] ? 2 : 1})
+            for (int bot : {0, 1}) every->Args({static_cast<int64_t>(i + 1), role, bot});
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -21,7 +21,7 @@ constexpr size_t kMaxFileBytes = 4u << 20;
 // Reads one graph file, reporting every fault with the file and the field.
 class GraphReader {
 public:
-    GraphReader(std::string_view source, const ClipLibrary* clips) : source(source), library(clips) {}
+    GraphReader(std::string_view source_, const ClipLibrary* clips) : source(source_), library(clips) {}
 
     std::shared_ptr<AnimatorController> Read(const Json& root) {
         auto controller = std::make_shared<AnimatorController>();

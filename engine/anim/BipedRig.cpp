@@ -14,15 +14,15 @@ constexpr const char* kBoneNames[] = {
 static_assert(sizeof(kBoneNames) / sizeof(kBoneNames[0]) == static_cast<size_t>(BipedBone::Count));
 }  // namespace
 
-GameObject* BipedRig::AddPart(BipedBone bone, const char* name, const PartSpec& look, BodySlot slot, bool keepColor) {
+GameObject* BipedRig::AddPart(BipedBone bone, const char* partName, const PartSpec& look, BodySlot slot, bool keepColor) {
     GameObject* parent = Bone(bone);
     if (!parent) {
-        Log::Warning("{}: biped part '{}' added before the rig was built", gameObject().name, name);
+        Log::Warning("{}: biped part '{}' added before the rig was built", gameObject().name, partName);
         return nullptr;
     }
     PartSpec colored = look;
     if (!keepColor) colored.color = SlotColor(slot);
-    GameObject* part = ModelPart::Add(parent, name, colored);
+    GameObject* part = ModelPart::Add(parent, partName, colored);
     if (!keepColor) parts.push_back({Ref<MeshRenderer>(part->GetComponent<MeshRenderer>()), slot});
     return part;
 }

@@ -77,12 +77,12 @@ float NavAgent::RemainingDistance() const {
                                                agent->corridor.getPathCount(), corners, nullptr, nullptr, &count,
                                                kMaxStraightCorners);
     float length = 0.0f;
-    const float* previous = agent->npos;
+    const float* from = agent->npos;
     for (int i = 0; i < count; ++i) {
-        length += dtVdist(previous, &corners[i * 3]);
-        previous = &corners[i * 3];
+        length += dtVdist(from, &corners[i * 3]);
+        from = &corners[i * 3];
     }
-    if (count == kMaxStraightCorners) length += dtVdist(previous, goal);
+    if (count == kMaxStraightCorners) length += dtVdist(from, goal);
     remaining = count > 0 ? length : dtVdist(agent->npos, goal);
     remainingFrame = frame;
     return remaining;

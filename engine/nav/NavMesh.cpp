@@ -366,6 +366,8 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavPath& pat
     int cornerCount = 0;
     impl->query->findStraightPath(&start.x, &goal.x, polys, polyCount, corners, nullptr, nullptr, &cornerCount,
                                   kMaxPathPolys);
+    // A path takes room for the longest answer once, so that later searches into it allocate nothing.
+    if (path.corners.capacity() < static_cast<size_t>(kMaxPathPolys)) path.corners.reserve(kMaxPathPolys);
     for (int i = 0; i < cornerCount; ++i) path.corners.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
     path.status = partial || dtStatusDetail(status, DT_PARTIAL_RESULT) ? NavPathStatus::Partial : NavPathStatus::Complete;
     return true;

@@ -47,6 +47,7 @@ struct ColliderProxy {
     ColliderProxy* nextOnTransform = nullptr;  // other colliders of the same object
     // Line casts: the slot among the static ray caster's boxes (-1: not one of them).
     int casterSlot = -1;
+    int otherSlot = -1;  // the slot among the colliders Bullet answers casts for (-1: none)
     int moves = 0;  // times the transform moved while the collider was one of the caster's boxes
 
     btCollisionObject* Active() const;
@@ -172,6 +173,19 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderProxy*> casterBoxes;
     int casterGone = 0;   // caster boxes that left the world since the build
     int casterAdded = 0;  // colliders that came since the build (Bullet's until the next)
+    // Every collider in the world that is not one of the grid's boxes (characters, triggers,
+    // bodies, movers, round and mesh shapes), kept while the grid is valid: a cast tests their
+    // bounds itself and hands those it crosses to Bullet's narrow phase, instead of walking
+    // Bullet's broadphase trees, which hold every box of the level as well.
+    std::vector<ColliderProxy*> casterOthers;
+    // Their broadphase bounds, copied into one array when a cast finds them changed: bumped
+    // whenever a collider's bounds may have moved or one came or went.
+    struct OtherBounds {
+        Vector3 low, high;
+        ColliderProxy* proxy;
+    };
+    std::vector<OtherBounds> otherBounds;
+    uint64_t boundsVersion = 1, otherBoundsVersion = 0;
 
     std::vector<Pair> pairs;  // sorted, touching trigger pairs
     std::vector<Pair> touching;
@@ -214,6 +228,7 @@ struct PhysicsWorld::Impl {
         object->forceActivationState(proxy.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         object->setWorldTransform(PoseOf(proxy));
         world.addCollisionObject(object);
+        ++boundsVersion;
     }
 
     void ApplyBodySettings(BodyProxy& proxy) {
@@ -268,6 +283,7 @@ struct PhysicsWorld::Impl {
         body->setWorldTransform(pose);
         body->setInterpolationWorldTransform(pose);
         world.addRigidBody(body);
+        ++boundsVersion;
         // addRigidBody puts gravity back on; settings win.
         if (!proxy.component->UseGravity()) body->setGravity(btVector3(0, 0, 0));
     }
@@ -350,6 +366,7 @@ struct PhysicsWorld::Impl {
             proxy.body->body->activate(true);
         }
         world.updateSingleAabb(object);
+        ++boundsVersion;
     }
 
     // full: every collider is looked at (and its layer too), as at each physics step.
@@ -387,6 +404,7 @@ struct PhysicsWorld::Impl {
             body.body->setWorldTransform(pose);
             body.body->setInterpolationWorldTransform(pose);
             world.updateSingleAabb(body.body.get());
+            ++boundsVersion;
         }
     }
 
@@ -399,7 +417,11 @@ struct PhysicsWorld::Impl {
     // A collider came into the world: Bullet answers for it until the next build files it.
     void CastAdded(ColliderProxy& proxy) {
         proxy.casterSlot = -1;
-        if (casterValid) ++casterAdded;
+        proxy.otherSlot = -1;
+        if (casterValid) {
+            ++casterAdded;
+            AddOther(proxy);
+        }
     }
 
     void CastRemoved(ColliderProxy& proxy) {
@@ -408,15 +430,50 @@ struct PhysicsWorld::Impl {
             ++casterGone;
         }
         proxy.casterSlot = -1;
+        ++boundsVersion;
+        if (proxy.otherSlot >= 0) {
+            const auto slot = static_cast<size_t>(proxy.otherSlot);
+            if (slot + 1 != casterOthers.size()) {
+                casterOthers[slot] = casterOthers.back();
+                casterOthers[slot]->otherSlot = proxy.otherSlot;
+            }
+            casterOthers.pop_back();
+            proxy.otherSlot = -1;
+        }
+    }
+
+    void CopyOtherBounds() {
+        otherBounds.clear();
+        for (ColliderProxy* proxy : casterOthers) {
+            const btBroadphaseProxy* handle = proxy->Active()->getBroadphaseHandle();
+            if (handle) otherBounds.push_back({FromBt(handle->m_aabbMin), FromBt(handle->m_aabbMax), proxy});
+        }
+        otherBoundsVersion = boundsVersion;
+    }
+
+    void AddOther(ColliderProxy& proxy) {
+        proxy.otherSlot = static_cast<int>(casterOthers.size());
+        casterOthers.push_back(&proxy);
+        ++boundsVersion;
     }
 
     void BuildCaster() {
         caster.Clear();
         casterBoxes.clear();
+        casterOthers.clear();
+        // Every collider record there is (spares too) may come into the world before the next
+        // build: the lists have room for all of them.
+        const size_t records = colliders.size() + spareColliders.size() + 64;
+        if (casterOthers.capacity() < records) casterOthers.reserve(records * 2);
+        if (otherBounds.capacity() < records) otherBounds.reserve(records * 2);
         for (auto& owned : colliders) {
             ColliderProxy& proxy = *owned;
             proxy.casterSlot = -1;
-            if (!CasterBox(proxy)) continue;
+            proxy.otherSlot = -1;
+            if (!CasterBox(proxy)) {
+                AddOther(proxy);
+                continue;
+            }
             const btCollisionObject* object = proxy.plain.get();
             const btTransform& pose = object->getWorldTransform();
             StaticRayCaster::Box box;

@@ -40,7 +40,7 @@ public:
     WorldBox WorldBounds() const;
 
 protected:
-    explicit Collider(ColliderShape shape) : shape(shape) {}
+    explicit Collider(ColliderShape shape_) : shape(shape_) {}
     void OnEnable() override;
     void OnDisable() override;
     // Subclasses call this after a change of their shape parameters.

@@ -17,8 +17,8 @@ bool ControllerMeets(const ColliderProxy& self, const btBroadphaseProxy* broadph
 }
 
 struct ControllerSweep : btCollisionWorld::ClosestConvexResultCallback {
-    ControllerSweep(const ColliderProxy& self, uint32_t mask, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), self(self), mask(mask) {}
+    ControllerSweep(const ColliderProxy& self_, uint32_t mask_, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self(self_), mask(mask_) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return ControllerMeets(self, proxy, mask); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         btVector3 normal = normalInWorldSpace
@@ -34,7 +34,7 @@ struct ControllerSweep : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct ControllerOverlap : btCollisionWorld::ContactResultCallback {
-    ControllerOverlap(const ColliderProxy& self, uint32_t mask) : self(self), mask(mask) {}
+    ControllerOverlap(const ColliderProxy& self_, uint32_t mask_) : self(self_), mask(mask_) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return ControllerMeets(self, proxy, mask); }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -128,6 +128,7 @@ uint32_t PhysicsWorld::MoveController(CharacterController& controller, const Vec
     t.SetPosition(position - t.Rotation() * proxy->offset);
     object->setWorldTransform(PoseOf(*proxy));
     w.world.updateSingleAabb(object);
+    ++w.boundsVersion;
     proxy->lastWorld = t.LocalToWorldMatrix();
     return flags;
 }

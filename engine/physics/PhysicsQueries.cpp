@@ -9,8 +9,8 @@ namespace engine {
 namespace {
 
 struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
-    RayQuery(const btVector3& from, const btVector3& to, uint32_t mask, bool hitTriggers)
-        : ClosestRayResultCallback(from, to), mask(mask), hitTriggers(hitTriggers) {}
+    RayQuery(const btVector3& from, const btVector3& to, uint32_t mask_, bool hitTriggers_)
+        : ClosestRayResultCallback(from, to), mask(mask_), hitTriggers(hitTriggers_) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (skipCasterBoxes) {
             const ColliderProxy* collider = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -24,8 +24,8 @@ struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct OverlapQuery : btCollisionWorld::ContactResultCallback {
-    OverlapQuery(const btCollisionObject* self, std::vector<Collider*>* results, uint32_t mask, bool hitTriggers)
-        : self(self), results(results), mask(mask), hitTriggers(hitTriggers) {}
+    OverlapQuery(const btCollisionObject* self_, std::vector<Collider*>* results_, uint32_t mask_, bool hitTriggers_)
+        : self(self_), results(results_), mask(mask_), hitTriggers(hitTriggers_) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!results && count > 0) return false;  // a yes/no test stops at the first
         return PassesQuery(proxy, mask, hitTriggers);
@@ -174,6 +174,53 @@ struct CasterFilter {
     }
 };
 
+// Up to this many colliders outside the grid, a cast tests each one's bounds in turn; more, and
+// Bullet's broadphase trees are walked instead.
+constexpr size_t kOthersTestedInTurn = 192;
+
+// Whether the segment from + t (to - from), t in [0, reach], crosses the box [low, high].
+bool SegmentCrosses(const btVector3& from, const btVector3& to, float reach, const btVector3& low,
+                    const btVector3& high) {
+    float enter = 0.0f, leave = reach;
+    for (int a = 0; a < 3; ++a) {
+        const float o = from[a], d = to[a] - from[a];
+        if (std::fabs(d) < 1e-12f) {
+            if (o < low[a] || o > high[a]) return false;
+            continue;
+        }
+        const float inverse = 1.0f / d;
+        float t0 = (low[a] - o) * inverse, t1 = (high[a] - o) * inverse;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+// The cast against the colliders outside the grid: each one's broadphase bounds, then Bullet's
+// own narrow phase for the shape (what its world's ray test runs for every candidate).
+template <typename Bounds>
+void CastThroughOthers(const std::vector<Bounds>& others, const btVector3& from, const btVector3& to, RayQuery& query) {
+    const Vector3 low = glm::min(FromBt(from), FromBt(to)), high = glm::max(FromBt(from), FromBt(to));
+    btTransform fromPose, toPose;
+    fromPose.setIdentity();
+    toPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setOrigin(to);
+    for (const Bounds& bounds : others) {
+        if (bounds.low.x > high.x || bounds.high.x < low.x || bounds.low.y > high.y || bounds.high.y < low.y ||
+            bounds.low.z > high.z || bounds.high.z < low.z)
+            continue;
+        if (!SegmentCrosses(from, to, query.m_closestHitFraction, ToBt(bounds.low), ToBt(bounds.high))) continue;
+        btCollisionObject* object = bounds.proxy->Active();
+        btBroadphaseProxy* handle = object->getBroadphaseHandle();
+        if (!handle || !query.needsCollision(handle)) continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(), object->getWorldTransform(),
+                                        query);
+    }
+}
+
 }  // namespace
 
 bool PhysicsWorld::Linecast(const Vector3& start, const Vector3& end, RaycastHit* hit, uint32_t layerMask,
@@ -205,7 +252,12 @@ bool PhysicsWorld::Linecast(const Vector3& start, const Vector3& end, RaycastHit
         const btVector3 from = ToBt(start), to = ToBt(reach);
         RayQuery query(from, to, layerMask, hitTriggers);
         query.skipCasterBoxes = w.casterValid;
-        w.world.rayTest(from, to, query);
+        if (w.casterOthers.size() <= kOthersTestedInTurn) {
+            if (w.otherBoundsVersion != w.boundsVersion) w.CopyOtherBounds();
+            CastThroughOthers(w.otherBounds, from, to, query);
+        } else {
+            w.world.rayTest(from, to, query);
+        }
         if (query.hasHit()) {
             best *= query.m_closestHitFraction;
             nearest = ProxyOf(query.m_collisionObject);
@@ -257,9 +309,9 @@ namespace {
 // Walks the broadphase candidates of a query region and keeps those the exact test accepts.
 struct OverlapWalk : btBroadphaseAabbCallback {
     using Test = bool (*)(const void* query, const SimpleShape& shape);
-    OverlapWalk(btCollisionWorld& world, const void* query, Test test, btCollisionObject* probe,
-                std::vector<Collider*>* results, uint32_t mask, bool hitTriggers)
-        : world(world), query(query), test(test), probe(probe), results(results), mask(mask), hitTriggers(hitTriggers) {}
+    OverlapWalk(btCollisionWorld& world_, const void* query_, Test test_, btCollisionObject* probe_,
+                std::vector<Collider*>* results_, uint32_t mask_, bool hitTriggers_)
+        : world(world_), query(query_), test(test_), probe(probe_), results(results_), mask(mask_), hitTriggers(hitTriggers_) {}
     bool process(const btBroadphaseProxy* proxy) override {
         if (!results && count > 0) return false;  // a yes/no test is answered
         if (!PassesQuery(proxy, mask, hitTriggers)) return true;

@@ -39,6 +39,14 @@ struct FreeBlock {
     FreeBlock* next;
 };
 FreeBlock* freeBlocks[kClasses + 1] = {};
+// Every chunk, linked through a header in front of its blocks (never poisoned). A free block's
+// link lies in poisoned memory, where the leak checker does not look for pointers, so without
+// this list a chunk reached only through such links would read as lost; with it, every chunk is
+// held from here for the life of the process, as it is meant to be.
+struct ChunkHeader {
+    ChunkHeader* next;
+};
+ChunkHeader* chunks = nullptr;
 
 void* Allocate(std::size_t size) {
     const std::size_t index = (size + kStep - 1) / kStep;
@@ -51,8 +59,13 @@ void* Allocate(std::size_t size) {
     if (!freeBlocks[index]) {
         const std::size_t bytes = kHeader + index * kStep;
         const std::size_t count = std::max<std::size_t>(1, kChunkBytes / bytes);
-        auto* chunk = static_cast<unsigned char*>(std::malloc(bytes * count));
-        if (!chunk) return nullptr;
+        auto* memory = static_cast<unsigned char*>(std::malloc(kHeader + bytes * count));
+        if (!memory) return nullptr;
+        static_assert(sizeof(ChunkHeader) <= kHeader, "the chunk header keeps the blocks' alignment");
+        auto* header = reinterpret_cast<ChunkHeader*>(memory);
+        header->next = chunks;
+        chunks = header;
+        unsigned char* chunk = memory + kHeader;
         for (std::size_t i = count; i-- > 0;) {
             auto* block = reinterpret_cast<FreeBlock*>(chunk + i * bytes);
             block->next = freeBlocks[index];
@@ -201,6 +214,7 @@ void PhysicsWorld::OnPhysicsStep(Engine&, float dt) {
     }
     w.Sync(true);
     w.world.stepSimulation(dt, 0);
+    ++w.boundsVersion;
     w.WriteBackBodies();
     w.UpdateTriggers();
     w.Drain();
@@ -400,6 +414,18 @@ Collider* PhysicsWorld::BodyCollider(const RigidBody& component) const {
 }
 
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl->colliders.size()); }
+
+void PhysicsWorld::ReserveColliders(int more) {
+    if (more <= 0) return;
+    Impl& w = *impl;
+    const size_t wanted = w.colliders.size() + static_cast<size_t>(more);
+    if (w.colliders.capacity() < wanted) w.colliders.reserve(wanted);
+    if (w.spareColliders.capacity() < wanted) w.spareColliders.reserve(wanted);
+    while (w.colliders.size() + w.spareColliders.size() < wanted) w.spareColliders.push_back(std::make_unique<ColliderProxy>());
+    if (w.casterOthers.capacity() < wanted) w.casterOthers.reserve(wanted);
+    if (w.otherBounds.capacity() < wanted) w.otherBounds.reserve(wanted);
+    w.byTransform.reserve(wanted);
+}
 int PhysicsWorld::TriggerPairCount() const { return static_cast<int>(impl->pairs.size()); }
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
 void* PhysicsWorld::NativeWorld() { return &impl->world; }

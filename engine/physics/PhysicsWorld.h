@@ -64,6 +64,10 @@ public:
 
     // Colliders in the world, trigger pairs now touching, simulated bodies (for tests and tools).
     int ColliderCount() const;
+    // Makes room for `more` colliders beyond those in the world now (their records made ahead,
+    // the world's lists grown), so that colliders enabled later, during play, allocate nothing:
+    // a level calls it at its set-up with the colliders it may enable. Counts of 0 or less do nothing.
+    void ReserveColliders(int more);
     int TriggerPairCount() const;
     int BodyCount() const;
     // The backend world (a btDiscreteDynamicsWorld*), for benchmarks that compare with the library.

@@ -15,8 +15,7 @@ constexpr float kFileMargin = 1e-3f;
 
 void StaticRayCaster::Clear() {
     boxes.clear();
-    lows.clear();
-    highs.clear();
+    extents.clear();
     cellStart.clear();
     items.clear();
     testedIn.clear();
@@ -27,23 +26,25 @@ void StaticRayCaster::Add(const Box& box, uint32_t id) { boxes.push_back({box, i
 
 void StaticRayCaster::Build(float cellMetres) {
     const size_t count = boxes.size();
-    lows.resize(count);
-    highs.resize(count);
+    // Rebuilt during play (boxes come and go): the lists keep room to spare, so that a slightly
+    // larger rebuild does not reach the heap.
+    auto room = [](auto& list, size_t needed) {
+        if (list.capacity() < needed) list.reserve(needed + needed / 2 + 16);
+    };
+    room(extents, count);
+    room(testedIn, count);
+    extents.resize(count);
     testedIn.assign(count, 0);
     castNumber = 0;
     Vector2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
     for (size_t i = 0; i < count; ++i) {
         const Box& b = boxes[i].box;
-        // The extent of an oriented box along x and z: the sum of its half axes' reach.
-        Vector2 reach(kFileMargin);
-        for (int a = 0; a < 3; ++a) {
-            reach.x += std::fabs(b.axes[a].x) * b.half[a];
-            reach.y += std::fabs(b.axes[a].z) * b.half[a];
-        }
-        lows[i] = Vector2(b.center.x, b.center.z) - reach;
-        highs[i] = Vector2(b.center.x, b.center.z) + reach;
-        low = glm::min(low, lows[i]);
-        high = glm::max(high, highs[i]);
+        // The extent of an oriented box along each world axis: the sum of its half axes' reach.
+        Vector3 reach(kFileMargin);
+        for (int a = 0; a < 3; ++a) reach += glm::abs(b.axes[a]) * b.half[a];
+        extents[i] = {b.center - reach, b.center + reach};
+        low = glm::min(low, Vector2(extents[i].low.x, extents[i].low.z));
+        high = glm::max(high, Vector2(extents[i].high.x, extents[i].high.z));
     }
     if (count == 0) {
         columns = rows = 0;
@@ -57,12 +58,14 @@ void StaticRayCaster::Build(float cellMetres) {
     rows = std::clamp(static_cast<int>(std::ceil(size.y / cell)), 1, kMaxCells);
     origin = low;
     auto span = [&](size_t i, int& x0, int& x1, int& z0, int& z1) {
-        x0 = std::clamp(static_cast<int>(std::floor((lows[i].x - origin.x) / cell)), 0, columns - 1);
-        x1 = std::clamp(static_cast<int>(std::floor((highs[i].x - origin.x) / cell)), 0, columns - 1);
-        z0 = std::clamp(static_cast<int>(std::floor((lows[i].y - origin.y) / cell)), 0, rows - 1);
-        z1 = std::clamp(static_cast<int>(std::floor((highs[i].y - origin.y) / cell)), 0, rows - 1);
+        x0 = std::clamp(static_cast<int>(std::floor((extents[i].low.x - origin.x) / cell)), 0, columns - 1);
+        x1 = std::clamp(static_cast<int>(std::floor((extents[i].high.x - origin.x) / cell)), 0, columns - 1);
+        z0 = std::clamp(static_cast<int>(std::floor((extents[i].low.z - origin.y) / cell)), 0, rows - 1);
+        z1 = std::clamp(static_cast<int>(std::floor((extents[i].high.z - origin.y) / cell)), 0, rows - 1);
     };
     // Two passes: count per cell, then fill (one array for every cell's list).
+    room(cellStart, static_cast<size_t>(columns * rows) + 1);
+    room(fill, static_cast<size_t>(columns * rows) + 1);
     cellStart.assign(static_cast<size_t>(columns * rows) + 1, 0);
     for (size_t i = 0; i < count; ++i) {
         int x0, x1, z0, z1;
@@ -71,6 +74,7 @@ void StaticRayCaster::Build(float cellMetres) {
             for (int x = x0; x <= x1; ++x) ++cellStart[static_cast<size_t>(z * columns + x) + 1];
     }
     for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+    room(items, cellStart.back());
     items.resize(cellStart.back());
     fill.assign(cellStart.begin(), cellStart.end() - 1);
     for (size_t i = 0; i < count; ++i) {
@@ -81,7 +85,9 @@ void StaticRayCaster::Build(float cellMetres) {
     }
 }
 
-float StaticRayCaster::Enter(const Box& box, const Vector3& start, const Vector3& delta) {
+namespace {
+// The body of StaticRayCaster::Enter, inlined into the cast's loop.
+inline float EnterBox(const StaticRayCaster::Box& box, const Vector3& start, const Vector3& delta) {
     const Vector3 offset = start - box.center;
     float near = -std::numeric_limits<float>::infinity();
     float far = std::numeric_limits<float>::infinity();
@@ -103,6 +109,11 @@ float StaticRayCaster::Enter(const Box& box, const Vector3& start, const Vector3
     // Behind the start, beyond the end, or starting inside: no entry.
     if (near < 0.0f || near > 1.0f) return -1.0f;
     return near;
+}
+}  // namespace
+
+float StaticRayCaster::Enter(const Box& box, const Vector3& start, const Vector3& delta) {
+    return EnterBox(box, start, delta);
 }
 
 bool StaticRayCaster::Cast(const Vector3& start, const Vector3& end, Accept accept, const void* context, uint32_t& id,
@@ -141,6 +152,8 @@ bool StaticRayCaster::Cast(const Vector3& start, const Vector3& end, Accept acce
                                   : (origin.x + cell * static_cast<float>(x + (stepX > 0 ? 1 : 0)) - start.x) / delta.x;
     float nextZ = spanZ == kNever ? kNever
                                   : (origin.y + cell * static_cast<float>(z + (stepZ > 0 ? 1 : 0)) - start.z) / delta.z;
+    // The segment's own extent: a box whose extent it misses is not tested further.
+    const Vector3 segmentLow = glm::min(start, end), segmentHigh = glm::max(start, end);
     float best = 2.0f;
     uint32_t bestId = 0, bestIndex = 0;
     for (;;) {
@@ -149,10 +162,14 @@ bool StaticRayCaster::Cast(const Vector3& start, const Vector3& end, Accept acce
             const uint32_t i = items[k];
             if (testedIn[i] == castNumber) continue;
             testedIn[i] = castNumber;
+            const Extent& extent = extents[i];
+            if (extent.low.x > segmentHigh.x || extent.high.x < segmentLow.x || extent.low.y > segmentHigh.y ||
+                extent.high.y < segmentLow.y || extent.low.z > segmentHigh.z || extent.high.z < segmentLow.z)
+                continue;
             const Filed& filed = boxes[i];
-            if (accept && !accept(context, filed.id)) continue;
-            const float t = Enter(filed.box, start, delta);
-            if (t >= 0.0f && t < best) {
+            const float t = EnterBox(filed.box, start, delta);
+            // The caller's filter is asked only about a box that would be the nearest so far.
+            if (t >= 0.0f && t < best && (!accept || accept(context, filed.id))) {
                 best = t;
                 bestId = filed.id;
                 bestIndex = i;

@@ -49,8 +49,13 @@ private:
         Box box;
         uint32_t id;
     };
+    // A box's axis-aligned extent (a little larger than the box), for a cheap test before the
+    // exact one.
+    struct Extent {
+        Vector3 low, high;
+    };
     std::vector<Filed> boxes;
-    std::vector<Vector2> lows, highs;  // each box's extent on x and z
+    std::vector<Extent> extents;
     std::vector<uint32_t> cellStart;   // cell c holds items[cellStart[c] .. cellStart[c + 1])
     std::vector<uint32_t> items;
     std::vector<uint32_t> fill;  // scratch of Build (kept, so that a rebuild allocates nothing new)

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-DesktopAnalytics::DesktopAnalytics(std::filesystem::path file, WorkerThread& worker, DependencyStatus dependencyResult)
-    : events(std::move(file)), worker(worker), dependencyResult(dependencyResult) {}
+DesktopAnalytics::DesktopAnalytics(std::filesystem::path file, WorkerThread& worker_, DependencyStatus dependencyResult_)
+    : events(std::move(file)), worker(worker_), dependencyResult(dependencyResult_) {}
 
 void DesktopAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
     if (!continuation) return;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -71,7 +74,10 @@ void DesktopHaptics::Prepare() {
 
 void DesktopHaptics::Pulse(HapticPulse pulse) {
     ++pulses;
-    Log::Info("Haptics: {} pulse", ToString(pulse));
+    // Formatted on the stack: a strike's pulse costs no heap allocation in the frame.
+    char line[64];
+    const auto written = fmt::format_to_n(line, sizeof line, "Haptics: {} pulse", ToString(pulse));
+    Log::Write(LogLevel::Info, std::string_view(line, std::min(written.size, sizeof line)));
     if (!device) return;
     PulseShape shape = ShapeOf(pulse);
     SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(device), shape.strength, shape.milliseconds);

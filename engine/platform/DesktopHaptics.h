@@ -7,7 +7,7 @@ namespace engine {
 
 class DesktopHaptics final : public HapticsService {
 public:
-    explicit DesktopHaptics(bool useDevice) : useDevice(useDevice) {}
+    explicit DesktopHaptics(bool useDevice_) : useDevice(useDevice_) {}
     ~DesktopHaptics() override;
     DesktopHaptics(const DesktopHaptics&) = delete;
     DesktopHaptics& operator=(const DesktopHaptics&) = delete;

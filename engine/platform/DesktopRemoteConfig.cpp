@@ -35,8 +35,8 @@ std::map<std::string, std::string> ParseValues(const std::filesystem::path& path
 
 }  // namespace
 
-DesktopRemoteConfig::DesktopRemoteConfig(std::filesystem::path file, WorkerThread& worker)
-    : file(std::move(file)), worker(worker) {}
+DesktopRemoteConfig::DesktopRemoteConfig(std::filesystem::path file_, WorkerThread& worker_)
+    : file(std::move(file_)), worker(worker_) {}
 
 bool DesktopRemoteConfig::FetchNow(std::chrono::seconds cacheLifetime) {
     {

@@ -15,8 +15,8 @@ namespace engine {
 
 class EventLogFile {
 public:
-    explicit EventLogFile(std::filesystem::path path, std::uintmax_t maxBytes = 256 * 1024, int keepOld = 2)
-        : path(std::move(path)), maxBytes(maxBytes), keepOld(keepOld) {}
+    explicit EventLogFile(std::filesystem::path path_, std::uintmax_t maxBytes_ = 256 * 1024, int keepOld_ = 2)
+        : path(std::move(path_)), maxBytes(maxBytes_), keepOld(keepOld_) {}
     ~EventLogFile();
     EventLogFile(const EventLogFile&) = delete;
     EventLogFile& operator=(const EventLogFile&) = delete;

@@ -22,7 +22,7 @@ public:
 // Desktop: SDL_OpenURL when launching is on (the window run), else the link is only logged.
 class DesktopLinks final : public LinkService {
 public:
-    explicit DesktopLinks(bool launch) : launch(launch) {}
+    explicit DesktopLinks(bool launch_) : launch(launch_) {}
     bool OpenLink(std::string_view url) override;
 
 private:

@@ -19,8 +19,8 @@ constexpr int kMaxDepth = 8;
 
 class Reader {
 public:
-    Reader(const json& object, std::string origin, std::string section)
-        : object(object), origin(std::move(origin)), section(std::move(section)) {}
+    Reader(const json& object_, std::string origin_, std::string section_)
+        : object(object_), origin(std::move(origin_)), section(std::move(section_)) {}
 
     // Text settings; secret ones never have their value logged (nor is any value here).
     void Text(const char* key, std::string& out) const {

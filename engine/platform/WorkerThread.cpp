@@ -6,7 +6,7 @@
 
 namespace engine {
 
-WorkerThread::WorkerThread(Mode mode) : mode(ThreadsAvailable ? mode : Mode::Inline) {
+WorkerThread::WorkerThread(Mode wanted) : mode(ThreadsAvailable ? wanted : Mode::Inline) {
     if (this->mode == Mode::Thread) thread = std::thread([this] { Run(); });
 }
 

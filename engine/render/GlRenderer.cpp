@@ -854,8 +854,8 @@ private:
         // Clip space to texture space ([-1, 1] to [0, 1]), the depth pulled toward the light by the bias.
         Matrix4 toTexture(0.5f);
         toTexture[3] = Vector4(0.5f, 0.5f, 0.5f - frame.shadowBias, 1.0f);
-        const Matrix4 shadowTexture = toTexture * frame.shadowViewProjection;
-        glUniformMatrix4fv(p.shadowTexture, 1, GL_FALSE, &shadowTexture[0][0]);
+        const Matrix4 worldToShadowMap = toTexture * frame.shadowViewProjection;
+        glUniformMatrix4fv(p.shadowTexture, 1, GL_FALSE, &worldToShadowMap[0][0]);
         glUniform1i(p.texture, 0);
         glUniform1i(p.shadowMap, 1);
         glUniform3f(p.lightDirection, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);

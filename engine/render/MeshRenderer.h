@@ -12,8 +12,8 @@ namespace engine {
 class MeshRenderer : public Behaviour {
 public:
     MeshRenderer() = default;
-    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
-        : mesh(std::move(mesh)), material(std::move(material)) {}
+    MeshRenderer(std::shared_ptr<Mesh> mesh_, std::shared_ptr<Material> material_)
+        : mesh(std::move(mesh_)), material(std::move(material_)) {}
     ~MeshRenderer() override;
 
     std::shared_ptr<Mesh> mesh;

@@ -83,7 +83,7 @@ struct Particle {
 class ParticleSystem : public Behaviour {
 public:
     ParticleSystem() = default;
-    explicit ParticleSystem(ParticleSettings settings) : settings(std::move(settings)) {}
+    explicit ParticleSystem(ParticleSettings settings_) : settings(std::move(settings_)) {}
     ~ParticleSystem() override;
 
     ParticleSettings settings;

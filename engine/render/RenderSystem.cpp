@@ -141,6 +141,8 @@ RenderSystem::RenderSystem(Engine& owner) : engine(owner), renderer(CreateNullRe
     items.reserve(2048);
     frame.instances.reserve(4096);
     frame.batches.reserve(512);
+    frame.cameras.reserve(8);
+    frame.particleBatches.reserve(64);
     frame.particleVertices.reserve(8192);
 }
 
@@ -338,6 +340,8 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
     const float pixelsPerMetre = PixelsPerMetre(pass.projection, pass.viewportHeight);
     const Vector3 forward = camera.transform().Forward();
     // Opaque items first, sorted into batches; then transparent ones, back to front.
+    // Room for every renderer, so that a view that shows more than any before grows nothing.
+    if (items.capacity() < renderers.size()) items.reserve(renderers.size() + renderers.size() / 2);
     for (int transparentPass = 0; transparentPass < 2; ++transparentPass) {
         items.clear();
         for (MeshRenderer* r : renderers) {

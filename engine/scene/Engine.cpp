@@ -39,7 +39,7 @@ Engine::~Engine() {
     UnloadScene(scenes.ActiveScene());
     UnloadScene(scenes.PersistentScene());
     routines.Clear();
-    while (!systems.empty()) systems.pop_back();  // reverse order of start-up
+    while (!systems.empty()) systems.pop_back();  // highest Order() first: the reverse of the frame's order
     SetActive(outer == this ? previousActive : outer);
 }
 

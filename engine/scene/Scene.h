@@ -17,7 +17,7 @@ class Engine;
 // A loaded scene: it owns its objects.
 class Scene {
 public:
-    Scene(std::string name, bool persistent) : name(std::move(name)), persistent(persistent) {}
+    Scene(std::string name_, bool persistent_) : name(std::move(name_)), persistent(persistent_) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -23,7 +23,7 @@ struct TransformChangeLog {
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner(&owner) {}
+    explicit Transform(GameObject& object) : owner(&object) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -72,7 +72,7 @@ public:
     Vector3 InverseTransformPoint(const Vector3& world) const;
     // Rotation only (no scale).
     Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
-    Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(Rotation()) * world; }
+    Vector3 InverseTransformDirection(const Vector3& direction) const { return glm::inverse(Rotation()) * direction; }
     // Rotation and scale, no translation.
     Vector3 TransformVector(const Vector3& local) const;
 

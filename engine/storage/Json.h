@@ -98,7 +98,7 @@ struct IsGlmVector<glm::vec<N, float, Q>> : std::true_type {};
 // Appends compact JSON to a string.
 class Writer {
 public:
-    explicit Writer(std::string& out) : out(out) {}
+    explicit Writer(std::string& out_) : out(out_) {}
     void BeginObject();
     void EndObject();
     void BeginArray();
@@ -365,7 +365,7 @@ bool ReadValue(Reader& reader, Reader::Node node, T& value, const Limits& limits
 // in code rather than read, e.g. a level made by a test or a tool).
 class LimitChecker {
 public:
-    explicit LimitChecker(std::vector<std::string>& errors) : errors(errors) {}
+    explicit LimitChecker(std::vector<std::string>& errors_) : errors(errors_) {}
     template <typename F>
     void operator()(const char* name, const F& field) {
         (*this)(name, field, Limits{});

@@ -154,6 +154,13 @@ void WaitUntil::await_suspend(co::coroutine_handle<> h) {
     entry->frame = RoutineScheduler::RunningScheduler()->clock->frameCount;
 }
 
+RoutineScheduler::RoutineScheduler(const Clock& gameClock) : clock(&gameClock) {
+    // Room for the routines of a busy level from the start, so that starting one during play
+    // does not grow the lists.
+    entries.reserve(kReservedRoutines);
+    freeEntries.reserve(kReservedRoutines);
+}
+
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 RoutineId RoutineScheduler::Start(Routine routine, RoutineOwner* owner) {

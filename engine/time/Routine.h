@@ -122,7 +122,8 @@ struct WaitUntil {
 // Runs routines and delayed calls for one engine.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Clock& clock) : clock(&clock) {}
+    // Reserves room for kReservedRoutines routines alive at once.
+    explicit RoutineScheduler(const Clock& gameClock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -185,6 +186,7 @@ private:
     void RunDueCalls();
 
     const Clock* clock;
+    static constexpr size_t kReservedRoutines = 256;
     std::vector<Entry> entries;
     std::vector<int> freeEntries;
     std::vector<Call> calls;

@@ -22,8 +22,8 @@ namespace engine {
 class Tween {
 public:
     Tween() = default;
-    Tween(const TweenManager* manager, TweenKey key)
-        : managerSerial(manager ? manager->Serial() : 0), key(key) {}
+    Tween(const TweenManager* manager, TweenKey key_)
+        : managerSerial(manager ? manager->Serial() : 0), key(key_) {}
 
     // True while the tween runs (also during its delay).
     bool IsActive() const { return Slot() != nullptr; }

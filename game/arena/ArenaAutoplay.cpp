@@ -9,8 +9,8 @@
 
 namespace Game {
 
-ArenaAutoplay::ArenaAutoplay(ArenaAutoplayOptions options, Printer printer)
-    : options(options), printer(std::move(printer)) {}
+ArenaAutoplay::ArenaAutoplay(ArenaAutoplayOptions options_, Printer printer_)
+    : options(options_), printer(std::move(printer_)) {}
 
 ArenaAutoplay::~ArenaAutoplay() = default;
 

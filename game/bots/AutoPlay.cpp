@@ -97,9 +97,9 @@ int AutoPlay::CountCaught(const SingleLevel& l) {
     return caught;
 }
 
-bool AutoPlay::TapNamed(engine::GameObject* root, const char* name) {
+bool AutoPlay::TapNamed(engine::GameObject* root, const char* objectName) {
     if (!root) return false;
-    engine::Transform* found = std::string_view(root->name) == name ? &root->transform : root->transform.FindDeep(name);
+    engine::Transform* found = std::string_view(root->name) == objectName ? &root->transform : root->transform.FindDeep(objectName);
     if (!found) return false;
     const float now = engine::Time::UnscaledTime();
     if (now - lastTapAt < kTapGap) return false;
@@ -114,7 +114,7 @@ UISingleLevel* AutoPlay::InterfaceOf(const SingleLevel& l) {
     // The mode's own interface is the usual answer; a search of the scene finds any other.
     UISingleLevel* own = nullptr;
     if (const auto* mode = dynamic_cast<const HideNSeek*>(&l)) own = mode->ui.Get();
-    else if (const auto* mode = dynamic_cast<const BloodyFactory*>(&l)) own = mode->ui.Get();
+    else if (const auto* factory = dynamic_cast<const BloodyFactory*>(&l)) own = factory->ui.Get();
     if (own && own->theGame.Get() == &l) {
         levelInterface = own;
         return own;

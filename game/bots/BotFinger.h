@@ -8,7 +8,7 @@
 class BotFinger {
 public:
     // Pointer id of the finger (touch fingers are 1 and up; taps use the next id).
-    explicit BotFinger(int pointerId = 1) : pointerId(pointerId) {}
+    explicit BotFinger(int pointerId_ = 1) : pointerId(pointerId_) {}
 
     // The centre of an element on the screen; false when it is not laid out on a canvas.
     static bool ScreenCentre(const engine::GameObject& element, engine::Vector2& screen);

@@ -20,10 +20,10 @@ bool KillerBot::Sees(const engine::Vector3& at, const Human& human) const {
 
 bool KillerBot::LookAt(PlayerBot& bot, engine::Vector3& point) {
     const Human* human = Chased();
-    HyperCharacter* self = bot.Player();
-    if (!human || !self || human->IsDead()) return false;
+    HyperCharacter* killer = bot.Player();
+    if (!human || !killer || human->IsDead()) return false;
     const engine::Vector3 hp = human->transform().Position();
-    if (BotSenses::FlatDistance(self->transform().Position(), hp) > faceDistance) return false;
+    if (BotSenses::FlatDistance(killer->transform().Position(), hp) > faceDistance) return false;
     point = hp;
     return true;
 }

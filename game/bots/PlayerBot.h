@@ -42,7 +42,7 @@ public:
     // Finger travel from the press point, screen pixels (beyond the joystick's range).
     float dragPixels = 220.0f;
 
-    void SetBrain(std::unique_ptr<BotBrain> brain) { this->brain = std::move(brain); }
+    void SetBrain(std::unique_ptr<BotBrain> next) { brain = std::move(next); }
     BotBrain* Brain() const { return brain.get(); }
     // The player's character (null before the role is chosen).
     HyperCharacter* Player() const;

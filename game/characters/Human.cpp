@@ -20,6 +20,18 @@ bool IsHideNSeekWithSeekingPlayer(SingleLevel* level) {
 
 void Human::SetUp(bool withSkin) {
     HyperCharacter::SetUp(withSkin);
+    // The prints hang where they are dropped (under this human's parent), and each one's collider
+    // enters the physics world once now: dropping a print in play then reuses the world's record
+    // of it rather than making one in the frame.
+    std::vector<engine::GameObject*> warmed;
+    for (const auto& ref : footprints) {
+        engine::GameObject* print = ref.Get();
+        if (!print || print->ActiveSelf()) continue;
+        print->transform.SetParent(transform().Parent(), true);
+        print->SetActive(true);
+        warmed.push_back(print);
+    }
+    for (engine::GameObject* print : warmed) print->SetActive(false);
     if (engine::ParticleSystem* prints = eFootprint.Get()) {
         prints->settings.simulationSpace = engine::ParticleSpace::World;
     }

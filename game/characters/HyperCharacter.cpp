@@ -6,13 +6,12 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Layers.h"
 #include "engine/time/Time.h"
+#include "game/characters/ParticleRecycler.h"
+#include "game/characters/Pickup.h"
 #include "game/flow/FlowRequests.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/StageController.h"
-#include "game/levels/BoostItem.h"
-#include "game/levels/Loot.h"
-#include "game/levels/ParticleRecycler.h"
 #include "game/levels/SingleLevel.h"
 #include "game/services/DeviceController.h"
 
@@ -22,9 +21,6 @@ namespace {
 void SetLayerDeep(engine::GameObject& object, int layer) {
     object.layer = layer;
     for (engine::Transform* child : object.transform.Children()) SetLayerDeep(child->gameObject(), layer);
-}
-void AddBonus(Loot* loot) {
-    if (StageController* stage = StageController::Instance.Get(); stage && loot) stage->BonusEarning += loot->Value;
 }
 }  // namespace
 
@@ -425,19 +421,9 @@ void HyperCharacter::SetNontriggerColliderActive(bool isActive) {
 void HyperCharacter::OnBoxHit(engine::GameObject* /*character*/, engine::GameObject* other) {
     if (Type != CharacterType::Player || !other) return;
     if (CurrentState != CharacterState::Idle && CurrentState != CharacterState::Move) return;
-    if (other->CompareTag("Boost")) {
-        if (BoostItem* boost = other->GetComponentInParent<BoostItem>()) {
-            boost->OnCollect();
-            if (boost->Type == BoostType::Shield) {
-                ActivateShieldOn(boost->BoostDuration);
-            } else if (boost->Type == BoostType::Skateboard) {
-                if (eSpeedUp) eSpeedUp->SetActive(true);
-                SpeedUp(boost->BoostValue, boost->BoostDuration);
-            }
-        }
-    }
-    if (other->CompareTag("Loot"))
-        if (Loot* loot = other->GetComponentInParent<Loot>()) loot->OnCollected(Action<Loot*>(&AddBonus));
+    // Boosts and coins (tagged so) hand themselves over.
+    if (other->CompareTag("Boost") || other->CompareTag("Loot"))
+        if (Pickup* pickup = other->GetComponentInParent<Pickup>()) pickup->CollectBy(*this);
 }
 
 void HyperCharacter::OnBoxExit(engine::GameObject* /*character*/, engine::GameObject* /*other*/) {}

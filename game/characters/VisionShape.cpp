@@ -14,11 +14,11 @@ using engine::Vector3;
 void VisionShape::OnEnable() { Build(); }
 
 bool VisionShape::AnyOutsideOwner(const std::vector<engine::Collider*>& found) const {
-    const engine::Transform* owner = transform().Parent() ? transform().Parent() : &transform();
+    const engine::Transform* holder = transform().Parent() ? transform().Parent() : &transform();
     const float plane = transform().Position().y;
     for (engine::Collider* c : found) {
         const engine::Transform& t = c->transform();
-        if (&t == owner || t.IsChildOf(*owner)) continue;
+        if (&t == holder || t.IsChildOf(*holder)) continue;
         // Wholly under the shape's plane (the floor) or over it: no ray of the shape can meet it.
         const engine::WorldBox bounds = c->WorldBounds();
         if (bounds.max.y < plane || bounds.min.y > plane) continue;

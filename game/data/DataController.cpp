@@ -120,7 +120,9 @@ void DataController::LoadData() {
         store.SetInt("LoginDay", (SavedSettings::LoginDay + 1) % 7);
     }
     store.SetString("LastLogin", DateText::Format(today));
-    store.Flush();  // the day's bookkeeping is a setting like the others: saved at once
+    // The day's bookkeeping is a setting like the others: saved at once (a failed write is logged
+    // by the store and stays pending for the next flush).
+    (void)store.Flush();
 }
 
 void DataController::SaveData() {

@@ -57,8 +57,8 @@ void GlobalController::Awake() {
     Instance = this;
     DataRequests::SetApp(this);
     ForTesting = GameSettings::Current().ForTesting;
-    if (engine::Engine* running = engine::Engine::Current())
-        running->System<engine::TweenManager>().SetCapacity(2000);
+    if (engine::Engine* current = engine::Engine::Current())
+        current->System<engine::TweenManager>().SetCapacity(2000);
     // The frame rate is capped at 60 by the program's frame loop.
     if (device) device->PrepareHaptics();
     StartSceneName = "Game";

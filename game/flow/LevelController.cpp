@@ -16,16 +16,16 @@ int32_t LevelController::LoadLevel(int32_t level, int32_t levelLimit, bool force
     Level = gameObject().GetComponentInChildren<SingleLevel>();
     if (Level) {
         if (!forcedChange) {
-            const std::string& name = Level->gameObject().name;
-            size_t first = name.find('_');
-            size_t second = first == std::string::npos ? std::string::npos : name.find('_', first + 1);
+            const std::string& levelName = Level->gameObject().name;
+            size_t first = levelName.find('_');
+            size_t second = first == std::string::npos ? std::string::npos : levelName.find('_', first + 1);
             std::string_view piece = first == std::string::npos
                                          ? std::string_view()
-                                         : std::string_view(name).substr(first + 1, second - first - 1);
+                                         : std::string_view(levelName).substr(first + 1, second - first - 1);
             int32_t number = 0;
             auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), number);
             if (piece.empty() || error != std::errc() || end != piece.data() + piece.size()) {
-                engine::Log::Error("placed level \"{}\" is not named Level_<number>; it cannot be used", name);
+                engine::Log::Error("placed level \"{}\" is not named Level_<number>; it cannot be used", levelName);
                 Level.Reset();
                 LoadedLevel = {};
                 return level;

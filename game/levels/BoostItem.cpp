@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "game/characters/HyperCharacter.h"
 #include "game/flow/GlobalController.h"
 
 void BoostItem::SetUp() {
@@ -31,6 +32,16 @@ void BoostItem::OnCollect() {
     if (item) item->SetActive(false);
     if (!sfxBoost.empty())
         if (SoundRequests* sound = GlobalController::Sound()) sound->PlaySingle(sfxBoost, 1, false, 1);
+}
+
+void BoostItem::CollectBy(HyperCharacter& character) {
+    OnCollect();
+    if (Type == BoostType::Shield) {
+        character.ActivateShieldOn(BoostDuration);
+    } else if (Type == BoostType::Skateboard) {
+        if (character.eSpeedUp) character.eSpeedUp->SetActive(true);
+        character.SpeedUp(BoostValue, BoostDuration);
+    }
 }
 
 void BoostItem::Appear() {

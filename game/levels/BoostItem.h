@@ -9,10 +9,11 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Behaviour.h"
+#include "game/characters/Pickup.h"
 
 enum class BoostType : int32_t { None = -1, Skateboard = 0, Shield = 1 };
 
-class BoostItem : public engine::Behaviour {
+class BoostItem : public engine::Behaviour, public Pickup {
 public:
     BoostType Type = BoostType::Skateboard;  // must be Skateboard or Shield
     engine::Ref<engine::Collider> col;
@@ -33,6 +34,9 @@ public:
     void SetUp();
     // Collects it (the character applies BoostValue for BoostDuration).
     void OnCollect();
+    // OnCollect, then the character's shield for BoostDuration, or its speed-up (BoostValue for
+    // BoostDuration, with its speed effect shown).
+    void CollectBy(HyperCharacter& character) override;
     // Pops into view over 0.3 s, then becomes collectable.
     void Appear();
 };

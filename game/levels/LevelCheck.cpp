@@ -16,7 +16,7 @@ namespace {
 // A box footprint on the ground: centre, half extents and yaw (degrees).
 struct Footprint {
     float x, z, halfX, halfZ, cosYaw, sinYaw;
-    Footprint(float x, float z, float halfX, float halfZ, float yaw) : x(x), z(z), halfX(halfX), halfZ(halfZ) {
+    Footprint(float x_, float z_, float halfX_, float halfZ_, float yaw) : x(x_), z(z_), halfX(halfX_), halfZ(halfZ_) {
         float radians = -yaw * 3.14159265f / 180.0f;
         cosYaw = std::cos(radians);
         sinYaw = std::sin(radians);

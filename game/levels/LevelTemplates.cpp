@@ -16,6 +16,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -149,7 +150,7 @@ std::shared_ptr<engine::Texture> GroundPattern(float strength) {
 }
 
 // The theme's ground and sky: a wide patterned plane under the floor plan (PlaneBackground)
-// and the game camera's clear colour (GradientBackground, when the camera rig is there).
+// and the game camera's clear colour (GradientBackground).
 void BuildBackdrop(engine::GameObject& root, const LevelFile& file, const LevelTheme& theme) {
     engine::GameObject* backdrop = Child(root, "Backdrop");
     backdrop->AddComponent<engine::NavMeshModifier>()->area = engine::NavMeshArea::Ignore;
@@ -183,7 +184,9 @@ void BuildBackdrop(engine::GameObject& root, const LevelFile& file, const LevelT
     GradientBackground* sky = backdrop->AddComponent<GradientBackground>();
     const engine::Color skyColor = ParseColor(theme.Sky, engine::Color::Hex(0xBFE3F2));
     sky->colorPairs = {{skyColor, ParseColor(theme.Skyline, skyColor)}};
+    // The rig's game camera; without a rig (the level preview) the scene's main camera.
     if (CameraController* rig = CameraController::Instance()) sky->bgCamera = rig->GameCamera;
+    else sky->bgCamera = engine::Camera::Main();
 }
 
 // The ambient props' idle motion: the clips of the props' animator graph (anim/props.json).

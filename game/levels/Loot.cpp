@@ -3,6 +3,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/flow/GlobalController.h"
+#include "game/flow/StageController.h"
 
 void Loot::Awake() {
     if (!mesh && body) mesh = body->GetComponent<engine::MeshRenderer>();
@@ -15,6 +16,14 @@ void Loot::Awake() {
 void Loot::SetUp() {
     if (col) col->SetEnabled(true);
 }
+
+namespace {
+void AddBonus(Loot* loot) {
+    if (StageController* stage = StageController::Instance.Get(); stage && loot) stage->BonusEarning += loot->Value;
+}
+}  // namespace
+
+void Loot::CollectBy(HyperCharacter& /*character*/) { OnCollected(Action<Loot*>(&AddBonus)); }
 
 void Loot::OnCollected(const Action<Loot*>& callback) {
     if (col) col->SetEnabled(false);

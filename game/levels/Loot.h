@@ -11,12 +11,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Behaviour.h"
+#include "game/characters/Pickup.h"
 #include "game/core/Action.h"
 #include "game/levels/SingleLevel.h"
 
 enum class LootType : int32_t { Coin = 0, Cash = 1, CoinChest = 2, Key = 3, LootBox = 4 };
 
-class Loot : public engine::Behaviour {
+class Loot : public engine::Behaviour, public Pickup {
 public:
     LootType Type = LootType::Coin;
     int32_t Value = 0;  // coins added to the level's bonus
@@ -33,6 +34,8 @@ public:
     void SetUp();
     // Collects it once; callback (may be empty) receives this pick-up.
     void OnCollected(const Action<Loot*>& callback);
+    // Collected by the player's character: OnCollected, adding Value to the stage's bonus.
+    void CollectBy(HyperCharacter& character) override;
     // Spins the target 720 degrees about its up axis in 0.6 s after delay, while its scale pops
     // to 1.2 x and settles at 1 / 1.5 of the original scale.
     void SpinScale(engine::GameObject* target, float delay);

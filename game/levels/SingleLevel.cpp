@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -19,6 +21,11 @@
 
 void SingleLevel::SetUp() {
     Bounds = LevelNavigation::WalkableBounds(*this);
+    // Room in the physics world for every collider of the level, those not enabled yet too
+    // (footprints, cages): enabling one during play then allocates nothing.
+    std::vector<engine::Collider*> colliders;
+    gameObject().GetComponentsInChildren(colliders, true);
+    engine::PhysicsWorld::Current().ReserveColliders(static_cast<int>(colliders.size()));
     for (const auto& boost : ListBoostItems)
         if (boost) boost->SetUp();
     for (const auto& loot : ListLootItems)
@@ -150,9 +157,9 @@ engine::Routine SingleLevel::CoStartHiding() {
         if (player->Role == CharacterRole::Hide) IsLevelReady = true;
 }
 
-engine::GameObject* SingleLevel::FindPlacement(const char* name) {
+engine::GameObject* SingleLevel::FindPlacement(const char* placementName) {
     engine::Transform* cameras = transform().Find("Cameras");
-    engine::Transform* placement = cameras ? cameras->Find(name) : nullptr;
+    engine::Transform* placement = cameras ? cameras->Find(placementName) : nullptr;
     return placement ? &placement->gameObject() : nullptr;
 }
 

@@ -151,18 +151,18 @@ void AnalyticsController::LogLevelFail(int32_t level, int32_t playtime, int32_t 
     Analytics().LogEvent("fail_level_" + LevelText(level), {{"level", LevelText(level)}, {"timeplayed", int64_t{playtime}}});
 }
 
-void AnalyticsController::LogUnlock(const std::string& name, int32_t level) {
-    Analytics().LogEvent(name + LevelText(level), {});
+void AnalyticsController::LogUnlock(const std::string& itemName, int32_t level) {
+    Analytics().LogEvent(itemName + LevelText(level), {});
 }
 
-void AnalyticsController::LogCustomEvent(const std::string& name, const std::string& param, const std::string& value) {
+void AnalyticsController::LogCustomEvent(const std::string& eventName, const std::string& param, const std::string& value) {
     // Analytics services reject a parameter without a name (the shop's unlock events have none
     // to give): such an event goes without parameters.
     if (param.empty()) {
-        Analytics().LogEvent(name, {});
+        Analytics().LogEvent(eventName, {});
         return;
     }
-    Analytics().LogEvent(name, {{param, value}});
+    Analytics().LogEvent(eventName, {{param, value}});
 }
 
 void AnalyticsController::LogEarnCurrency(const std::string& currencyName, int64_t value, const std::string& source) {

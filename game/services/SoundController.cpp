@@ -41,11 +41,11 @@ void SoundController::OnDestroy() {
     if (GlobalController::Sound() == this) GlobalController::SetSound(nullptr);
 }
 
-engine::AudioClipPtr SoundController::ClipNamed(const std::string& name) {
+engine::AudioClipPtr SoundController::ClipNamed(const std::string& clipName) {
     for (const auto& [known, clip] : clipsByName)
-        if (known == name) return clip;
-    engine::AudioClipPtr clip = engine::AudioClip::Load(name.find('/') == std::string::npos ? "audio/" + name : name);
-    clipsByName.emplace_back(name, clip);  // a missing clip is remembered too, so it is reported once
+        if (known == clipName) return clip;
+    engine::AudioClipPtr clip = engine::AudioClip::Load(clipName.find('/') == std::string::npos ? "audio/" + clipName : clipName);
+    clipsByName.emplace_back(clipName, clip);  // a missing clip is remembered too, so it is reported once
     return clip;
 }
 

@@ -180,7 +180,7 @@ void BuildReward(RectTransform& root, engine::GameObject& host, engine::Text& to
         reward->canvas = &group;
     // Behind the card: a warm veil with coins' glints drifting across it.
     AddImage(Full(panel, "Veil"), Color(1.0f, 0.86f, 0.45f, 0.28f)).RaycastTarget = false;
-    ScrollingBackdrop::Add(panel, "Drift", ScrollingBackdrop::Pattern::Dots, Color(1, 1, 1, 0.3f), 200.0f, 0.12f);
+    ScrollingBackdrop::Add(panel, "Drift", ScrollingBackdrop::Pattern::Dots, Color(1, 1, 1, 0.24f), 200.0f, 0.12f);
     RectTransform& card = Card(panel, "Card", {0.5f, 0.5f}, {0, -40}, {860, 560});
     RectTransform& caption = At(card, "Caption", {0.5f, 1}, {0, -90}, {800, 90});
     AddText(caption, "YOU EARNED", 64, "Display", Palette::Ink);

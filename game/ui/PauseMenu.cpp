@@ -40,7 +40,7 @@ bool ReviveOfferShown(const SingleLevel& level) {
     // The mode's own interface, without a search of the scene (this runs every frame).
     const UISingleLevel* own = nullptr;
     if (const auto* mode = dynamic_cast<const HideNSeek*>(&level)) own = mode->ui.Get();
-    else if (const auto* mode = dynamic_cast<const BloodyFactory*>(&level)) own = mode->ui.Get();
+    else if (const auto* factory = dynamic_cast<const BloodyFactory*>(&level)) own = factory->ui.Get();
     if (own && own->theGame.Get() == &level) return shown(*own);
     for (UISingleLevel* ui : engine::FindObjectsOfType<UISingleLevel>(false))
         if (ui->theGame.Get() == &level && shown(*ui)) return true;

@@ -51,9 +51,9 @@ bool ShopItem::LevelReached() const {
     return (data ? data->Data.LevelIndex : 0) >= Data->LevelLimit;
 }
 
-void ShopItem::SetUp(ShopItemData* data, Shop* owner) {
+void ShopItem::SetUp(ShopItemData* data, Shop* ownerShop) {
     Data = data;
-    shop = owner;
+    shop = ownerShop;
     if (!data) {
         engine::Log::Warning("a shop cell was set up without an item");
         return;
@@ -68,7 +68,7 @@ void ShopItem::SetUp(ShopItemData* data, Shop* owner) {
         band->gameObject().SetActive(!IsHeadset());
     }
     if (engine::Text* glyph = avatarGlyph.Get()) glyph->SetColor(main);
-    if (engine::Text* name = txtName.Get()) name->SetText(data->Name);
+    if (engine::Text* label = txtName.Get()) label->SetText(data->Name);
     ShowPicture();
     Layout();
 }
@@ -150,8 +150,8 @@ void ShopItem::Layout() {
 void ShopItem::LookAffordable(bool affordable) {
     engine::GameObject* button = btnPurchase.Get();
     if (!button) return;
-    auto imageAt = [button](const char* name) -> engine::Image* {
-        engine::Transform* part = button->transform.FindDeep(name);
+    auto imageAt = [button](const char* partName) -> engine::Image* {
+        engine::Transform* part = button->transform.FindDeep(partName);
         return part ? part->gameObject().GetComponent<engine::Image>() : nullptr;
     };
     const engine::Color face = affordable ? UiKit::Palette::Yellow : ShortFace;
@@ -170,22 +170,22 @@ void ShopItem::LookAffordable(bool affordable) {
 
 void ShopItem::Refresh() {
     SetUp(Data, shop.Get());
-    if (Shop* owner = shop.Get()) owner->UpdateManequine();
+    if (Shop* parentShop = shop.Get()) parentShop->UpdateManequine();
 }
 
 void ShopItem::OnSelect() {
     ShopItemData* item = Data;
-    Shop* owner = shop.Get();
+    Shop* parentShop = shop.Get();
     if (!item) return;
     if (item->IsUnlocked()) {
-        if (!Equipped() && owner) owner->OnNewAsset();
+        if (!Equipped() && parentShop) parentShop->OnNewAsset();
         if (DataController* data = Saved()) {
             (IsHeadset() ? data->Data.HeadsetID : data->Data.SkinID) = item->ID;
             data->SaveData();
         }
     }
-    if (owner) {
-        engine::Ref<ShopItem>& current = IsHeadset() ? owner->CurrentHeadsetItem : owner->CurrentSkinItem;
+    if (parentShop) {
+        engine::Ref<ShopItem>& current = IsHeadset() ? parentShop->CurrentHeadsetItem : parentShop->CurrentSkinItem;
         if (ShopItem* previous = current.Get()) previous->OnDeselect();
         current = this;
     }
@@ -200,12 +200,12 @@ void ShopItem::OnDeselect() {
 
 void ShopItem::OnPurchase() {
     ShopItemData* item = Data;
-    Shop* owner = shop.Get();
-    if (!item || !owner) return;
+    Shop* parentShop = shop.Get();
+    if (!item || !parentShop) return;
     const int32_t price = item->CoinPrice();
     const DataController* data = Saved();
     if (!data || data->Data.Coin < price) {
-        owner->OnNotEnoughCoin();
+        parentShop->OnNotEnoughCoin();
         return;
     }
     // Coins would buy nothing here: the item is already unlocked, or its condition is not for sale.
@@ -215,7 +215,7 @@ void ShopItem::OnPurchase() {
         engine::Log::Warning("shop: {} {} is not for sale, no coins taken", IsHeadset() ? "headset" : "skin", item->ID);
         return;
     }
-    owner->CollectCoin(-price);
+    parentShop->CollectCoin(-price);
     if (AssetController* catalog = AssetController::Instance.Get()) {
         if (IsHeadset())
             catalog->UpdateHeadsetItemUC(item->ID - 1, item->UCTotal, true);

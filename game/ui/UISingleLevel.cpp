@@ -260,7 +260,7 @@ void UISingleLevel::SetActive(bool isActive) {
     // The banners go with the rest: the result screen takes their place.
     if (!isActive) {
         if (engine::Text* banner = timeOutText.Get()) banner->gameObject().SetActive(false);
-        if (engine::Text* countdown = txtCountDown.Get()) countdown->gameObject().SetActive(false);
+        if (engine::Text* countdownText = txtCountDown.Get()) countdownText->gameObject().SetActive(false);
     }
 }
 

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, HomeButtons,
                                            HomeCase{"KillerAtHalfASecond", 4, 0.5f},
                                            HomeCase{"KillerAtTwoSeconds", 4, 2.0f},
                                            HomeCase{"KillerAtFiveSeconds", 4, 5.0f}),
-                         [](const ::testing::TestParamInfo<HomeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HomeCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(KillerTitleCard, ShowsTheLevelsIconAndGoesBeforeTheRoleOfferComes) {
     ScenarioWorld game(4, 30, 1);

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     game.world.Frames(2);
                                 },
                                 [](ScenarioWorld& game) { TapCardButton(game, "Resume"); }}),
-    [](const ::testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PauseCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(PauseScenario, TheHidingCountdownStandsStillWhilePaused) {
     ScenarioWorld game(1, 30, 5);

@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -40,6 +43,31 @@ float OutsideBox(const engine::Collider& collider, const engine::Vector3& point)
     const engine::Vector3 local = glm::inverse(t.Rotation()) * (point - center);
     const engine::Vector3 out = glm::max(glm::abs(local) - half, engine::Vector3(0.0f));
     return glm::length(out);
+}
+
+// Whether the segment comes within `slack` of a box collider (an exact slab test in its frame).
+bool SegmentMeetsBox(const engine::Collider& collider, const engine::Vector3& start, const engine::Vector3& end,
+                     float slack) {
+    const auto& box = static_cast<const engine::BoxCollider&>(collider);
+    const engine::Transform& t = box.transform();
+    const engine::Vector3 scale = t.LossyScale();
+    const engine::Vector3 center = t.Position() + t.Rotation() * (box.Center() * scale);
+    const engine::Vector3 half = glm::max(box.Size() * glm::abs(scale) * 0.5f, engine::Vector3(1e-4f)) + slack;
+    const engine::Quaternion toLocal = glm::inverse(t.Rotation());
+    const engine::Vector3 from = toLocal * (start - center), along = toLocal * (end - start);
+    float enter = 0.0f, leave = 1.0f;
+    for (int a = 0; a < 3; ++a) {
+        if (std::fabs(along[a]) < 1e-9f) {
+            if (std::fabs(from[a]) > half[a]) return false;
+            continue;
+        }
+        float t0 = (-half[a] - from[a]) / along[a], t1 = (half[a] - from[a]) / along[a];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
 }
 
 TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
@@ -72,11 +100,11 @@ TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
     float furthest = 0.0f;  // the furthest from its box that Bullet stopped
     std::string first;
     for (int i = 0; i < kRays; ++i) {
-        const bool level = i % 4 != 3;  // three in four level, as vision's rays are
+        const bool flat = i % 4 != 3;  // three in four flat, as vision's rays are
         const engine::Vector3 start(low.x - 1.0f + unit(random) * (high.x - low.x + 2.0f), 0.05f + unit(random) * 2.6f,
                                     low.z - 1.0f + unit(random) * (high.z - low.z + 2.0f));
         const float yaw = unit(random) * 6.2831853f;
-        const float pitch = level ? 0.0f : (unit(random) - 0.5f) * 3.1f;
+        const float pitch = flat ? 0.0f : (unit(random) - 0.5f) * 3.1f;
         const float length = 0.3f + unit(random) * 14.0f;
         const engine::Vector3 end =
             start + engine::Vector3(std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw)) * length;
@@ -99,10 +127,14 @@ TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
             // Bullet's within its stopping distance of the one it names.
             const bool gridExact = !gridHit || grid.collider->Shape() != engine::ColliderShape::Box ||
                                    OutsideBox(*grid.collider, grid.point) <= (grid.collider->IsTrigger() ? kBulletStop : 1e-3f);
-            // Bullet saw nothing, or something behind the grid's box, or stopped near a box.
+            // Bullet saw nothing, or something behind the grid's box, or stopped near a box, or
+            // named a box the segment does not reach at all (its convex test reports such grazing
+            // hits on boxes as thin as twice its collision margin, the 8 cm door and mud triggers,
+            // up to about 15 cm off them; the world's cast tests a box's exact bounds first).
             const bool bulletNear = !bulletHit || (gridHit && bullet.distance > grid.distance) ||
                                     (bullet.collider->Shape() == engine::ColliderShape::Box &&
-                                     OutsideBox(*bullet.collider, bullet.point) <= kBulletStop);
+                                     (OutsideBox(*bullet.collider, bullet.point) <= kBulletStop ||
+                                      !SegmentMeetsBox(*bullet.collider, start, end, 1e-3f)));
             // A trigger or a round shape is Bullet's on both sides, on segments of other lengths.
             const bool bothBullet = gridHit && bulletHit && grid.collider == bullet.collider &&
                                     (grid.collider->IsTrigger() || grid.collider->Shape() != engine::ColliderShape::Box);
@@ -134,11 +166,23 @@ TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
     EXPECT_GT(staticHits, kRays / 10);
     // Nearly every ray agrees to the millimetre.
     EXPECT_LT(disagreements, kRays / 20);
-    std::printf("level %d: %d rays, %d hits (%d on solid boxes), %d answered differently, all where Bullet stops short "
+    std::printf("level %d: %d rays, %d hits (%d on solid boxes), %d answered differently, all where Bullet stops short or names a box the segment misses "
                 "(at most %.1f mm off its box)\n",
                 GetParam(), kRays, hits, staticHits, disagreements, furthest * 1000.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, StaticRayCastScenario, ::testing::Range(1, 25));
+// Every level file shipped: Level_1 up to the first number without a file (Level_1 alone when
+// none is found, so that the test fails on loading it rather than running on nothing).
+std::vector<int> ShippedLevelNumbers() {
+    std::vector<int> numbers;
+    const std::filesystem::path folder = engine::Paths::AssetsDir() / "levels";
+    std::error_code error;
+    for (int n = 1; n <= 999 && std::filesystem::exists(folder / ("Level_" + std::to_string(n) + ".json"), error); ++n)
+        numbers.push_back(n);
+    if (numbers.empty()) numbers.push_back(1);
+    return numbers;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, StaticRayCastScenario, ::testing::ValuesIn(ShippedLevelNumbers()));
 
 }  // namespace

@@ -96,6 +96,6 @@ INSTANTIATE_TEST_SUITE_P(Roles, StickDirection,
                                            StickCase{"Seeker", 1, CharacterRole::Seek},
                                            StickCase{"FirstPersonHider", 4, CharacterRole::Hide},
                                            StickCase{"FirstPersonKiller", 4, CharacterRole::Killer}),
-                         [](const ::testing::TestParamInfo<StickCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StickCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

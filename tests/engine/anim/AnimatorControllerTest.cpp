@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"EventPastTheEnd",
                   R"({"clips": [{"name": "c", "length": 1, "events": [{"time": 2, "code": 1}]}], "layers": [{"states": [{"name": "c"}]}]})",
                   "clips[0].events[0].time is out of range", 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(AnimatorControllerTest, LibraryClipsWinOverTheFilesOwnAndStatesDefaultToTheirOwnName) {
     ClipLibrary library;

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](Animator& a) { a.SetFloat("speed", 0.2f); }, "fast"},
         ParameterCase{"int", [](Animator& a) { a.SetInteger("variant", 2); },
                       [](Animator& a) { a.SetInteger("variant", 3); }, "hop"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(AnimatorTest, NumericConditionsAtTheThresholdDoNotFire) {
     Animator* animator = MakeAnimator();
@@ -398,7 +398,7 @@ std::vector<std::string>* hookJournal = nullptr;
 
 class HookRecorder : public StateBehaviour {
 public:
-    explicit HookRecorder(std::string tag) : tag(std::move(tag)) {}
+    explicit HookRecorder(std::string tag_) : tag(std::move(tag_)) {}
     void OnStateEnter(Animator&, const AnimatorStateInfo& state) override {
         hookJournal->push_back(tag + ".enter@" + std::string(state.name));
     }

@@ -68,6 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundCase{"door", 0.3f, 2.0f, false}, SoundCase{"mud_splash", 0.2f, 1.5f, false},
                       SoundCase{"music_calm", 10.0f, 20.0f, true},
                       SoundCase{"music_tense", 10.0f, 20.0f, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <random>
 
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "PhysicsTestKit.h"
 
@@ -152,6 +154,65 @@ TEST(StaticRayCasterTest, TheWorldsCastsFollowBoxesThatMoveLeaveOrChange) {
     firstHit(nullptr, 0, "the far wall fell below the ray");
     ASSERT_TRUE(Physics::Linecast({0, fallen, 0}, {0, fallen, 20}, hit, LayerMask::Everything, QueryTriggers::Ignore));
     EXPECT_EQ(hit.gameObject()->name, "Far");
+}
+
+// Line casts of the physics world: what is not one of the grid's boxes (characters, round
+// shapes, triggers, meshes) is found where it is now, as it walks, comes and goes, and the
+// answer is the one Bullet's whole-world cast gives.
+TEST(StaticRayCasterTest, TheWorldsCastsFollowCollidersOutsideTheGrid) {
+    testing_support::TestWorld world;
+    physics_test::MakeBox("Wall", {0, 1, 10}, {6, 2, 0.2f});
+    physics_test::MakeMeshFloor("Floor", 0.0f, 30.0f);
+    GameObject* walker = CreateObject("Walker");
+    walker->transform.SetPosition({-3, 0, 4});
+    auto* controller = walker->AddComponent<CharacterController>();
+    controller->SetCenter({0, 1, 0});
+    world.Frames(1);
+    const Vector3 eye{0, 1, 0}, ahead{0, 1, 20}, down{0, 1, 0.5f}, floor{0, -1, 0.5f};
+    struct Step {
+        const char* what;
+        Vector3 start, end;
+        const char* expected;  // null: a miss
+        float distance;
+    };
+    auto check = [](const Step& step) {
+        RaycastHit hit, bullet;
+        const bool found = Physics::Linecast(step.start, step.end, hit, LayerMask::Everything, QueryTriggers::Collide);
+        const bool bulletFound = PhysicsWorld::Current().LinecastThroughBullet(step.start, step.end, &bullet,
+                                                                              LayerMask::Everything, QueryTriggers::Collide);
+        ASSERT_EQ(found, bulletFound) << step.what;
+        if (!step.expected) {
+            EXPECT_FALSE(found) << step.what;
+            return;
+        }
+        ASSERT_TRUE(found) << step.what;
+        EXPECT_EQ(hit.gameObject()->name, step.expected) << step.what;
+        EXPECT_EQ(hit.collider, bullet.collider) << step.what;
+        EXPECT_NEAR(hit.distance, step.distance, 0.02f) << step.what;
+    };
+    check({"the wall, the walker off the line", eye, ahead, "Wall", 9.9f});
+    check({"the mesh floor below", down, floor, "Floor", 1.0f});
+    // The walker steps into the line in three moves (each one a fresh position for the casts).
+    for (int i = 0; i < 3; ++i) controller->Move({1.0f, 0, 0});
+    check({"the walker stepped into the line", eye, ahead, "Walker", 3.5f});
+    SphereCollider* ball = physics_test::MakeSphere("Ball", {0, 1, 2}, 0.5f);
+    check({"a ball came in front of it", eye, ahead, "Ball", 1.5f});
+    SphereCollider* nearer = physics_test::MakeSphere("Nearer", {0, 1, 1.0f}, 0.25f);
+    check({"a nearer ball", eye, ahead, "Nearer", 0.75f});
+    nearer->gameObject().SetActive(false);
+    check({"the nearer ball left", eye, ahead, "Ball", 1.5f});
+    Destroy(&ball->gameObject());
+    world.Frames(1);
+    check({"the ball went", eye, ahead, "Walker", 3.5f});
+    CapsuleCollider* zone = physics_test::MakeCapsule("Zone", {0, 1, 2}, 0.5f, 2.0f, 0, true);
+    check({"a trigger in front", eye, ahead, "Zone", 1.5f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Linecast(eye, ahead, hit, LayerMask::Everything, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.gameObject()->name, "Walker") << "triggers ignored";
+    controller->Move({3.0f, 0, 0});
+    Destroy(&zone->gameObject());
+    world.Frames(1);
+    check({"the walker walked on", eye, ahead, "Wall", 9.9f});
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_P(WorkerThreadModes, AFailingJobIsLoggedAndTheNextStillRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, WorkerThreadModes,
                          ::testing::Values(WorkerThread::Mode::Thread, WorkerThread::Mode::Inline),
-                         [](const auto& info) { return info.param == WorkerThread::Mode::Thread ? "Thread" : "Inline"; });
+                         [](const auto& paramInfo) { return paramInfo.param == WorkerThread::Mode::Thread ? "Thread" : "Inline"; });
 
 TEST(WorkerThread, InlineRunsTheJobBeforePostReturnsOnTheCallersThread) {
     WorkerThread worker(WorkerThread::Mode::Inline);

@@ -28,8 +28,8 @@ TEST_F(CameraFixture, PerspectiveProjectsThePointsOfTheViewToTheirViewportCorner
     // Points built from viewport coordinates come back to the same coordinates.
     const Vector3 cases[] = {{0.5f, 0.5f, 10}, {0, 0, 5}, {1, 1, 20}, {0.25f, 0.9f, 1}, {0.1f, 0.3f, 150}};
     for (const Vector3& v : cases) {
-        Vector3 world = camera->ViewportToWorldPoint(v);
-        Vector3 back = camera->WorldToViewportPoint(world);
+        Vector3 point = camera->ViewportToWorldPoint(v);
+        Vector3 back = camera->WorldToViewportPoint(point);
         EXPECT_NEAR(back.x, v.x, 1e-3f);
         EXPECT_NEAR(back.y, v.y, 1e-3f);
         EXPECT_NEAR(back.z, v.z, 1e-2f);

@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"rounded box", [] { return Mesh::RoundedBox({2, 1, 1}, 0.2f); }, {1, 0.5f, 0.5f}},
                       ShapeCase{"sharp rounded box", [] { return Mesh::RoundedBox({1, 1, 1}, 0.0f); },
                                 {0.5f, 0.5f, 0.5f}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& paramInfo) {
+        std::string name = paramInfo.param.name;
         for (char& c : name)
             if (c == ' ') c = '_';
         return name;

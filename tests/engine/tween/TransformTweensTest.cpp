@@ -179,29 +179,29 @@ TEST_P(TransformAroundTest, MovesAwayAndComesBackExactly) {
 INSTANTIATE_TEST_SUITE_P(
     Motions, TransformAroundTest,
     ::testing::Values(AroundCase{"ShakePosition",
-                                 [](Transform& t) {
-                                     return Tweens::ShakePosition(t, 1.0f, {1, 1, 0}, 6);
+                                 [](Transform& target) {
+                                     return Tweens::ShakePosition(target, 1.0f, {1, 1, 0}, 6);
                                  }},
                       AroundCase{
                           "ShakeScaleNoFade",
-                          [](Transform& t) { return Tweens::ShakeScale(t, 1.0f, 0.3f, 6, 45.0f, false); }},
+                          [](Transform& target) { return Tweens::ShakeScale(target, 1.0f, 0.3f, 6, 45.0f, false); }},
                       AroundCase{"PunchPosition",
-                                 [](Transform& t) {
-                                     return Tweens::PunchPosition(t, {0, 1, 0}, 1.0f, 4);
+                                 [](Transform& target) {
+                                     return Tweens::PunchPosition(target, {0, 1, 0}, 1.0f, 4);
                                  }},
                       AroundCase{"PunchRotation",
-                                 [](Transform& t) {
-                                     return Tweens::PunchRotation(t, {0, 30, 0}, 1.0f, 4);
+                                 [](Transform& target) {
+                                     return Tweens::PunchRotation(target, {0, 30, 0}, 1.0f, 4);
                                  }},
                       AroundCase{"PunchScale",
-                                 [](Transform& t) {
-                                     return Tweens::PunchScale(t, {0.5f, 0.5f, 0.5f}, 1.0f);
+                                 [](Transform& target) {
+                                     return Tweens::PunchScale(target, {0.5f, 0.5f, 0.5f}, 1.0f);
                                  }},
                       AroundCase{"YoyoMove",
-                                 [](Transform& t) {
-                                     return Tweens::LocalMove(t, {4, 4, 4}, 0.5f).SetLoops(2, LoopType::Yoyo);
+                                 [](Transform& target) {
+                                     return Tweens::LocalMove(target, {4, 4, 4}, 0.5f).SetLoops(2, LoopType::Yoyo);
                                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(TransformTweensTest, KillByTransformWithCompleteSnapsEveryTweenToItsEnd) {
     // The button's release: cancel what runs on the picture, finishing it.

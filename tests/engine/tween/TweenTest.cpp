@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"YoyoEvenEndsAtStart", 2, LoopType::Yoyo, 8, 0.0f, 1},
                       LoopCase{"YoyoOddEndsAtEnd", 3, LoopType::Yoyo, 12, 1.0f, 1},
                       LoopCase{"ForeverNeverCompletes", -1, LoopType::Restart, 403, 0.75f, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(TweenTest, KillStopsWhereItIsWithoutCallbacks) {
     Tween tween = FloatTween(1.0f, 1.0f);

@@ -30,7 +30,7 @@ public:
 // Always wants the same point.
 class FixedBrain : public BotBrain {
 public:
-    explicit FixedBrain(engine::Vector3 to) : to(to) {}
+    explicit FixedBrain(engine::Vector3 to_) : to(to_) {}
     bool Think(PlayerBot&, engine::Vector3& destination) override {
         destination = to;
         return true;

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollCase{"MeshFollowsVertically", Scroller::Mesh, kFrame, true, V, 0.0f, false, 0, 0.2f, {0.5f, 0.4f, 0}, 3,
                    0.2f, 0.8f * kMeshRatio},
         ScrollCase{"MeshWithoutTargetStays", Scroller::Mesh, kFrame, false, H, 0.0f, true, 0, 0.2f, {}, 10, 0.2f, 0.0f}),
-    [](const ::testing::TestParamInfo<ScrollCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ScrollCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(ScrollingBgTest, SpeedByTimeAndTextureCountGuardTheirInputs) {
     testing_support::TestWorld world(0.02f);

@@ -197,6 +197,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RescueTest,
                          ::testing::Values(RescueCase{"free human frees an AI", false, false, true},
                                            RescueCase{"caged human frees nobody", true, false, false},
                                            RescueCase{"a caged player is not freed by touch", false, true, false}),
-                         [](const auto& info) { return std::string(info.param.rescuerCaged ? "CagedRescuer" : (info.param.cagedIsPlayer ? "CagedPlayer" : "FreeRescuer")); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.rescuerCaged ? "CagedRescuer" : (paramInfo.param.cagedIsPlayer ? "CagedPlayer" : "FreeRescuer")); });
 
 }  // namespace

@@ -33,8 +33,8 @@ namespace {
 
 class Factory {
 public:
-    explicit Factory(int levelNumber = 4, bool firstKillerLevel = false)
-        : game(levelNumber, 30, 1), firstKillerLevel(firstKillerLevel) {}
+    explicit Factory(int levelNumber = 4, bool firstKillerLevel_ = false)
+        : game(levelNumber, 30, 1), firstKillerLevel(firstKillerLevel_) {}
 
     BloodyFactory* Level() const {
         LevelController* loader = LevelController::Instance();
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{"KillerThreeAtTimeOut", CharacterRole::Killer, Ending::KillThenTimeUp, 3, false},
                       OutcomeCase{"HiderKilled", CharacterRole::Hide, Ending::PlayerKilled, 2, false},
                       OutcomeCase{"HiderAliveAtTimeOut", CharacterRole::Hide, Ending::KillThenTimeUp, 5, true}),
-    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OutcomeCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(BloodyFactory, AtTheKillersTimeOutTheOtherKillersStopSoNoDeathFollowsTheDecision) {
     Factory factory(10);  // two monsters: the player's and an AI partner
@@ -240,7 +240,7 @@ TEST_P(FactoryLossView, TheArmsGoAndTheCameraRisesOutOfTheEyes) {
 INSTANTIATE_TEST_SUITE_P(Roles, FactoryLossView,
                          ::testing::Values(LossViewCase{"KilledHider", CharacterRole::Hide},
                                            LossViewCase{"KillerOutOfTime", CharacterRole::Killer}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(BloodyFactory, ARescueTakesADeathBackOffTheCount) {
     Factory factory;
@@ -412,7 +412,7 @@ namespace {
 // Walks to one point and looks nowhere in particular.
 class WalkTo : public BotBrain {
 public:
-    explicit WalkTo(const engine::Vector3& to) : to(to) {}
+    explicit WalkTo(const engine::Vector3& to_) : to(to_) {}
     bool Think(PlayerBot&, engine::Vector3& destination) override {
         destination = to;
         return true;

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"NoThemes", Table(""), "", "A", "Themes: the table has no usable theme"},
         TableCase{"NotJson", "{\"Themes\": [", "", "", "(record)"},
         TableCase{"UnknownKey", Table(Theme("A", ", \"Colour\": 1")), "A", "A", "\"Colour\" is not a field"}),
-    [](const ::testing::TestParamInfo<TableCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<TableCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(LevelThemesTest, TheShippedTableIsSoundAndResolvesNames) {
     const ThemeTable& table = LevelThemes::Shipped();

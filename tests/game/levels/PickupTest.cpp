@@ -8,6 +8,7 @@
 #include "game/levels/BoostItem.h"
 #include "game/levels/Loot.h"
 #include "support/TestWorld.h"
+#include "../characters/CharacterFixture.h"
 
 namespace {
 
@@ -147,6 +148,46 @@ TEST(BoostItemTest, ATypeWithoutValuesIsReportedInsteadOfReadingPastTheList) {
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Boost"));
     EXPECT_FLOAT_EQ(boost->BoostValue, 1.0f);
     EXPECT_FLOAT_EQ(boost->BoostDuration, 0.0f);
+}
+
+// The player's character collects what its hit box touches (the boost's effect lands on it);
+// an AI character's hit box collects nothing.
+TEST(PickupTest, ThePlayersHitBoxCollectsBoostsAndCoins) {
+    CharacterFixture room;
+    Human* player = room.MakeHuman({0, 0, 0});
+    player->Type = CharacterType::Player;
+    Human* bystander = room.MakeHuman({3, 0, 0});
+    engine::GameObject* shieldModels[2];
+    engine::GameObject* boardModels[2];
+    BoostItem* shield = MakeBoost(BoostType::Shield, shieldModels);
+    BoostItem* board = MakeBoost(BoostType::Skateboard, boardModels);
+    for (BoostItem* boost : {shield, board}) {
+        boost->gameObject().tag = "Boost";
+        boost->SetUp();
+    }
+    LootKit coins = MakeLoot(LootType::Coin, 25);
+    coins.loot->SetUp();
+    ASSERT_TRUE(player->Box && bystander->Box && player->shield && player->eSpeedUp);
+    auto touch = [](HyperCharacter& character, engine::GameObject& thing) {
+        character.Box->OnHit.Invoke(&character.gameObject(), &thing);
+    };
+
+    for (engine::GameObject* thing : {&shield->gameObject(), &board->gameObject(), &coins.loot->gameObject()})
+        touch(*bystander, *thing);
+    EXPECT_TRUE(shield->col->Enabled());
+    EXPECT_TRUE(board->col->Enabled());
+    EXPECT_TRUE(coins.loot->col->Enabled());
+    EXPECT_FALSE(bystander->shield->ActiveSelf());
+
+    touch(*player, shield->gameObject());
+    EXPECT_FALSE(shield->col->Enabled());
+    EXPECT_TRUE(player->shield->ActiveSelf());
+    EXPECT_FALSE(player->eSpeedUp->ActiveSelf());
+    touch(*player, board->gameObject());
+    EXPECT_FALSE(board->col->Enabled());
+    EXPECT_TRUE(player->eSpeedUp->ActiveSelf());
+    touch(*player, coins.loot->gameObject());
+    EXPECT_FALSE(coins.loot->col->Enabled()) << "collected";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/levels/ObjectPoolManager.h"
-#include "game/levels/ParticleRecycler.h"
+#include "game/characters/ParticleRecycler.h"
 #include "game/levels/TileFloor.h"
 #include "support/TestWorld.h"
 

@@ -121,7 +121,7 @@ TEST_P(AdsRetry, RetriesWaitWhileGameTimeStands) {
 INSTANTIATE_TEST_SUITE_P(Units, AdsRetry,
                          testing::Values(UnitCase{AdFormat::Interstitial, kInter, "LoadInterstitial"},
                                          UnitCase{AdFormat::Rewarded, kReward, "LoadRewardedAd"}),
-                         [](const auto& info) { return info.param.format == AdFormat::Rewarded ? "Rewarded" : "Interstitial"; });
+                         [](const auto& paramInfo) { return paramInfo.param.format == AdFormat::Rewarded ? "Rewarded" : "Interstitial"; });
 
 TEST(AdsController, RetryDelayDoublesUpToSixtyFour) {
     const float expected[] = {1, 2, 4, 8, 16, 32, 64, 64, 64};
@@ -253,7 +253,7 @@ TEST_P(RewardActionTiming, RunsOnceWhenThePlayerIsBack) {
 }
 INSTANTIATE_TEST_SUITE_P(Order, RewardActionTiming,
                          ::testing::Values(ActionCase{"RewardThenClose", true}, ActionCase{"CloseThenReward", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(AdsController, ARewardedAdClosedEarlyRunsNoReward) {
     ServicesRig rig;

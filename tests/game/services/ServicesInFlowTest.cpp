@@ -39,10 +39,10 @@ protected:
 
 TEST_F(ServicesInFlow, TheStageFlowReachesTheRealControllers) {
     WaitForLevel();
-    AdsController* ads = AdsController::Instance();
-    ASSERT_NE(ads, nullptr);
-    EXPECT_EQ(GlobalController::Ads(), ads);
-    EXPECT_TRUE(ads->gameObject().GetScene().IsPersistent());
+    AdsController* adsController = AdsController::Instance();
+    ASSERT_NE(adsController, nullptr);
+    EXPECT_EQ(GlobalController::Ads(), adsController);
+    EXPECT_TRUE(adsController->gameObject().GetScene().IsPersistent());
     ASSERT_TRUE(SoundController::Instance);
     sdk->CompleteInitialization();
     EXPECT_GE(sdk->Count("ShowBanner"), 1);  // the flow asks for the banner at the start of a level
@@ -60,12 +60,12 @@ TEST_F(ServicesInFlow, TheStageFlowReachesTheRealControllers) {
 
 TEST_F(ServicesInFlow, OneSetOfControllersServesEveryLoad) {
     WaitForLevel();
-    AdsController* ads = AdsController::Instance();
-    ASSERT_NE(ads, nullptr);
+    AdsController* adsController = AdsController::Instance();
+    ASSERT_NE(adsController, nullptr);
     Play(false);
     StageController::Instance->Restart();
     WaitForLevel();
-    EXPECT_EQ(AdsController::Instance(), ads);
+    EXPECT_EQ(AdsController::Instance(), adsController);
     EXPECT_EQ(sdk->Count("Initialize"), 1);
     EXPECT_EQ(events->DependencyChecks(), 1);
 }

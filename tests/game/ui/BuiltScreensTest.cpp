@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         BuilderCase{"GameScreens",
                     [](SingleLevel&) -> engine::GameObject& { return GameScreens::Build()->gameObject(); }}),
-    [](const ::testing::TestParamInfo<BuilderCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BuilderCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(BuiltScreens, TheReviveSkipShowsItsWordsOnceItIsRevealed) {
     for (bool killer : {false, true}) {

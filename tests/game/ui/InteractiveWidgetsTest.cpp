@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, DragCases,
                                            DragCase{"SidewaysDrag", {150, 0}, 0, 0},
                                            DragCase{"UpwardDrag", {0, 120}, 0, 0},
                                            DragCase{"LongDragEndsTheLookEarly", {450, 0}, 0, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(InteractiveWidgets, OneTimeButtonFiresOnce) {
     button->IsOneTimeInteractable = true;

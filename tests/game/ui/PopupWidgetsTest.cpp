@@ -93,7 +93,7 @@ TEST_P(RateUsAnswers, EveryAnswerIsRememberedAndClosesWithTheRightCallback) {
 INSTANTIATE_TEST_SUITE_P(Stars, RateUsAnswers,
                          ::testing::Values(RateCase{"One", 1, false, 1.2f}, RateCase{"Three", 3, false, 1.2f},
                                            RateCase{"Four", 4, true, 0.2f}, RateCase{"Five", 5, true, 0.2f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(PopupWidgets, RewardCountsTheTotalUpOnRealTimeThenCallsBack) {
     auto* data = Element("Data").gameObject().AddComponent<DataController>();

@@ -148,6 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SettingCase{"Sound", "IsSoundOn", 0, [](GameUIController& ui) { ui.ToggleSound(false); }},
                       SettingCase{"RateUs", "RateUs", 1,
                                   [](GameUIController& ui) { ui.rateUI->Close(false); }}),
-    [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SettingCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

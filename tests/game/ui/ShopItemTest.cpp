@@ -106,7 +106,7 @@ TEST_P(ShopCellLayout, ShowsWhatTheItemAndTheSavedDataAllow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, ShopCellLayout, ::testing::ValuesIn(layoutCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // A purchase at exactly the price, for each kind: nothing left, unlocked, equipped, saved,
 // confetti and the kind's analytics event; the counter counts down over a second.
@@ -156,7 +156,7 @@ TEST_P(ShopPurchase, AtExactlyThePriceLeavesNoCoinsUnlocksEquipsSavesAndCelebrat
 INSTANTIATE_TEST_SUITE_P(Kinds, ShopPurchase,
                          ::testing::Values(PurchaseCase{ItemType::Skin, "costume_unlock_coin_2"},
                                            PurchaseCase{ItemType::Headset, "headset_unlock_coin_2"}),
-                         [](const auto& info) { return std::string(info.param.type == ItemType::Skin ? "Skin" : "Headset"); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.type == ItemType::Skin ? "Skin" : "Headset"); });
 
 TEST_F(ShopTest, OneCoinShortTheBuyButtonTakesNoTapAndAForcedPurchaseChangesNothing) {
     Build({Item(ItemType::Skin, 1, UC::Coin, 500)}, [](GameData& d) { d.Coin = 499; });

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GraphCase{"Monster", "anim/monster.json", &RigClips::Monster(), RigClips::kMonsterVariants},
                       GraphCase{"RightArm", "anim/killer_arm.json", &RigClips::KillerArm(false), nullptr},
                       GraphCase{"LeftArm", "anim/killer_arm.json", &RigClips::KillerArm(true), nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 bool Finite(const engine::BoneSample& s) {
     for (int i = 0; i < 3; ++i)

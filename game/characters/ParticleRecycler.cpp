@@ -1,4 +1,4 @@
-#include "game/levels/ParticleRecycler.h"
+#include "game/characters/ParticleRecycler.h"
 
 #include "engine/scene/Scene.h"
 
