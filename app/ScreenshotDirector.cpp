@@ -205,6 +205,12 @@ bool Ready() {
         Enter(Step::Countdown);
         return false;
     case Step::Countdown:
+        // The first killer level's tutorial holds the game until a touch on the pad dismisses it.
+        if (ui && !ui->isTutsHidden && ui->tutCanvas && ui->tutCanvas->gameObject().ActiveInHierarchy()) {
+            if (ui->tutCanvas->Alpha >= 0.99f && ui->touchPad) Tap(ui->touchPad->gameObject());
+            state.since = Now();
+            return false;
+        }
         if (Reached(Shot::Countdown)) return InStep() > 1.6f;
         if (level->ListBruteMaulers.empty() || !level->ListBruteMaulers[0] ||
             (level->ListBruteMaulers[0]->Role != CharacterRole::Seek &&

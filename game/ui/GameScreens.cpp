@@ -185,7 +185,7 @@ void BuildReward(RectTransform& root, engine::GameObject& host, engine::Text& to
     RectTransform& caption = At(card, "Caption", {0.5f, 1}, {0, -90}, {800, 90});
     AddText(caption, "YOU EARNED", 64, "Display", Palette::Ink);
     RectTransform& earn = At(card, "Earn", {0.5f, 0.5f}, {30, 40}, {600, 170});
-    reward->txtEarn = &AddText(earn, "100", 150, "Display", Palette::Yellow, 8.0f, Palette::YellowDark);
+    reward->txtEarn = &AddText(earn, "100", 150, "Display", Palette::Yellow, 9.0f, Palette::GoldInk);
     RectTransform& coin = At(card, "Coin", {0.5f, 0.5f}, {-230, 40}, {120, 120});
     AddImage(coin, Palette::Yellow, engine::ImageShape::Circle).RaycastTarget = false;
     AddText(Full(coin, "Star"), Icon(Icons::Star), 56, "Icons", Palette::YellowDark);
@@ -233,8 +233,9 @@ void BuildRateUs(RectTransform& root, GameUIController& ui) {
     AddImage(popup, Color(0.1f, 0.07f, 0.2f, 0.6f));
     RectTransform& card = Card(popup, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 620});
     rate->content = &card.gameObject();
-    RectTransform& say = At(card, "Say", {0.5f, 1}, {0, -170}, {780, 220});
-    rate->txtSay = &AddText(say, "Enjoying the game?\nTell others how cool you play it!", 56, "Text", Palette::Ink);
+    // Wide enough that the second line keeps its last word ("it!" alone on a third line read badly).
+    RectTransform& say = At(card, "Say", {0.5f, 1}, {0, -170}, {840, 220});
+    rate->txtSay = &AddText(say, "Enjoying the game?\nTell others how cool you play it!", 52, "Text", Palette::Ink);
     for (int i = 0; i < 5; ++i) {
         RectTransform& star = At(card, "Star", {0.5f, 0}, {-300.0f + 150.0f * i, 170}, {140, 140});
         // The glyph on a child (the popup tints it); the star's own graphic takes the tap.

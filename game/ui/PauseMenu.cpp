@@ -14,6 +14,7 @@
 #include "game/services/SoundController.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/SettingsCard.h"
+#include "game/ui/Shop.h"
 #include "game/ui/UIBloodyFactory.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/UISingleLevel.h"
@@ -147,10 +148,14 @@ void PauseMenu::Update() {
     if (input->FocusLost() && !paused) Pause();
     if (input->GetKeyDown(engine::Key::Escape)) {
         SettingsCard* settings = homeSettings.Get();
+        // The topmost thing goes first: the pause card, the settings card, the shop.
+        Shop* shop = engine::FindObjectOfType<Shop>();
         if (paused)
             Resume();
         else if (settings && settings->IsShown())
             CloseSettings();
+        else if (shop && shop->canvasGroup && shop->canvasGroup->BlocksRaycasts)
+            shop->Hide();
         else
             Pause();
     }

@@ -5,7 +5,8 @@
 // clock stand still; the time scale is left alone) and the game's sounds, and shows the pause
 // card: resume, the sound, music and vibration switches, restart the level, home. Resume (its
 // button, Escape again) lets time run on from where it stood. The controller also opens and
-// closes the home screen's settings card (gear button; Escape closes it).
+// closes the home screen's settings card (gear button; Escape closes it). Escape also closes the
+// shop, as its close button does.
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"

@@ -164,7 +164,7 @@ void ShopItem::LookAffordable(bool affordable) {
     if (engine::Text* cost = txtCost.Get()) {
         cost->SetColor(affordable ? engine::Color::White() : ShortPrice);
         cost->OutlineWidth = affordable ? 6.0f : 0.0f;
-        cost->OutlineColor = PriceOutline;
+        cost->OutlineColor = UiKit::Palette::GoldInk;
     }
 }
 

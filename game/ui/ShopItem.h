@@ -45,7 +45,6 @@ public:
     // The buy button's look: the yellow face with the price in white while the coins cover it;
     // short of coins a grey face with the price in dark red, both fully opaque (readable, and
     // plainly not on offer).
-    static constexpr engine::Color PriceOutline = engine::Color::Hex(0x9A5B00);  // round the white price
     static constexpr engine::Color ShortFace = engine::Color::Hex(0xE6E3EE);
     static constexpr engine::Color ShortLip = engine::Color::Hex(0xB0AEC0);
     static constexpr engine::Color ShortPrice = engine::Color::Hex(0xB8322A);

@@ -22,6 +22,8 @@ inline constexpr engine::Color Green = engine::Color::Hex(0x5BD16B);
 inline constexpr engine::Color GreenDark = engine::Color::Hex(0x2F9E44);
 inline constexpr engine::Color Yellow = engine::Color::Hex(0xFFC93C);
 inline constexpr engine::Color YellowDark = engine::Color::Hex(0xD99A00);
+// Deep gold: the outline of yellow figures on light faces (yellow alone does not read on cream).
+inline constexpr engine::Color GoldInk = engine::Color::Hex(0x9A5B00);
 inline constexpr engine::Color Cream = engine::Color::Hex(0xFFF8EC);
 inline constexpr engine::Color Violet = engine::Color::Hex(0x7A1FA2);
 inline constexpr engine::Color Sky = engine::Color::Hex(0x4DA3FF);

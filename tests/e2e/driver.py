@@ -405,8 +405,9 @@ class Game:
     def dismiss_tutorial(self, timeout=10):
         """After a role is chosen: the first killer level's tutorial overlay, when it comes, goes
         with a touch on the view pad (game time stood still under it)."""
-        shown = self.wait_for(lambda s: s.screen not in ("loading", "home", "offer", "settings"), timeout,
-                              "the role offer to go")
+        # A closed ad card takes a few frames to go; the tutorial comes after it.
+        shown = self.wait_for(lambda s: s.screen not in ("loading", "home", "offer", "settings", "ad"), timeout,
+                              "the role offer (and any ad card) to go")
         if shown.screen == "tutorial":
             self.tap(400, 300)
             self.wait_for(lambda s: s.screen != "tutorial", 5, "the tutorial to go")

@@ -3,7 +3,8 @@
 window shows whole carries a drawn portrait of the character wearing its item (the portrait's
 pale sky with a figure on it, not a flat swatch), every price can be read against its button
 (affordable or not), the level gates' "Lv.N" stands at least 18 pixels tall, the rows scroll
-when dragged, a purchase with enough coins takes the item and one with too few does nothing."""
+when dragged, a purchase with enough coins takes the item and one with too few does nothing, and
+Escape closes the shop."""
 import json
 import os
 import sqlite3
@@ -178,6 +179,14 @@ def run(binary, checks):
                 left = [b for b in after.buttons if b.name == "Buy" and b.tappable]
                 checks.check("after the purchase no price is within the coins left", not left, f"{left}")
                 check_prices(checks, "headsets after the purchase", after, picture)
+
+            # Escape (the phone's Back) closes the shop, as its cross does.
+            game.key("Escape")
+            try:
+                back = game.wait_for(lambda s: s.screen != "shop", 3, "the shop to close")
+            except driver.Failure:
+                back = game.state
+            checks.check("Escape closes the shop", back.screen in ("home", "offer"), f"screen {back.screen}")
     finally:
         subprocess.run(["rm", "-rf", folder])
 

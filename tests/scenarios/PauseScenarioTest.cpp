@@ -15,6 +15,7 @@
 #include "game/levels/BloodyFactory.h"
 #include "game/services/SoundController.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/Shop.h"
 #include "game/ui/UIBloodyFactory.h"
 
 using scenario_testing::ScenarioWorld;
@@ -174,6 +175,25 @@ TEST(PauseScenario, NothingPausesBeforeTheLevelStartsOrAfterItEnds) {
     ASSERT_TRUE(game.StepUntil([&] { return game.Stage()->IsOver; }, 10));
     PressEscape(game);
     EXPECT_FALSE(PauseMenu::Instance->IsPaused()) << "the result screen is not paused";
+}
+
+TEST(PauseScenario, EscapeClosesTheShopOverTheHomeScreenAndPausesNothing) {
+    ScenarioWorld game(1, 2, 1);
+    ASSERT_NE(game.ReachRoleOffer(), nullptr);
+    Shop* shop = engine::FindObjectOfType<Shop>(true);
+    ASSERT_NE(shop, nullptr);
+    shop->Show();
+    game.world.Frames(2);
+    ASSERT_TRUE(shop->gameObject().ActiveInHierarchy());
+    PressEscape(game);
+    EXPECT_FALSE(shop->gameObject().ActiveInHierarchy()) << "Escape left the shop open";
+    EXPECT_FALSE(shop->canvasGroup->BlocksRaycasts);
+    EXPECT_FALSE(PauseMenu::Instance->IsPaused());
+    EXPECT_EQ(game.Stage()->CurrentStage, StageScreen::Home);
+    // Closed, the next Escape finds nothing of the shop's to close.
+    PressEscape(game);
+    EXPECT_FALSE(shop->gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(PauseMenu::Instance->IsPaused());
 }
 
 TEST(PauseScenario, RestartReplaysTheLevelAndHomeGoesBackToItsHomeScreenUnpaused) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The window renders the start-up scene under a virtual display and writes its last frame as a
 # PNG of the window's size that is not blank: many distinct colours, both light and shaded parts.
+# Then a directed shot of the first killer-mode level's hunt as a hider comes (its tutorial
+# overlay dismissed on the way) and is written.
 set -euo pipefail
 bin="$1"
 data=$(mktemp -d)
@@ -30,3 +32,12 @@ print(f"screenshot {width} x {height}: {len(colours)} colour buckets, luminance 
 assert len(colours) >= 50, "the picture is nearly flat: nothing seems drawn"
 assert spread >= 80, "no contrast: shading or shadows are missing"
 PY
+
+levels="$(cd "$(dirname "$0")/../../assets/levels" && pwd)"
+killer=$(for f in "$levels"/Level_*.json; do n=${f##*_}; n=${n%.json}; grep -q '"BloodyFactory"' "$f" && echo "$n"; done | sort -n | head -1)
+[ -n "$killer" ] || { echo "no killer-mode level among the shipped levels"; exit 1; }
+rm -f "$data/hidehunt.log"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" --screenshot "$data/killer.png" --shot hunt --role hide \
+  --level "$killer" --seed 2 --data-dir "$data" 2>"$data/stderr.txt" || { grep -E "\[error\]" "$data/hidehunt.log"; exit 1; }
+[ -s "$data/killer.png" ] || { echo "no killer-mode hunt picture written (level $killer)"; exit 1; }
+echo "killer-mode hunt picture of level $killer written"

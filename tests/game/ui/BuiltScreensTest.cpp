@@ -201,4 +201,37 @@ TEST_F(BuiltScreens, TheRewardButtonsWordsStandOutFromTheirFacesAndTheVideoOneSa
     EXPECT_TRUE(saysTimesFive) << "the video button does not say what it multiplies";
 }
 
+// Words that must read on their card: the coins earned (yellow figures: their outline carries
+// them on the cream) and the rate-us question, two lines with no word left alone on a third.
+TEST_F(BuiltScreens, TheCoinsEarnedReadOnTheirCardAndTheRateUsQuestionKeepsToTwoLines) {
+    GameUIController* screens = GameScreens::Build();
+    ui.world.Frames(1);
+    engine::GameObject* panel = nullptr;
+    engine::GameObject* rateUs = nullptr;
+    Walk(screens->transform().gameObject(), [&](engine::GameObject& object) {
+        if (object.name == "RewardPanel") panel = &object;
+        if (object.name == "RateUs") rateUs = &object;
+    });
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(rateUs, nullptr);
+    engine::Transform* earn = panel->transform.FindDeep("Earn");
+    ASSERT_NE(earn, nullptr);
+    const auto* figures = earn->gameObject().GetComponent<engine::Text>();
+    // The card's face is the card's first child, under the figures.
+    engine::Transform* face = earn->Parent()->FindDeep("Face");
+    ASSERT_NE(face, nullptr);
+    const engine::Image* card = face->gameObject().GetComponent<engine::Image>();
+    ASSERT_NE(card, nullptr);
+    const engine::Color edge = figures->OutlineWidth > 0.0f ? figures->OutlineColor : figures->GetColor();
+    EXPECT_GE(Contrast(edge, card->GetColor()), 3.0f) << "the coins earned on " << card->gameObject().name;
+
+    engine::Transform* say = rateUs->transform.FindDeep("Say");
+    ASSERT_NE(say, nullptr);
+    auto* question = say->gameObject().GetComponent<engine::Text>();
+    rateUs->SetActive(true);  // laid out as shown
+    ui.world.Frames(1);
+    question->PreferredSize();
+    EXPECT_EQ(question->LineCount(), 2) << question->GetText();
+}
+
 }  // namespace
