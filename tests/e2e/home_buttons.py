@@ -13,8 +13,8 @@ CASES = [
     (1, 0.5, None, False),
     (1, 2.0, None, False),
     (1, 5.0, None, False),
-    (7, 2.0, None, False),
-    (7, 5.0, None, False),  # the killer level's role offer is up by then, over its title card
+    (4, 2.0, None, False),
+    (4, 5.0, None, False),  # the killer level's role offer is up by then, over its title card
 ]
 
 

@@ -28,7 +28,7 @@ def difference(a, b):
 
 def minimap_follows(binary, checks):
     # The factory's hider: first person with the mini-map, free to walk once it has its role.
-    with driver.Game(binary, "minimap-follows", args=["--level", "7"]) as game:
+    with driver.Game(binary, "minimap-follows", args=["--level", "4"]) as game:
         game.tap_button("Hide", 30)
         game.dismiss_tutorial()
         game.wait_for(lambda s: s.player is not None and s.role != "None", 40, "the hider, free to walk")
@@ -64,7 +64,7 @@ def frame_times(binary, checks):
     if os.path.exists(times):
         os.remove(times)
     # A display of its own (xvfb-run, from the xvfb package, picks a free one).
-    run = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 600x1000x24", binary, "--autoplay", "1", "--level", "7",
+    run = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 600x1000x24", binary, "--autoplay", "1", "--level", "4",
                           "--role", "killer", "--seed", "2", "--for-testing", "--data-dir", data,
                           "--frame-times", times], capture_output=True, text=True, timeout=240)
     shutil.rmtree(data, ignore_errors=True)
@@ -74,7 +74,7 @@ def frame_times(binary, checks):
         f.write(run.stderr)
     lines = run.stdout.splitlines()
     checks.check("bots in the window play the level to its end", run.returncode == 0 and any(
-        line.startswith("level 7 mode BloodyFactory role Killer result ") for line in lines),
+        line.startswith("level 4 mode BloodyFactory role Killer result ") for line in lines),
                  f"exit {run.returncode}, output {lines[-3:]}")
     rows = []
     if os.path.exists(times):

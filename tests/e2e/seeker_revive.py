@@ -10,7 +10,7 @@ from stick_directions import walk
 
 
 def run(binary, checks):
-    with driver.Game(binary, "seeker-second-chance", args=["--level", "2"]) as game:
+    with driver.Game(binary, "seeker-second-chance", args=["--level", "20"]) as game:
         game.tap_button("Seek", 30)
         offer = game.wait_for(lambda s: s.screen in ("revive", "reward", "result"), 90, "the seeker's time-out")
         if offer.screen != "revive":

@@ -95,7 +95,7 @@ def loud_stretch(binary, checks, name, level, button, seconds, steer):
 
 def silent_with_sound_off(binary, checks):
     name = "killer level, sound off"
-    game, recording = game_with_recording(binary, "killer-sound-off", 7)
+    game, recording = game_with_recording(binary, "killer-sound-off", 4)
     with game:
         game.wait_screen("home", 30)
         # Through the settings card: its first switch is the sound.
@@ -232,7 +232,7 @@ def quiet_under_ad(binary, checks):
     past the reward, the recording holds no sample of the game and the clock and the characters
     do not move; once the card is closed the killer plays, and is heard."""
     name = "killer's ad"
-    game, recording = game_with_recording(binary, "killer-ad", 7, for_testing=False)
+    game, recording = game_with_recording(binary, "killer-ad", 4, for_testing=False)
     with game:
         # The rewarded ad may still be loading: the button is tapped again until its card shows.
         first = None
@@ -291,7 +291,7 @@ def quiet_under_ad(binary, checks):
 def run(binary, checks):
     driver.in_parallel(checks, [
         (loud_stretch, binary, checks, "hide-and-seek level", 1, "Seek", 14, (270, 700)),
-        (loud_stretch, binary, checks, "killer level", 7, "Hide", 18, None),
+        (loud_stretch, binary, checks, "killer level", 4, "Hide", 18, None),
         (silent_with_sound_off, binary, checks),
         (one_win_onset, binary, checks),
         (quiet_under_ad, binary, checks),

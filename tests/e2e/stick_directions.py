@@ -13,9 +13,9 @@ MAX_ANGLE = 30  # degrees between the drag and the walk on screen
 # (case, level, the offer's button, where the thumb goes down, first person, known fault or None)
 CASES = [
     ("hider", 1, "Hide", (270, 700), False, None),
-    ("seeker", 2, "Seek", (270, 700), False, None),
-    ("first-person hider", 7, "Hide", (135, 760), True, None),
-    ("killer", 7, "PlayAsBrute", (135, 760), True, None),
+    ("seeker", 20, "Seek", (270, 700), False, None),
+    ("first-person hider", 4, "Hide", (135, 760), True, None),
+    ("killer", 4, "PlayAsBrute", (135, 760), True, None),
 ]
 
 

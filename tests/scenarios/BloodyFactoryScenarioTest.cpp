@@ -25,7 +25,7 @@ class FactoryBots : public ::testing::TestWithParam<BotCase> {};
 
 TEST_P(FactoryBots, PlayInFirstPersonWithTheStickAndTheViewPad) {
     const BotCase& c = GetParam();
-    ScenarioWorld game(7);
+    ScenarioWorld game(4);
     std::vector<std::string> lines;
     AutoPlayOptions options;
     options.Levels = 1;
@@ -65,13 +65,13 @@ TEST_P(FactoryBots, PlayInFirstPersonWithTheStickAndTheViewPad) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(" caught "), std::string::npos);
-    EXPECT_NE(lines[0].find("/6 time "), std::string::npos) << "six humans on level 7";
+    EXPECT_NE(lines[0].find("/6 time "), std::string::npos) << "six humans on level 4";
     EXPECT_EQ(lines[1].rfind("summary: played 1 won ", 0), 0u) << lines[1];
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, FactoryBots,
-                         ::testing::Values(BotCase{CharacterRole::Hide, "level 7 mode BloodyFactory role Hide result "},
+                         ::testing::Values(BotCase{CharacterRole::Hide, "level 4 mode BloodyFactory role Hide result "},
                                            BotCase{CharacterRole::Killer,
-                                                   "level 7 mode BloodyFactory role Killer result "}));
+                                                   "level 4 mode BloodyFactory role Killer result "}));
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_P(SeekerFraming, TheMonsterSitsLowerMiddleWithItsConeOnScreenAboveTheBanner
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SeekerFraming, ::testing::Values(1, 2, 5));
+INSTANTIATE_TEST_SUITE_P(Levels, SeekerFraming, ::testing::Values(1, 20, 9));
 
 TEST(ThreatIndicatorScenario, TheHiderIsWarnedOfACloseMonsterOffScreenOnly) {
     ScenarioWorld game(1, 30, 1);

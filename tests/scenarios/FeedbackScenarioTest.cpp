@@ -115,10 +115,10 @@ TEST(FeedbackScenario, AWinPlaysItsFanfareOnce) {
     EXPECT_EQ(most, 1);
 }
 
-// Level 6 sends three monsters: each cone keeps its own hue and draws its rim, so that where
+// Level 14 sends three monsters: each cone keeps its own hue and draws its rim, so that where
 // they overlap the player still reads three cones rather than one blob.
 TEST(FeedbackScenario, EveryMonsterOfLevelSixHasItsOwnConeHueAndRim) {
-    ScenarioWorld game(6, 30, 1);
+    ScenarioWorld game(14, 30, 1);
     HideNSeek* level = game.ReachRoleOffer();
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->ListBruteMaulers.size(), 3u);

@@ -107,7 +107,7 @@ class SeekerTimeOut : public ::testing::TestWithParam<SeekCase> {};
 
 TEST_P(SeekerTimeOut, DecidesOnMoreThanHalfCaught) {
     const SeekCase c = GetParam();
-    ScenarioWorld game(2, 3, 1);
+    ScenarioWorld game(20, 3, 1);
     HideNSeek* level = game.StartPlaying(CharacterRole::Seek);
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->ListHumans.size(), 5u);
@@ -154,7 +154,7 @@ TEST_P(SeekerTimeOut, DecidesOnMoreThanHalfCaught) {
 INSTANTIATE_TEST_SUITE_P(FiveHumans, SeekerTimeOut, ::testing::Values(SeekCase{3, true}, SeekCase{2, false}));
 
 TEST(HideNSeekScenario, AfterASeekersReviveCatchingEveryoneDoesNotEndTheLevel) {
-    ScenarioWorld game(2, 2, 1);
+    ScenarioWorld game(20, 2, 1);
     HideNSeek* level = game.StartPlaying(CharacterRole::Seek);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(game.StepUntil([&] { return game.ReviveOfferShown(); }, 10)) << "nobody caught by the time-out";

@@ -72,13 +72,13 @@ INSTANTIATE_TEST_SUITE_P(Moments, HomeButtons,
                          ::testing::Values(HomeCase{"HideAndSeekAtHalfASecond", 1, 0.5f},
                                            HomeCase{"HideAndSeekAtTwoSeconds", 1, 2.0f},
                                            HomeCase{"HideAndSeekAtFiveSeconds", 1, 5.0f},
-                                           HomeCase{"KillerAtHalfASecond", 7, 0.5f},
-                                           HomeCase{"KillerAtTwoSeconds", 7, 2.0f},
-                                           HomeCase{"KillerAtFiveSeconds", 7, 5.0f}),
+                                           HomeCase{"KillerAtHalfASecond", 4, 0.5f},
+                                           HomeCase{"KillerAtTwoSeconds", 4, 2.0f},
+                                           HomeCase{"KillerAtFiveSeconds", 4, 5.0f}),
                          [](const ::testing::TestParamInfo<HomeCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(KillerTitleCard, ShowsTheLevelsIconAndGoesBeforeTheRoleOfferComes) {
-    ScenarioWorld game(7, 30, 1);
+    ScenarioWorld game(4, 30, 1);
     BloodyFactory* level = nullptr;
     ASSERT_TRUE(game.StepUntil([&] {
         LevelController* loader = LevelController::Instance();

@@ -199,7 +199,7 @@ TEST(PauseScenario, EscapeClosesTheShopOverTheHomeScreenAndPausesNothing) {
 TEST(PauseScenario, RestartReplaysTheLevelAndHomeGoesBackToItsHomeScreenUnpaused) {
     for (const char* button : {"Restart", "Home"}) {
         SCOPED_TRACE(button);
-        ScenarioWorld game(2, 30, 1);
+        ScenarioWorld game(20, 30, 1);
         HideNSeek* level = game.StartPlaying(CharacterRole::Hide);
         ASSERT_NE(level, nullptr);
         PressEscape(game);
@@ -210,7 +210,7 @@ TEST(PauseScenario, RestartReplaysTheLevelAndHomeGoesBackToItsHomeScreenUnpaused
         ASSERT_TRUE(game.StepUntil([&] { return !old && game.Level() && game.Stage() &&
                                                game.Stage()->CurrentStage == StageScreen::Home; }, 5))
             << "the play scene was not reloaded";
-        EXPECT_EQ(GlobalController::CurrentLevelIndex, 2) << "the same level again";
+        EXPECT_EQ(GlobalController::CurrentLevelIndex, 20) << "the same level again";
         EXPECT_FALSE(PauseMenu::Instance->IsPaused());
         EXPECT_FALSE(engine::Time::IsPaused());
         EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
@@ -224,7 +224,7 @@ namespace {
 
 // The killer mode in first person: the same pause stops its clock, its characters and its music.
 TEST(PauseScenario, TheFactoryPausesItsHuntAndItsMusicToo) {
-    ScenarioWorld game(7, 30, 1);
+    ScenarioWorld game(4, 30, 1);
     BloodyFactory* level = nullptr;
     ASSERT_TRUE(game.StepUntil([&] {
         LevelController* loader = LevelController::Instance();

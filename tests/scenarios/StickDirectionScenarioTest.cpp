@@ -94,8 +94,8 @@ TEST_P(StickDirection, APushWalksTheCharacterThatWayOnTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Roles, StickDirection,
                          ::testing::Values(StickCase{"Hider", 1, CharacterRole::Hide},
                                            StickCase{"Seeker", 1, CharacterRole::Seek},
-                                           StickCase{"FirstPersonHider", 7, CharacterRole::Hide},
-                                           StickCase{"FirstPersonKiller", 7, CharacterRole::Killer}),
+                                           StickCase{"FirstPersonHider", 4, CharacterRole::Hide},
+                                           StickCase{"FirstPersonKiller", 4, CharacterRole::Killer}),
                          [](const ::testing::TestParamInfo<StickCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

@@ -34,7 +34,7 @@ assert spread >= 80, "no contrast: shading or shadows are missing"
 PY
 
 levels="$(cd "$(dirname "$0")/../../assets/levels" && pwd)"
-killer=$(for f in "$levels"/Level_*.json; do n=${f##*_}; n=${n%.json}; grep -q '"BloodyFactory"' "$f" && echo "$n"; done | sort -n | head -1)
+killer=$(for f in "$levels"/Level_*.json; do n=${f##*_}; n=${n%.json}; if grep -q '"BloodyFactory"' "$f"; then echo "$n"; fi; done | sort -n | head -1)
 [ -n "$killer" ] || { echo "no killer-mode level among the shipped levels"; exit 1; }
 rm -f "$data/hidehunt.log"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" --screenshot "$data/killer.png" --shot hunt --role hide \

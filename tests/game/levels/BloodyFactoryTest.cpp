@@ -35,7 +35,7 @@ namespace {
 
 class Factory {
 public:
-    explicit Factory(int levelNumber = 7, bool firstKillerLevel_ = false)
+    explicit Factory(int levelNumber = 4, bool firstKillerLevel_ = false)
         : game(levelNumber, 30, 1), firstKillerLevel(firstKillerLevel_) {}
 
     BloodyFactory* Level() const {
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OutcomeCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(BloodyFactory, AtTheKillersTimeOutTheOtherKillersStopSoNoDeathFollowsTheDecision) {
-    Factory factory(8);  // two monsters: the player's and an AI partner
+    Factory factory(10);  // two monsters: the player's and an AI partner
     BloodyFactory* level = factory.Choose(CharacterRole::Killer);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(factory.game.StepUntil([&] { return factory.Interface()->isTimeRunning; }, 4));
@@ -319,7 +319,7 @@ class FactoryMarkers : public ::testing::TestWithParam<MarkerCase> {};
 
 TEST_P(FactoryMarkers, ThePlayerIsGreenItsEnemiesRedItsAlliesWhite) {
     const MarkerCase& c = GetParam();
-    Factory factory(8);
+    Factory factory(10);
     BloodyFactory* level = factory.Choose(c.role);
     ASSERT_NE(level, nullptr);
     HyperCharacter* player = level->Player.Get();
@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Roles, FactoryMarkers,
                                                       BloodyFactory::EnemyMarker}));
 
 TEST(BloodyFactory, OnTheFirstKillerLevelTheCountdownWaitsForTheTouchThatDismissesTheTutorial) {
-    Factory factory(7, true);
+    Factory factory(4, true);
     BloodyFactory* level = factory.ReachRoleOffer();
     ASSERT_NE(level, nullptr);
     factory.WaitForTitleCard();
@@ -391,7 +391,7 @@ TEST(BloodyFactory, OnTheFirstKillerLevelTheCountdownWaitsForTheTouchThatDismiss
 }
 
 TEST(BloodyFactory, AKillerLevelAfterTheTutorialWasSeenStartsItsCountdownAtOnce) {
-    Factory factory(8);
+    Factory factory(10);
     BloodyFactory* level = factory.ReachRoleOffer();
     ASSERT_NE(level, nullptr);
     factory.WaitForTitleCard();

@@ -2,6 +2,7 @@
 // and the reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,28 +21,50 @@ std::string ShippedLevel(int n) {
     return text.str();
 }
 
+// How many level files there are, Level_1, Level_2, ... up to the first number missing.
+int ShippedLevelCount() {
+    int n = 0;
+    while (std::filesystem::exists(engine::Paths::AssetsDir() / "levels" / ("Level_" + std::to_string(n + 1) + ".json"))) ++n;
+    return n;
+}
+
 TEST(LevelCheckTest, EveryShippedLevelPasses) {
     std::string report;
     EXPECT_EQ(LevelCheck::CheckAll(report), 0) << report;
-    EXPECT_NE(report.find("14 level file(s) checked, 0 problem(s)"), std::string::npos) << report;
+    const int count = ShippedLevelCount();
+    EXPECT_NE(report.find(std::to_string(count) + " level file(s) checked, 0 problem(s)"), std::string::npos) << report;
 }
 
+// The game ships at least 24 levels, 16 of hide-and-seek and 8 of the killer mode, each with the cast
+// its mode needs, and a player meets the killer mode within the first five levels, the modes
+// taking turns (never more than three levels of one mode in a row).
 TEST(LevelCheckTest, ShippedLevelsHaveTheCastAndModesTheGameNeeds) {
-    int hideNSeek = 0, killer = 0;
-    for (int n = 1; n <= 14; ++n) {
+    int hideNSeek = 0, killer = 0, firstKiller = 0, run = 0, longestRun = 0;
+    std::string lastMode;
+    const int count = ShippedLevelCount();
+    for (int n = 1; n <= count; ++n) {
         std::vector<std::string> problems;
         auto level = LevelTemplates::Parse(ShippedLevel(n), problems);
-        ASSERT_TRUE(level);
-        EXPECT_TRUE(problems.empty());
+        ASSERT_TRUE(level) << n;
+        EXPECT_TRUE(problems.empty()) << n;
         EXPECT_GE(level->Humans.size(), 4u) << n;
         EXPECT_LE(level->Humans.size(), 10u) << n;
         EXPECT_GE(level->Monsters.size(), 1u) << n;
         EXPECT_LE(level->Monsters.size(), 3u) << n;
         hideNSeek += level->Mode == "HideNSeek";
         killer += level->Mode == "BloodyFactory";
+        if (level->Mode == "BloodyFactory" && firstKiller == 0) firstKiller = n;
+        run = level->Mode == lastMode ? run + 1 : 1;
+        lastMode = level->Mode;
+        longestRun = std::max(longestRun, run);
     }
-    EXPECT_EQ(hideNSeek, 6);
-    EXPECT_EQ(killer, 8);
+    EXPECT_GE(hideNSeek, 16);
+    EXPECT_GE(killer, 8);
+    EXPECT_EQ(hideNSeek + killer, count);
+    EXPECT_GE(count, 24);
+    EXPECT_GE(firstKiller, 1) << "no killer level";
+    EXPECT_LE(firstKiller, 5) << "the first killer level comes after the fifth";
+    EXPECT_LE(longestRun, 3) << "more than three levels of one mode in a row";
 }
 
 struct Breakage {
@@ -93,8 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "TileFloors[0].Columns: 30000 is outside 0..64"},
         Breakage{"\"TileFloors\": [", "\"TileFloors\": [{\"MaxTiles\": 2147483647, \"Colors\": [\"#FFFFFF\"]}",
                  "TileFloors[0].MaxTiles: 2147483647 is outside 0..4096"},
-        Breakage{"\"StartCountdown\": 10", "\"StartCountdown\": 2147483647", "StartCountdown: 2147483647 is outside 0..60"},
-        Breakage{"\"StageDuration\": 31", "\"StageDuration\": 2147483647", "StageDuration: 2147483647 is outside 1..600"},
+        Breakage{"\"StartCountdown\": ", "\"StartCountdown\": 2147483647, \"Old\": ",
+                 "StartCountdown: 2147483647 is outside 0..60"},
+        Breakage{"\"StageDuration\": ", "\"StageDuration\": 2147483647, \"Old\": ",
+                 "StageDuration: 2147483647 is outside 1..600"},
         Breakage{"\"Loot\": [", "\"Loot\": [{\"Value\": 2147483647},", "Loot[0].Value: 2147483647 is outside 0..10000"},
         Breakage{"\"Monsters\": [", "\"Monsters\": [{\"Speed\": 1e9},", "Monsters[0].Speed: 1e+09 is outside 0..20"},
         Breakage{"\"Monsters\": [", "\"Monsters\": [{\"PursuitRange\": 1e9},",

@@ -86,7 +86,7 @@ TEST_P(LevelTemplatesTest, BuildsAndSetsUp) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelTemplatesTest, ::testing::Range(1, 15));
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelTemplatesTest, ::testing::Range(1, 25));
 
 TEST(LevelNavigationTest, BoundsSpanTheMeshsExtremeXAndZWhateverTheHeight) {
     engine::NavMeshTriangulation mesh;
