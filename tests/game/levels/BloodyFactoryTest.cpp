@@ -237,7 +237,7 @@ TEST_P(FactoryLookInPlay, TheHazeFillAndTorchComeFromTheLevelsLook) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FactoryLookInPlay,
-                         ::testing::Values(LookCase{7, CharacterRole::Hide}, LookCase{8, CharacterRole::Killer}));
+                         ::testing::Values(LookCase{4, CharacterRole::Hide}, LookCase{10, CharacterRole::Killer}));
 
 // A lost level is seen from outside the eyes, so that the result reads: the first-person arms
 // go, and the camera rises out of the eyes (no monster's striking arm or body against it).
