@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/GameResources.h"
+#include "game/levels/LevelThemes.h"
 
 namespace FactoryLooks {
 
@@ -24,22 +25,6 @@ uint32_t Mix(uint32_t x) {
 uint32_t Mix(uint32_t seed, uint32_t a, uint32_t b) { return Mix(seed ^ Mix(a * 0x9E3779B1u ^ Mix(b + 0x68E31DA4u))); }
 float Unit(uint32_t h) { return static_cast<float>(h >> 8) * (1.0f / 16777216.0f); }
 
-bool ParseHex(const std::string& text, engine::Color& out) {
-    if (text.size() != 7 || text[0] != '#') return false;
-    unsigned value = 0;
-    for (size_t i = 1; i < 7; ++i) {
-        const char c = text[i];
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0) return false;
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    out = engine::Color::Hex(value);
-    return true;
-}
-
 FactoryLook Build(const LookEntry& entry, const std::string& where, std::vector<std::string>& problems) {
     const LookEntry defaults;
     FactoryLook look;
@@ -47,9 +32,9 @@ FactoryLook Build(const LookEntry& entry, const std::string& where, std::vector<
     look.Seed = static_cast<uint32_t>(entry.Seed);
     auto color = [&](const char* field, const std::string& text, const std::string& fallback) {
         engine::Color c;
-        if (ParseHex(text, c)) return c;
+        if (LevelThemes::ParseColor(text, c)) return c;
         problems.push_back(fmt::format("{}.{}: \"{}\" is not a #RRGGBB colour", where, field, text));
-        ParseHex(fallback, c);
+        LevelThemes::ParseColor(fallback, c);
         return c;
     };
     look.Fog = color("Fog", entry.Fog, defaults.Fog);
