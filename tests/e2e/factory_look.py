@@ -67,7 +67,8 @@ def light_falls_off(checks, case, picture):
 
 def press_into_something(game, seconds=10.0):
     """Holds the stick forward until the walk, having got going, stops against something while
-    the hunt runs; returns the metres walked and whether it stopped."""
+    the hunt runs; returns the metres walked and whether it stopped (None when the level ended
+    first)."""
     game._xdotool("windowfocus", game.window)  # a level pauses while another window has the focus
     game.settle(0.2)
     game.down(135, 760)
@@ -78,8 +79,8 @@ def press_into_something(game, seconds=10.0):
     try:
         while time.time() - started < seconds:
             state = game.settle(0.25)
-            if state.player is None:
-                break
+            if state.player is None or state.screen == "result":
+                return walked, None  # the level ended under the walk (a kill, most often)
             here = state.player.world
             step = 0.0 if last is None else ((here[0] - last[0]) ** 2 + (here[1] - last[1]) ** 2) ** 0.5
             walked += step
@@ -95,6 +96,15 @@ def press_into_something(game, seconds=10.0):
 
 
 def play(binary, checks, case, level, button):
+    # A hider caught before its walk ends (it happens on a busy machine, where frames come slowly)
+    # proves nothing about the look: the level is played once more.
+    for attempt in (1, 2):
+        if play_once(binary, checks, case, level, button, last=attempt == 2):
+            return
+
+
+def play_once(binary, checks, case, level, button, last):
+    """One try; False when the level ended under the walk and another try is left."""
     with driver.Game(binary, f"factory-look-{case}", args=["--level", str(level)]) as game:
         game.tap_button(button, 30)
         if game.dismiss_tutorial():
@@ -104,6 +114,9 @@ def play(binary, checks, case, level, button):
             game.wait_for(lambda s: s.clock != "-", 30, "the killer released")
         first = game.screenshot("first-view")
         walked, stopped = press_into_something(game)
+        if stopped is None and not last:
+            print(f"note    {case}: the level ended under the walk (walked {walked:.1f} m): played again")
+            return False
         picture = game.screenshot("pressed")
         checks.check(f"{case}: the walk ran into something", stopped, f"walked {walked:.1f} m, stopped: {stopped}")
         not_flat(checks, case, picture)
@@ -111,6 +124,7 @@ def play(binary, checks, case, level, button):
             light_falls_off(checks, case, picture)
         else:
             not_flat(checks, f"{case}'s first view", first)
+    return True
 
 
 def run(binary, checks):
