@@ -424,6 +424,8 @@ void PhysicsWorld::ReserveColliders(int more) {
     while (w.colliders.size() + w.spareColliders.size() < wanted) w.spareColliders.push_back(std::make_unique<ColliderProxy>());
     if (w.casterOthers.capacity() < wanted) w.casterOthers.reserve(wanted);
     if (w.otherBounds.capacity() < wanted) w.otherBounds.reserve(wanted);
+    if (w.otherExtents.capacity() < wanted) w.otherExtents.reserve(wanted);
+    if (w.otherFound.capacity() < wanted) w.otherFound.reserve(wanted);
     w.byTransform.reserve(wanted);
 }
 int PhysicsWorld::TriggerPairCount() const { return static_cast<int>(impl->pairs.size()); }

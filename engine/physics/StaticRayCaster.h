@@ -40,6 +40,11 @@ public:
     bool Cast(const Vector3& start, const Vector3& end, Accept accept, const void* context, uint32_t& id,
               float& fraction, Vector3* normal = nullptr) const;
 
+    // The ids of the boxes whose axis-aligned extent (a millimetre larger than the box) meets
+    // the box [low, high], each once, into `ids` (cleared first; no allocation once it has room
+    // for every box). What an overlap query tests exactly afterwards.
+    void Overlapping(const Vector3& low, const Vector3& high, std::vector<uint32_t>& ids) const;
+
     // The entry fraction (0..1) of the segment start + t * delta into `box`, or a negative value
     // when it misses it or starts inside it.
     static float Enter(const Box& box, const Vector3& start, const Vector3& delta);
