@@ -45,8 +45,10 @@ void BoundsGrid::Build(const Extent* extents, size_t count, float cellMetres) {
         z0 = std::clamp(static_cast<int>(std::floor((e.low.z - origin.y) / cell)), 0, rows - 1);
         z1 = std::clamp(static_cast<int>(std::floor((e.high.z - origin.y) / cell)), 0, rows - 1);
     };
-    Room(cellStart, cells + 1);
-    Room(fill, cells + 1);
+    // Room for the largest grid from the first build: the area the colliders cover changes as
+    // they move, and with it the number of cells.
+    Room(cellStart, static_cast<size_t>(kMaxCells * kMaxCells) + 1);
+    Room(fill, static_cast<size_t>(kMaxCells * kMaxCells) + 1);
     cellStart.assign(cells + 1, 0);
     for (const Extent& e : entries) {
         int x0, x1, z0, z1;
@@ -55,7 +57,7 @@ void BoundsGrid::Build(const Extent* extents, size_t count, float cellMetres) {
             for (int x = x0; x <= x1; ++x) ++cellStart[static_cast<size_t>(z * columns + x) + 1];
     }
     for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
-    Room(items, cellStart.back());
+    if (items.capacity() < cellStart.back()) items.reserve(2 * cellStart.back() + 64);
     items.resize(cellStart.back());
     fill.assign(cellStart.begin(), cellStart.end() - 1);
     for (size_t i = 0; i < count; ++i) {

@@ -488,6 +488,8 @@ struct PhysicsWorld::Impl {
         if (otherBounds.capacity() < records) otherBounds.reserve(records * 2);
         if (otherExtents.capacity() < records) otherExtents.reserve(records * 2);
         if (otherFound.capacity() < records) otherFound.reserve(records * 2);
+        if (casterBoxes.capacity() < records) casterBoxes.reserve(records * 2);
+        caster.Reserve(records * 2);
         for (auto& owned : colliders) {
             ColliderProxy& proxy = *owned;
             proxy.casterSlot = -1;

@@ -22,6 +22,12 @@ void StaticRayCaster::Clear() {
     columns = rows = 0;
 }
 
+void StaticRayCaster::Reserve(size_t count) {
+    if (boxes.capacity() < count) boxes.reserve(count);
+    if (extents.capacity() < count) extents.reserve(count);
+    if (testedIn.capacity() < count) testedIn.reserve(count);
+}
+
 void StaticRayCaster::Add(const Box& box, uint32_t id) { boxes.push_back({box, id}); }
 
 void StaticRayCaster::Build(float cellMetres) {

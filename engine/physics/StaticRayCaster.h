@@ -26,6 +26,8 @@ public:
 
     // Forgets every box.
     void Clear();
+    // Room for `count` boxes, so that a rebuild with as many allocates nothing new.
+    void Reserve(size_t count);
     // Files a box under `id` (any value; handed back by Cast). Takes effect at the next Build.
     void Add(const Box& box, uint32_t id);
     // Files the added boxes in cells of about `cellMetres` (at most 256 x 256 cells).
