@@ -112,9 +112,7 @@ bool AutoPlay::TapNamed(engine::GameObject* root, const char* objectName) {
 UISingleLevel* AutoPlay::InterfaceOf(const SingleLevel& l) {
     if (UISingleLevel* found = levelInterface.Get(); found && found->theGame.Get() == &l) return found;
     // The mode's own interface is the usual answer; a search of the scene finds any other.
-    UISingleLevel* own = nullptr;
-    if (const auto* mode = dynamic_cast<const HideNSeek*>(&l)) own = mode->ui.Get();
-    else if (const auto* factory = dynamic_cast<const BloodyFactory*>(&l)) own = factory->ui.Get();
+    UISingleLevel* own = dynamic_cast<UISingleLevel*>(l.ui.Get());
     if (own && own->theGame.Get() == &l) {
         levelInterface = own;
         return own;
@@ -283,7 +281,7 @@ void AutoPlay::Update() {
         return;
     }
     LevelController* loader = LevelController::Instance();
-    SingleLevel* l = loader ? loader->Level.Get() : nullptr;
+    SingleLevel* l = loader ? dynamic_cast<SingleLevel*>(loader->Level.Get()) : nullptr;
     if (!l) {
         // The loader refused the level (the log says why): nothing will ever start, so say so once.
         if (engine::Time::UnscaledTime() - levelStartedAt > 3.0f) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
@@ -17,13 +18,10 @@
 #include "game/levels/FactoryLook.h"
 #include "game/levels/SingleLevel.h"
 
-class UIBloodyFactory;
-class TouchPad;
+class BodyClearance;
 
 class BloodyFactory : public SingleLevel {
 public:
-    // The killer-mode interface (built at set-up when the template has none).
-    engine::Ref<UIBloodyFactory> ui;
     // Camera placement during the role offer; the other two are kept for the level format.
     engine::Ref<engine::GameObject> camReady;
     engine::Ref<engine::GameObject> camStart;
@@ -36,8 +34,6 @@ public:
     // Clip names: the looping background music, and the laugh when the killers are released.
     std::string bgm = "music_tense";
     std::string sfxKillerLaugh = "killer_laugh";
-    // The drag pad that turns the player's view (the interface's when empty at set-up).
-    engine::Ref<TouchPad> viewPad;
     // The music source returned when the music started (empty without sound).
     engine::Ref<engine::AudioSource> asBgm;
     int32_t numHumansCaught = 0;  // humans killed and not freed again
@@ -53,7 +49,6 @@ public:
     // First person: the camera goes into the player's eyes.
     void StartLevel() override;
     void HandleJoystickControl(const engine::Vector2& delta) override;
-    void SkipRevive() override;
 
     // Makes BloodyFactory the root behaviour of killer-mode level files.
     static void RegisterMode();
@@ -66,20 +61,25 @@ public:
 protected:
     void SpeedUp(float speed) override;
     void OnDestroy() override;
+    engine::Routine CoOnEnd(bool win) override;
 
 private:
-    void OnRoleOption();
     void CamFollowPlayer();
     void OnCameraInEyes();
     void OnPlayerViewControl(const engine::Vector2& delta);
     void OnHumanDeath(HyperCharacter* human);
     void OnHumanRescued();
     void Revive() override;
-    engine::Routine CoOnEnd(bool win);
     // A lost level is seen from outside the eyes: the arms go and the camera rises behind and
     // above where the player stood, so that no arm or body fills the view under the result.
     void ShowLossView();
+    // Where the loss view stands: behind and above the body, on this side of the walls.
+    static engine::Vector3 LossViewPlace(const engine::Vector3& eyes, const engine::Vector3& body,
+                                         const engine::Vector3& ahead);
     engine::Ref<engine::GameObject> lossView;
+    // The level's characters kept out of the first-person view (BodyClearance on the camera).
+    void KeepBodiesOutOfView(engine::Camera& camera);
+    engine::Ref<BodyClearance> bodyClearance;
     // The factory's darker light while the level lives (restored when it goes).
     void DarkenScene();
     // The level's look (assets/looks.json), the table's first when the level names none it has.

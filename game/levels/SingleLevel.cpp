@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -17,6 +18,7 @@
 #include "game/characters/Human.h"
 #include "game/flow/GlobalController.h"
 #include "game/levels/BoostItem.h"
+#include "game/levels/LevelModes.h"
 #include "game/levels/Loot.h"
 #include "game/levels/LevelNavigation.h"
 #include "game/services/SoundController.h"
@@ -39,16 +41,7 @@ void SingleLevel::SetUp() {
         if (loot) loot->SetUp();
 }
 
-void SingleLevel::PlaySound(const std::string& sfx, HyperCharacter* character) {
-    if (SoundRequests* sound = GlobalController::Sound()) {
-        // The player's own steps at a steady, moderate level; everyone else's from where they are.
-        if (!character || character == Player.Get())
-            sound->PlaySingle(sfx, 1, false, character ? kOwnSoundVolume : 1.0f);
-        else
-            sound->PlaySingleAt(sfx, character->transform().Position(), 1.0f);
-    }
-    if (OnSoundPlay.Count() > 0) OnSoundPlay.Invoke(character);
-}
+const char* SingleLevel::ModeName() const { return LevelModes::ToString(Mode); }
 
 void SingleLevel::Refresh() {
     refresh = false;
@@ -90,6 +83,27 @@ void SingleLevel::WatchAdsRevive() {
 }
 
 void SingleLevel::HandleJoystickRelease() { ReleasePlayer(); }
+
+void SingleLevel::SkipRevive() {
+    if (LevelView* view = ui.Get()) view->HideRevivalOption();
+    RampTimeBack();
+    StartCoroutine(CoOnEnd(false));
+}
+
+engine::Routine SingleLevel::CoOnEnd(bool /*win*/) { co_return; }
+
+void SingleLevel::BuildView(LevelViews::Builder LevelViews::*which) {
+    if (ui) return;
+    const LevelViews* views = engine::Registry::Find<LevelViews>();
+    const LevelViews::Builder* build = views ? &(views->*which) : nullptr;
+    if (!build || !*build) return;
+    float speedUp = Definition ? Definition->SpeedUpOffer : 1.5f;
+    ui = (*build)(*this, HumanCount(), speedUp, &gameObject());
+}
+
+void SingleLevel::OnRoleOption() {
+    if (LevelView* view = ui.Get()) view->ShowRoleOption();
+}
 
 void SingleLevel::RampTimeBack() {
     engine::Tween::Value(0.0f, 1.0f, 0.4f, [](float scale) { engine::Time::SetTimeScale(scale); })

@@ -12,6 +12,7 @@
 #include "game/flow/GameScenes.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/UISingleLevel.h"
 
 namespace PlayScene {
 
@@ -79,6 +80,8 @@ void Build() {
 
 void AddToGame() {
     LevelTemplates::UseGameCharacters();
+    LevelTemplates::UseAsLevelSource();
+    LevelScreens::UseGameScreens();
     HideNSeek::RegisterMode();
     BloodyFactory::RegisterMode();
     GameScenes::AddToGame([](engine::Scene&) { Build(); });

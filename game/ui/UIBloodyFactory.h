@@ -28,7 +28,10 @@ public:
     void OnButtonSpeedUp(float speed);
 
     // Shows the mini-map's picture (the mini-map camera's render target) in its round frame.
-    void ShowMiniMap(const std::shared_ptr<engine::Texture>& picture);
+    void ShowMiniMap(const std::shared_ptr<engine::Texture>& picture) override;
+    OneListener<engine::Vector2>* ViewDrags() override;
+    // The killer confetti in front of the game camera (when there is a camera rig).
+    void PrepareConfetti() override;
     // The clock, the touch controls and the mini-map together.
     void SetActive(bool isActive) override;
 

@@ -50,7 +50,8 @@ TEST_P(HomeButtons, TheShopOpensAndTheSoundTogglesBeforeTheLevelStarts) {
     })) << "the level never appeared";
     game.StepSeconds(c.seconds);
     ASSERT_FALSE(game.Stage()->IsOver);
-    ASSERT_FALSE(LevelController::Instance()->Level->Player) << "the level started on its own";
+    ASSERT_FALSE(dynamic_cast<SingleLevel*>(LevelController::Instance()->Level.Get())->Player)
+        << "the level started on its own";
 
     engine::Transform* shopButton = screens->startUI->transform().FindDeep("Shop");
     ASSERT_NE(shopButton, nullptr);
@@ -83,9 +84,10 @@ TEST(KillerTitleCard, ShowsTheLevelsIconAndGoesBeforeTheRoleOfferComes) {
     ASSERT_TRUE(game.StepUntil([&] {
         LevelController* loader = LevelController::Instance();
         level = loader ? dynamic_cast<BloodyFactory*>(loader->Level.Get()) : nullptr;
-        return level && level->ui && level->ui->IsIntroShowing();
+        auto* hud = level ? dynamic_cast<UIBloodyFactory*>(level->ui.Get()) : nullptr;
+        return hud && hud->IsIntroShowing();
     }));
-    UIBloodyFactory* ui = level->ui.Get();
+    auto* ui = dynamic_cast<UIBloodyFactory*>(level->ui.Get());
     ASSERT_TRUE(ui->txtGameIcon);
     EXPECT_EQ(level->GameIconSprite, "icon_factory");
     EXPECT_EQ(ui->txtGameIcon->GetText(), UiKit::Icon(UiKit::Icons::Industry));
