@@ -1,5 +1,7 @@
 #include "game/levels/BloodyFactory.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -170,8 +172,12 @@ void BloodyFactory::ChooseRole(int32_t role) {
     if (killer) player->SetHeadset(-1);  // the player's killer, seen from outside at a loss, wears none either
     player->SetMoveSpeedScale(speedMultiplier);
     if (CameraController* rig = Rig()) {
-        if (engine::Camera* map = CameraRig::BuildMiniMap(*rig))
-            if (UIBloodyFactory* hud = ui.Get()) hud->ShowMiniMap(map->targetTexture);
+        // The map's picture at the size it shows (a multiple of 16 pixels): a larger one would
+        // be shaded in full and then shrunk on the screen.
+        UIBloodyFactory* hud = ui.Get();
+        const int pixels = hud ? std::clamp((hud->MiniMapPixels() + 15) / 16 * 16, 64, 512) : 256;
+        if (engine::Camera* map = CameraRig::BuildMiniMap(*rig, pixels))
+            if (hud) hud->ShowMiniMap(map->targetTexture);
         rig->AttachMiniMapCamTo(player->transform());
     }
     UIBloodyFactory* hud = ui.Get();
