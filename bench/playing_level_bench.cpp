@@ -51,9 +51,7 @@ SingleLevel* PlayedLevel() {
 }
 
 UISingleLevel* InterfaceOf(SingleLevel& level) {
-    if (auto* hideAndSeek = dynamic_cast<HideNSeek*>(&level)) return hideAndSeek->ui.Get();
-    if (auto* factory = dynamic_cast<BloodyFactory*>(&level)) return factory->ui.Get();
-    return nullptr;
+    return dynamic_cast<UISingleLevel*>(level.ui.Get());
 }
 
 // The offer is up and takes taps (a title card over it has gone).

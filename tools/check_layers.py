@@ -32,11 +32,6 @@ KNOWN_UPWARD = {
     "game/characters/Brute.cpp -> game/levels/SingleLevel.h",
     "game/characters/CharacterTemplates.cpp -> game/levels/SingleLevel.h",
     "game/characters/Human.cpp -> game/levels/SingleLevel.h",
-    "game/levels/BloodyFactory.cpp -> game/ui/PlayScene.h",
-    "game/levels/BloodyFactory.cpp -> game/ui/TouchPad.h",
-    "game/levels/BloodyFactory.cpp -> game/ui/UIBloodyFactory.h",
-    "game/levels/HideNSeek.cpp -> game/ui/ThreatIndicator.h",
-    "game/levels/HideNSeek.cpp -> game/ui/UISingleLevel.h",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -42,6 +42,7 @@ enum class ContextSlot : int {
     ModelParts,
     Fingers,
     ScriptedSequence,
+    Registry,
     // Process-wide parts, kept in the root context only.
     AudioDevice,
     RenderResources,

@@ -112,9 +112,7 @@ bool AutoPlay::TapNamed(engine::GameObject* root, const char* objectName) {
 UISingleLevel* AutoPlay::InterfaceOf(const SingleLevel& l) {
     if (UISingleLevel* found = levelInterface.Get(); found && found->theGame.Get() == &l) return found;
     // The mode's own interface is the usual answer; a search of the scene finds any other.
-    UISingleLevel* own = nullptr;
-    if (const auto* mode = dynamic_cast<const HideNSeek*>(&l)) own = mode->ui.Get();
-    else if (const auto* factory = dynamic_cast<const BloodyFactory*>(&l)) own = factory->ui.Get();
+    UISingleLevel* own = dynamic_cast<UISingleLevel*>(l.ui.Get());
     if (own && own->theGame.Get() == &l) {
         levelInterface = own;
         return own;

@@ -17,9 +17,6 @@
 #include "game/flow/StageController.h"
 #include "game/levels/LevelModes.h"
 #include "game/services/SoundController.h"
-#include "game/ui/PlayScene.h"
-#include "game/ui/TouchPad.h"
-#include "game/ui/UIBloodyFactory.h"
 
 namespace {
 
@@ -81,13 +78,8 @@ void BloodyFactory::SetUp() {
     SingleLevel::SetUp();
     isRevived = true;
     FindModePlacements(camReady, camStart, camStartSeek, stageDuration, startCountdown);
-    if (!ui) {
-        float speedUp = Definition ? Definition->SpeedUpOffer : 1.5f;
-        ui = LevelScreens::BuildBloodyFactory(*this, HumanCount(), speedUp, &gameObject());
-    }
-    if (!viewPad && ui) viewPad = ui->viewPad;
-    if (UIBloodyFactory* hud = ui.Get(); hud && !hud->eConfetti)
-        if (CameraController* rig = Rig()) hud->eConfetti = PlayScene::BuildConfetti(*rig, "KillerConfetti");
+    BuildView(&LevelViews::bloodyFactory);
+    if (LevelView* hud = ui.Get()) hud->PrepareConfetti();
     DarkenScene();
 
     for (auto& ref : ListHumans) {
@@ -113,7 +105,7 @@ void BloodyFactory::SetUp() {
         brute->SetMiniMapIndicatorActive(true);
     }
     // The title card first: an offer asked for while it is up waits for it to go.
-    if (UIBloodyFactory* hud = ui.Get()) {
+    if (LevelView* hud = ui.Get()) {
         hud->UpdateHumanCaught(0);
         hud->ShowGameIcon(GameIconSprite);
         hud->Intro(engine::Sprite{}, GameTitle);
@@ -127,14 +119,10 @@ void BloodyFactory::SetUp() {
         asBgm = sound->PlayMusic(sound->ClipNamed(bgm), true);
         sound->FadeMusic(0.5f, 0.5f, false, 0.0f);
     }
-    if (TouchPad* pad = viewPad.Get()) {
-        pad->OnMouseDrag.Remove(Action<engine::Vector2>(this, &BloodyFactory::OnPlayerViewControl));
-        pad->OnMouseDrag.Add(Action<engine::Vector2>(this, &BloodyFactory::OnPlayerViewControl));
+    if (OneListener<engine::Vector2>* drags = ui ? ui->ViewDrags() : nullptr) {
+        drags->Remove(Action<engine::Vector2>(this, &BloodyFactory::OnPlayerViewControl));
+        drags->Add(Action<engine::Vector2>(this, &BloodyFactory::OnPlayerViewControl));
     }
-}
-
-void BloodyFactory::OnRoleOption() {
-    if (UIBloodyFactory* hud = ui.Get()) hud->ShowRoleOption();
 }
 
 void BloodyFactory::OnPlayerViewControl(const engine::Vector2& delta) {
@@ -174,13 +162,13 @@ void BloodyFactory::ChooseRole(int32_t role) {
     if (CameraController* rig = Rig()) {
         // The map's picture at the size it shows (a multiple of 16 pixels): a larger one would
         // be shaded in full and then shrunk on the screen.
-        UIBloodyFactory* hud = ui.Get();
-        const int pixels = hud ? std::clamp((hud->MiniMapPixels() + 15) / 16 * 16, 64, 512) : 256;
+        LevelView* view = ui.Get();
+        const int pixels = view ? std::clamp((view->MiniMapPixels() + 15) / 16 * 16, 64, 512) : 256;
         if (engine::Camera* map = CameraRig::BuildMiniMap(*rig, pixels))
-            if (hud) hud->ShowMiniMap(map->targetTexture);
+            if (view) view->ShowMiniMap(map->targetTexture);
         rig->AttachMiniMapCamTo(player->transform());
     }
-    UIBloodyFactory* hud = ui.Get();
+    LevelView* hud = ui.Get();
     if (hud) {
         // The tutorial comes with the first killer level the player plays (the first level of
         // the game is a hide-and-seek one), once on this device.
@@ -249,7 +237,7 @@ void BloodyFactory::StartGame() {
         if (brute->Type == CharacterType::AI) brute->StartMoving();
         brute->Role = CharacterRole::Killer;
     }
-    if (UIBloodyFactory* hud = ui.Get()) hud->StartClock(stageDuration);
+    if (LevelView* hud = ui.Get()) hud->StartClock(stageDuration);
     if (HyperCharacter* player = Player.Get(); player && player->Role == CharacterRole::Killer) IsLevelReady = true;
 }
 
@@ -260,7 +248,7 @@ void BloodyFactory::HandleJoystickControl(const engine::Vector2& delta) {
 
 void BloodyFactory::OnHumanDeath(HyperCharacter* human) {
     ++numHumansCaught;
-    if (UIBloodyFactory* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
+    if (LevelView* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
     if (CameraController* rig = Rig()) rig->Shake();
     if (human && human->Type == CharacterType::Player) {
         StartCoroutine(CoOnEnd(false));
@@ -274,7 +262,7 @@ void BloodyFactory::OnHumanDeath(HyperCharacter* human) {
 
 void BloodyFactory::OnHumanRescued() {
     --numHumansCaught;
-    if (UIBloodyFactory* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
+    if (LevelView* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
 }
 
 void BloodyFactory::TimeUp() {
@@ -322,22 +310,22 @@ engine::Routine BloodyFactory::CoOnEnd(bool win) {
         // Not reached in play (the set-up sets isRevived); kept as the hide-and-seek offer.
         isRevived = true;
         engine::Time::SetTimeScale(0.0f);
-        if (UIBloodyFactory* hud = ui.Get()) hud->ShowRevivalOption();
+        if (LevelView* hud = ui.Get()) hud->ShowRevivalOption();
         co_return;
     }
     IsLevelReady = false;
     co_await engine::WaitForSecondsRealtime(0.5f);
-    if (UIBloodyFactory* hud = ui.Get()) hud->SetActive(false);
+    if (LevelView* hud = ui.Get()) hud->SetActive(false);
     if (StageController* stage = StageController::Instance.Get()) stage->End(win);
     co_await engine::WaitForSecondsRealtime(0.5f);
     if (win) {
         if (HyperCharacter* player = Player.Get()) player->Celebrate();
-        if (UIBloodyFactory* hud = ui.Get()) hud->ShowConfetti();
+        if (LevelView* hud = ui.Get()) hud->ShowConfetti();
     }
 }
 
 void BloodyFactory::Revive() {
-    if (UIBloodyFactory* hud = ui.Get()) hud->HideRevivalOption();
+    if (LevelView* hud = ui.Get()) hud->HideRevivalOption();
     RampTimeBack();
     HyperCharacter* player = Player.Get();
     if (!player) return;
@@ -345,12 +333,6 @@ void BloodyFactory::Revive() {
         // Freed without a shield in this mode.
         if (auto* human = dynamic_cast<Human*>(player)) human->GetRescued();
     } else if (player->Role == CharacterRole::Killer) {
-        if (UIBloodyFactory* hud = ui.Get()) hud->StartClock(30);
+        if (LevelView* hud = ui.Get()) hud->StartClock(30);
     }
-}
-
-void BloodyFactory::SkipRevive() {
-    if (UIBloodyFactory* hud = ui.Get()) hud->HideRevivalOption();
-    RampTimeBack();
-    StartCoroutine(CoOnEnd(false));
 }

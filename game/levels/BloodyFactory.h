@@ -17,13 +17,8 @@
 #include "game/levels/FactoryLook.h"
 #include "game/levels/SingleLevel.h"
 
-class UIBloodyFactory;
-class TouchPad;
-
 class BloodyFactory : public SingleLevel {
 public:
-    // The killer-mode interface (built at set-up when the template has none).
-    engine::Ref<UIBloodyFactory> ui;
     // Camera placement during the role offer; the other two are kept for the level format.
     engine::Ref<engine::GameObject> camReady;
     engine::Ref<engine::GameObject> camStart;
@@ -36,8 +31,6 @@ public:
     // Clip names: the looping background music, and the laugh when the killers are released.
     std::string bgm = "music_tense";
     std::string sfxKillerLaugh = "killer_laugh";
-    // The drag pad that turns the player's view (the interface's when empty at set-up).
-    engine::Ref<TouchPad> viewPad;
     // The music source returned when the music started (empty without sound).
     engine::Ref<engine::AudioSource> asBgm;
     int32_t numHumansCaught = 0;  // humans killed and not freed again
@@ -53,7 +46,6 @@ public:
     // First person: the camera goes into the player's eyes.
     void StartLevel() override;
     void HandleJoystickControl(const engine::Vector2& delta) override;
-    void SkipRevive() override;
 
     // Makes BloodyFactory the root behaviour of killer-mode level files.
     static void RegisterMode();
@@ -66,16 +58,15 @@ public:
 protected:
     void SpeedUp(float speed) override;
     void OnDestroy() override;
+    engine::Routine CoOnEnd(bool win) override;
 
 private:
-    void OnRoleOption();
     void CamFollowPlayer();
     void OnCameraInEyes();
     void OnPlayerViewControl(const engine::Vector2& delta);
     void OnHumanDeath(HyperCharacter* human);
     void OnHumanRescued();
     void Revive() override;
-    engine::Routine CoOnEnd(bool win);
     // A lost level is seen from outside the eyes: the arms go and the camera rises behind and
     // above where the player stood, so that no arm or body fills the view under the result.
     void ShowLossView();

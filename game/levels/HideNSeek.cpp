@@ -16,8 +16,6 @@
 #include "game/flow/StageController.h"
 #include "game/services/SoundController.h"
 #include "game/levels/LevelModes.h"
-#include "game/ui/ThreatIndicator.h"
-#include "game/ui/UISingleLevel.h"
 
 namespace {
 
@@ -37,10 +35,7 @@ void HideNSeek::RegisterMode() {
 void HideNSeek::SetUp() {
     SingleLevel::SetUp();
     FindModePlacements(camReady, camStart, camStartSeek, stageDuration, startCountdown);
-    if (!ui) {
-        float speedUp = Definition ? Definition->SpeedUpOffer : 1.5f;
-        ui = LevelScreens::BuildHideNSeek(*this, HumanCount(), speedUp, &gameObject());
-    }
+    BuildView(&LevelViews::hideNSeek);
     if (!osiCanvas && ui) osiCanvas = &ui->gameObject();
     // The calm loop under the home screen and the hunt; it carries on from the last level.
     if (SoundController* sound = SoundController::Instance.Get()) sound->PlayBackgroundMusic(sound->ClipNamed(bgm), kMusicLevel);
@@ -70,7 +65,8 @@ void HideNSeek::SetUp() {
         ++monster;
         if (engine::Collider* body = brute->nontriggerCollider.Get()) body->SetEnabled(false);
         // The hider's warning of this monster at the screen's edge.
-        if (!brute->osiTemplate) brute->osiTemplate = ThreatIndicator::Template();
+        if (!brute->osiTemplate)
+            if (LevelView* view = ui.Get()) brute->osiTemplate = view->ThreatIndicatorTemplate();
         if (engine::GameObject* canvas = osiCanvas.Get()) brute->ShowOffscreenIndicator(*canvas);
         if (HitBox* box = brute->Box.Get()) box->gameObject().SetActive(false);
     }
@@ -82,11 +78,7 @@ void HideNSeek::SetUp() {
     } else {
         OnRoleOption();
     }
-    if (UIHideNSeek* hud = ui.Get()) hud->UpdateHumanCaught(0);
-}
-
-void HideNSeek::OnRoleOption() {
-    if (UIHideNSeek* hud = ui.Get()) hud->ShowRoleOption();
+    if (LevelView* hud = ui.Get()) hud->UpdateHumanCaught(0);
 }
 
 void HideNSeek::SpeedUp(float speed) {
@@ -117,7 +109,7 @@ void HideNSeek::ChooseRole(int32_t role) {
     player->SetIndicatorActive(true);
     player->SetUp(true);
     player->SetMoveSpeedScale(speedMultiplier);
-    if (UIHideNSeek* hud = ui.Get()) hud->OnRoleSelected(startCountdown);
+    if (LevelView* hud = ui.Get()) hud->OnRoleSelected(startCountdown);
     StartCoroutine(CoStartHiding());
 }
 
@@ -183,7 +175,7 @@ void HideNSeek::StartGame() {
         if (CameraController* rig = Rig())
             if (engine::GameObject* start = camStart.Get())
                 rig->MoveAndRotateTo(start->transform, 0.5f, 0.0f, Action<>(this, &HideNSeek::CamFollowPlayer), false);
-    if (UIHideNSeek* hud = ui.Get()) hud->StartClock(stageDuration);
+    if (LevelView* hud = ui.Get()) hud->StartClock(stageDuration);
     if (seeking) IsLevelReady = true;
 }
 
@@ -194,7 +186,7 @@ void HideNSeek::HandleJoystickControl(const engine::Vector2& delta) {
 
 void HideNSeek::OnHumanCaught(Human* human) {
     ++numHumansCaught;
-    if (UIHideNSeek* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
+    if (LevelView* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
     // The cage lands with a clank (the human's own puff plays with it) and the view shakes.
     PlayEffect("cage");
     if (CameraController* rig = Rig()) rig->Shake();
@@ -211,7 +203,7 @@ void HideNSeek::OnHumanCaught(Human* human) {
 void HideNSeek::OnHumanRescued() {
     --numHumansCaught;
     PlayEffect("rescue");  // a chime with the freed human's sparkle
-    if (UIHideNSeek* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
+    if (LevelView* hud = ui.Get()) hud->UpdateHumanCaught(numHumansCaught);
 }
 
 void HideNSeek::TimeUp() {
@@ -239,16 +231,16 @@ engine::Routine HideNSeek::CoOnEnd(bool win) {
         // time-out within half a second): the level ends now, so the offer goes and time runs
         // again, else the result screen would wait for ever on stopped time.
         if (engine::Time::TimeScale() == 0.0f) {
-            if (UIHideNSeek* hud = ui.Get()) hud->HideRevivalOption();
+            if (LevelView* hud = ui.Get()) hud->HideRevivalOption();
             engine::Time::SetTimeScale(1.0f);
         }
-        if (UIHideNSeek* hud = ui.Get()) hud->gameObject().SetActive(false);
+        if (LevelView* hud = ui.Get()) hud->gameObject().SetActive(false);
         if (StageController* stage = StageController::Instance.Get()) stage->End(win);
         co_return;
     }
     isRevived = true;
     engine::Time::SetTimeScale(0.0f);
-    if (UIHideNSeek* hud = ui.Get()) {
+    if (LevelView* hud = ui.Get()) {
         // The seeker was not caught: its clock ran out, and the video gives it more time.
         HyperCharacter* player = Player.Get();
         if (player && player->Role == CharacterRole::Seek)
@@ -260,7 +252,7 @@ engine::Routine HideNSeek::CoOnEnd(bool win) {
 }
 
 void HideNSeek::Revive() {
-    if (UIHideNSeek* hud = ui.Get()) hud->HideRevivalOption();
+    if (LevelView* hud = ui.Get()) hud->HideRevivalOption();
     RampTimeBack();
     HyperCharacter* player = Player.Get();
     if (!player) return;
@@ -271,12 +263,6 @@ void HideNSeek::Revive() {
         // The end routine halted the seeker (stunned, which steering refuses): it hunts again.
         if (player->CurrentState == CharacterState::Stunned) player->CurrentState = CharacterState::Idle;
         IsLevelReady = true;
-        if (UIHideNSeek* hud = ui.Get()) hud->StartClock(kSeekerReviveSeconds);
+        if (LevelView* hud = ui.Get()) hud->StartClock(kSeekerReviveSeconds);
     }
-}
-
-void HideNSeek::SkipRevive() {
-    if (UIHideNSeek* hud = ui.Get()) hud->HideRevivalOption();
-    RampTimeBack();
-    StartCoroutine(CoOnEnd(false));
 }

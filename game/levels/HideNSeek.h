@@ -12,12 +12,9 @@
 #include "game/levels/SingleLevel.h"
 
 class CameraController;
-class UIHideNSeek;
 
 class HideNSeek : public SingleLevel {
 public:
-    // The in-level interface (built at set-up when the template has none).
-    engine::Ref<UIHideNSeek> ui;
     // Camera placements: during the role offer, for play, and the seeker's during the countdown.
     engine::Ref<engine::GameObject> camReady;
     engine::Ref<engine::GameObject> camStart;
@@ -42,18 +39,17 @@ public:
     void ChooseRole(int32_t role) override;
     void StartLevel() override;
     void HandleJoystickControl(const engine::Vector2& delta) override;
-    void SkipRevive() override;
 
     // Makes HideNSeek the root behaviour of hide-and-seek level files.
     static void RegisterMode();
 
 protected:
     void SpeedUp(float speed) override;
+    engine::Routine CoOnEnd(bool win) override;
 
 private:
     // The first monster's cone colour as built (the others are tinted from it).
     engine::Color firstConeColor = engine::Color::White();
-    void OnRoleOption();
     void CamFollowPlayer();
     void OnHumanCaught(Human* human);
     void OnHumanRescued();
@@ -62,7 +58,6 @@ private:
     // start), taken when the hiding starts, so that the role offer's placement can be anywhere.
     engine::Vector3 hideViewOffset{0.0f};
     bool hasHideView = false;
-    engine::Routine CoOnEnd(bool win);
 
 public:
     // Where the seeker's monster sits on the screen while followed, as a viewport height (0 the

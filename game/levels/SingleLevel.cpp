@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -83,6 +84,27 @@ void SingleLevel::WatchAdsRevive() {
 }
 
 void SingleLevel::HandleJoystickRelease() { ReleasePlayer(); }
+
+void SingleLevel::SkipRevive() {
+    if (LevelView* view = ui.Get()) view->HideRevivalOption();
+    RampTimeBack();
+    StartCoroutine(CoOnEnd(false));
+}
+
+engine::Routine SingleLevel::CoOnEnd(bool /*win*/) { co_return; }
+
+void SingleLevel::BuildView(LevelViews::Builder LevelViews::*which) {
+    if (ui) return;
+    const LevelViews* views = engine::Registry::Find<LevelViews>();
+    const LevelViews::Builder* build = views ? &(views->*which) : nullptr;
+    if (!build || !*build) return;
+    float speedUp = Definition ? Definition->SpeedUpOffer : 1.5f;
+    ui = (*build)(*this, HumanCount(), speedUp, &gameObject());
+}
+
+void SingleLevel::OnRoleOption() {
+    if (LevelView* view = ui.Get()) view->ShowRoleOption();
+}
 
 void SingleLevel::RampTimeBack() {
     engine::Tween::Value(0.0f, 1.0f, 0.4f, [](float scale) { engine::Time::SetTimeScale(scale); })

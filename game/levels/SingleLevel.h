@@ -14,6 +14,7 @@
 #include "engine/time/Routine.h"
 #include "game/core/OneListener.h"
 #include "game/levels/LevelFile.h"
+#include "game/levels/LevelView.h"
 
 class HyperCharacter;
 class Human;
@@ -64,6 +65,8 @@ public:
     float speedMultiplier = 1;
     // The level file the level was built from (null for a level built in code).
     std::shared_ptr<const LevelFile> Definition;
+    // The mode's in-level screen (built at set-up through the run's LevelViews when empty).
+    engine::Ref<LevelView> ui;
 
     // Bounds from the navigation mesh, then the boosts' and pick-ups' set-up in list order.
     virtual void SetUp();
@@ -81,7 +84,8 @@ public:
     virtual void WatchAdsChooseRole(int32_t role);
     // A rewarded ad; its reward calls Revive() while the level exists.
     virtual void WatchAdsRevive();
-    virtual void SkipRevive() {}
+    // The revive offer goes, game time comes back, and the level ends lost.
+    virtual void SkipRevive();
 
     // Plays the clip through the sound controller, then raises OnSoundPlay with the character.
     void PlaySound(const std::string& sfx, HyperCharacter* character);
@@ -93,7 +97,16 @@ protected:
     // The player's second chance after a rewarded ad (nothing in a mode without one).
     virtual void Revive() {}
 
+    // The mode's end, started when the level is decided: a revive offer or the result (nothing
+    // in a level without rules).
+    virtual engine::Routine CoOnEnd(bool win);
+
     // Steps both game modes share.
+    // The screen of the mode from the run's LevelViews (`which` builder), unless there is one
+    // already; null without a builder.
+    void BuildView(LevelViews::Builder LevelViews::*which);
+    // The screen shows the role offer (the end of the camera's move to the ready placement).
+    void OnRoleOption();
     // Asks for a rewarded ad; its reward calls `then` with this level while the level exists.
     void WatchAdThen(std::function<void(SingleLevel&)> then);
     // Game time back from 0 to 1 after an offer: a linear ramp over 0.4 s of real time,

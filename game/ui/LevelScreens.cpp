@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Registry.h"
 #include "engine/scene/Scene.h"
 
 #include "engine/scene/Transform.h"
@@ -12,6 +13,7 @@
 #include "game/ui/UIButton.h"
 #include "game/ui/UIBloodyFactory.h"
 #include "game/ui/UISingleLevel.h"
+#include "game/ui/ThreatIndicator.h"
 #include "game/ui/UiKit.h"
 
 using engine::Color;
@@ -292,4 +294,17 @@ UIBloodyFactory* BuildBloodyFactory(SingleLevel& level, int humans, float speedU
     return ui;
 }
 
+void UseGameScreens() {
+    LevelViews views;
+    views.hideNSeek = [](SingleLevel& level, int humans, float speedUp, engine::GameObject* parent) -> LevelView* {
+        return BuildHideNSeek(level, humans, speedUp, parent);
+    };
+    views.bloodyFactory = [](SingleLevel& level, int humans, float speedUp, engine::GameObject* parent) -> LevelView* {
+        return BuildBloodyFactory(level, humans, speedUp, parent);
+    };
+    engine::Registry::Set(std::move(views));
+}
+
 }  // namespace LevelScreens
+
+engine::Template UIHideNSeek::ThreatIndicatorTemplate() const { return ThreatIndicator::Template(); }

@@ -39,9 +39,7 @@ bool ReviveOfferShown(const SingleLevel& level) {
         return offer && offer->gameObject().ActiveInHierarchy() && offer->Alpha > 0.0f;
     };
     // The mode's own interface, without a search of the scene (this runs every frame).
-    const UISingleLevel* own = nullptr;
-    if (const auto* mode = dynamic_cast<const HideNSeek*>(&level)) own = mode->ui.Get();
-    else if (const auto* factory = dynamic_cast<const BloodyFactory*>(&level)) own = factory->ui.Get();
+    const UISingleLevel* own = dynamic_cast<const UISingleLevel*>(level.ui.Get());
     if (own && own->theGame.Get() == &level) return shown(*own);
     for (UISingleLevel* ui : engine::FindObjectsOfType<UISingleLevel>(false))
         if (ui->theGame.Get() == &level && shown(*ui)) return true;

@@ -12,6 +12,7 @@
 #include "game/flow/GameScenes.h"
 #include "game/ui/GameUIController.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/UISingleLevel.h"
 
 namespace PlayScene {
 
@@ -79,6 +80,7 @@ void Build() {
 
 void AddToGame() {
     LevelTemplates::UseGameCharacters();
+    LevelScreens::UseGameScreens();
     HideNSeek::RegisterMode();
     BloodyFactory::RegisterMode();
     GameScenes::AddToGame([](engine::Scene&) { Build(); });

@@ -5,8 +5,10 @@
 
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/camera/CameraController.h"
 #include "game/characters/CharacterTypes.h"
 #include "game/levels/SingleLevel.h"
+#include "game/ui/PlayScene.h"
 
 void UIBloodyFactory::OnButtonHide() {
     if (SingleLevel* level = theGame.Get()) level->ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
@@ -43,6 +45,16 @@ int UIBloodyFactory::MiniMapPixels() const {
 void UIBloodyFactory::ShowMiniMap(const std::shared_ptr<engine::Texture>& picture) {
     if (engine::RawImage* image = miniMap.Get()) image->Texture = picture;
     if (engine::GameObject* frame = miniMapFrame.Get()) frame->SetActive(picture != nullptr);
+}
+
+OneListener<engine::Vector2>* UIBloodyFactory::ViewDrags() {
+    TouchPad* pad = viewPad.Get();
+    return pad ? &pad->OnMouseDrag : nullptr;
+}
+
+void UIBloodyFactory::PrepareConfetti() {
+    if (eConfetti) return;
+    if (CameraController* rig = CameraController::Instance()) eConfetti = PlayScene::BuildConfetti(*rig, "KillerConfetti");
 }
 
 void UIBloodyFactory::SetActive(bool isActive) {

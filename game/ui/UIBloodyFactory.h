@@ -32,9 +32,12 @@ public:
     static constexpr float kMiniMapRim = 12.0f;
     // How many screen pixels across the mini-map's picture shows at the screen's present size
     // (at least 1), so that its camera draws no more pixels than are seen.
-    int MiniMapPixels() const;
+    int MiniMapPixels() const override;
     // Shows the mini-map's picture (the mini-map camera's render target) in its round frame.
-    void ShowMiniMap(const std::shared_ptr<engine::Texture>& picture);
+    void ShowMiniMap(const std::shared_ptr<engine::Texture>& picture) override;
+    OneListener<engine::Vector2>* ViewDrags() override;
+    // The killer confetti in front of the game camera (when there is a camera rig).
+    void PrepareConfetti() override;
     // The clock, the touch controls and the mini-map together.
     void SetActive(bool isActive) override;
 

@@ -17,10 +17,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
+#include "game/levels/LevelView.h"
 
 class SingleLevel;
 
-class UISingleLevel : public engine::Behaviour {
+class UISingleLevel : public LevelView {
 public:
     engine::Ref<engine::CanvasGroup> gameCover;
     engine::Ref<engine::Image> gameIcon;
@@ -63,33 +64,33 @@ public:
     bool isTutsHidden = false;
 
     // Fills the title card; with a title label it fades the label, then the card, away.
-    void Intro(const engine::Sprite& icon, const std::string& gameTitle);
+    void Intro(const engine::Sprite& icon, const std::string& gameTitle) override;
     // Puts the level's icon ("icon_factory", ...) on the title card; an unknown name is logged
     // and the card keeps its own icon.
-    void ShowGameIcon(const std::string& iconName);
+    void ShowGameIcon(const std::string& iconName) override;
     // Shows the role offer; while the title card is up the offer waits for it to go.
-    void ShowRoleOption();
+    void ShowRoleOption() override;
     // True from Intro until the title card has faded away.
     bool IsIntroShowing() const { return introShowing; }
     // Hides the offer, opens the touch area and counts down from startCountdown (one second a step).
-    void OnRoleSelected(int startCountdown);
+    void OnRoleSelected(int startCountdown) override;
     // Stops game time and shows the tutorial overlay.
-    void ShowTuts();
+    void ShowTuts() override;
     // Only the first call dismisses the overlay; game time restarts when its fade ends.
     void HideTuts();
     void ShowTut(int index);
     void HideTut(int index);
     // Starts the clock for `time` seconds of game time; a time-out banner still up goes.
-    void StartClock(int time);
+    void StartClock(int time) override;
     void Stop();
-    void UpdateHumanCaught(int numCaught);
-    void ShowRevivalOption();
+    void UpdateHumanCaught(int numCaught) override;
+    void ShowRevivalOption() override;
     // Words the revive offer: what ended the level and what the video gives.
-    void SetReviveWords(const std::string& title, const std::string& hint);
-    void HideRevivalOption();
+    void SetReviveWords(const std::string& title, const std::string& hint) override;
+    void HideRevivalOption() override;
     // Shows or hides the clock group and the touch controls together.
-    virtual void SetActive(bool isActive);
-    void ShowConfetti();
+    void SetActive(bool isActive) override;
+    void ShowConfetti() override;
 
     // The touch area's events (forwarded by UITouchArea).
     void OnTouchDown(engine::PointerEventData& event);
@@ -116,8 +117,12 @@ private:
     engine::Vector2 fittedScreen{0.0f};  // the screen the scalers were last matched for
 };
 
-// The hide-and-seek mode's interface: the same as every level's.
-class UIHideNSeek : public UISingleLevel {};
+// The hide-and-seek mode's interface: the same as every level's, and the monsters' warnings at
+// the screen's edge (ThreatIndicator).
+class UIHideNSeek : public UISingleLevel {
+public:
+    engine::Template ThreatIndicatorTemplate() const override;
+};
 
 // Sits on the touch area and hands its pointer events to the level interface.
 class UITouchArea : public engine::Behaviour,
@@ -140,5 +145,8 @@ namespace LevelScreens {
 // one catch dot per human, revive offer with a late skip button, and the joystick touch area.
 // `speedUp` is the speed factor the faster-hide offer gives.
 UIHideNSeek* BuildHideNSeek(SingleLevel& level, int humans, float speedUp, engine::GameObject* parent = nullptr);
+// Sets the modes' screen builders (LevelViews) in the run's registry to BuildHideNSeek and
+// BuildBloodyFactory, as the game builds its levels.
+void UseGameScreens();
 
 }  // namespace LevelScreens

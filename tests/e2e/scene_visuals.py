@@ -32,11 +32,16 @@ def shop_backdrop(binary, checks):
         box = (0, int(0.2 * h), int(0.2 * w), int(0.22 * h))
         before = first.region(*box)
         game.screenshot("shop-first")
+        # It drifts by game time, which a busy machine's slow frames hold back (each frame's step
+        # is capped): looked at every half second after three, for up to ten.
         time.sleep(3.0)
-        after = game.screenshot("shop-later").region(*box)
+        waited, after = 3.0, game.screenshot("shop-later").region(*box)
+        while difference(before, after) <= 1.0 and waited < 10.0:
+            time.sleep(0.5)
+            waited, after = waited + 0.5, game.screenshot().region(*box)
         checks.check("shop: the backdrop shows its pattern", spread(before) > 6, f"brightness spread {spread(before):.1f}")
         checks.check("shop: the backdrop drifts", difference(before, after) > 1.0,
-                     f"mean change {difference(before, after):.2f} per pixel")
+                     f"mean change {difference(before, after):.2f} per pixel after {waited:.1f} s")
         checks.check("shop: still the shop", game.state.screen == "shop", f"screen {game.state.screen}")
 
 

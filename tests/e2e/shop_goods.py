@@ -10,6 +10,7 @@ import os
 import sqlite3
 import subprocess
 import tempfile
+import time
 
 import driver
 
@@ -65,18 +66,42 @@ def inside(cell, button):
             cell.top <= button.top and button.top + button.height <= cell.top + cell.height)
 
 
-def check_portraits(checks, tab, state, picture):
-    cells = whole_cells(state)
-    checks.check(f"{tab}: cells shown whole", len(cells) >= 2, f"cells {cells}")
-    for cell in cells:
+def portraits(state, picture):
+    """(cell, share of the portrait's sky, share of a figure on it) for each cell shown whole."""
+    found = []
+    for cell in whole_cells(state):
         # The picture: a circle 105 px across (at 540 wide), its centre 75 px under the card's top.
         size = cell.width * 105 // 155
         cx, cy = cell.left + cell.width // 2, cell.top + cell.width * 75 // 155
         inner = picture.region(cx - size * 3 // 10, cy - size * 3 // 10, size * 6 // 10, size * 6 // 10)
         sky = sum(1 for p in inner if near(p, PORTRAIT_SKY, 12)) / max(1, len(inner))
         figure = sum(1 for p in inner if contrast(p, PORTRAIT_SKY) >= 1.6) / max(1, len(inner))
-        checks.check(f"{tab}: the cell at {cell.left} shows a drawn portrait", sky >= 0.2 and figure >= 0.1,
+        found.append((cell, sky, figure))
+    return found
+
+
+def drawn(sky, figure):
+    return sky >= 0.2 and figure >= 0.1
+
+
+def check_portraits(checks, tab, state, picture):
+    found = portraits(state, picture)
+    checks.check(f"{tab}: cells shown whole", len(found) >= 2, f"cells {[cell for cell, _, _ in found]}")
+    for cell, sky, figure in found:
+        checks.check(f"{tab}: the cell at {cell.left} shows a drawn portrait", drawn(sky, figure),
                      f"{sky:.0%} of its picture is the portrait's sky, {figure:.0%} a figure on it")
+
+
+def steady_portraits(game, timeout=8.0):
+    """The shop at rest once its portraits are in: they are drawn one a frame after it opens, so
+    on a busy machine (a few frames a second) the first cells still show their swatches for a
+    moment. Returns the last (state, picture) after `timeout` seconds if they never come."""
+    deadline = time.monotonic() + timeout
+    while True:
+        state, picture = game.steady("shop", settle=0.6)
+        if all(drawn(sky, figure) for _, sky, figure in portraits(state, picture)) or time.monotonic() > deadline:
+            return state, picture
+        time.sleep(0.3)
 
 
 def check_prices(checks, tab, state, picture):
@@ -127,7 +152,7 @@ def browse(game, checks, tab):
     gates measured."""
     gates = []
     for stretch in range(3):
-        state, picture = game.steady("shop", settle=0.6)
+        state, picture = steady_portraits(game)
         name = f"{tab} row, stretch {stretch + 1}"
         check_portraits(checks, name, state, picture)
         check_prices(checks, name, state, picture)

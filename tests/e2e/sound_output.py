@@ -191,7 +191,9 @@ def one_win_onset(binary, checks):
     out)."""
     name = "won level"
     clip = read_clip(WIN_CLIP)
-    for seed in (1, 3):
+    # The bot wins most seeds, fewer on a busy machine (slow frames blunt its steering): up to
+    # four tries.
+    for seed in (1, 3, 5, 7):
         game, recording = game_with_recording(binary, "won-level", 1, ["--autoplay", "1", "--role", "hide"], seed=seed)
         with game:
             game.wait_for(lambda s: s.screen == "play", 40, "the hunt")

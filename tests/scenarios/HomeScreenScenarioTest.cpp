@@ -83,9 +83,10 @@ TEST(KillerTitleCard, ShowsTheLevelsIconAndGoesBeforeTheRoleOfferComes) {
     ASSERT_TRUE(game.StepUntil([&] {
         LevelController* loader = LevelController::Instance();
         level = loader ? dynamic_cast<BloodyFactory*>(loader->Level.Get()) : nullptr;
-        return level && level->ui && level->ui->IsIntroShowing();
+        auto* hud = level ? dynamic_cast<UIBloodyFactory*>(level->ui.Get()) : nullptr;
+        return hud && hud->IsIntroShowing();
     }));
-    UIBloodyFactory* ui = level->ui.Get();
+    auto* ui = dynamic_cast<UIBloodyFactory*>(level->ui.Get());
     ASSERT_TRUE(ui->txtGameIcon);
     EXPECT_EQ(level->GameIconSprite, "icon_factory");
     EXPECT_EQ(ui->txtGameIcon->GetText(), UiKit::Icon(UiKit::Icons::Industry));

@@ -226,17 +226,19 @@ namespace {
 TEST(PauseScenario, TheFactoryPausesItsHuntAndItsMusicToo) {
     ScenarioWorld game(4, 30, 1);
     BloodyFactory* level = nullptr;
+    UIBloodyFactory* hud = nullptr;
     ASSERT_TRUE(game.StepUntil([&] {
         LevelController* loader = LevelController::Instance();
         level = loader ? dynamic_cast<BloodyFactory*>(loader->Level.Get()) : nullptr;
-        return level && level->ui && level->ui->canvasRoleOption && level->ui->canvasRoleOption->BlocksRaycasts;
+        hud = level ? dynamic_cast<UIBloodyFactory*>(level->ui.Get()) : nullptr;
+        return hud && hud->canvasRoleOption && hud->canvasRoleOption->BlocksRaycasts;
     }));
     level->stageDuration = 30;
     level->startCountdown = 1;
     level->ChooseRole(static_cast<int32_t>(CharacterRole::Hide));
     game.world.Frames(2);
-    level->ui->HideTuts();  // the first touch that dismisses the tutorial overlay, if it came
-    ASSERT_TRUE(game.StepUntil([&] { return level->ui->isTimeRunning && engine::Time::TimeScale() == 1.0f; }, 8));
+    hud->HideTuts();  // the first touch that dismisses the tutorial overlay, if it came
+    ASSERT_TRUE(game.StepUntil([&] { return hud->isTimeRunning && engine::Time::TimeScale() == 1.0f; }, 8));
     game.StepSeconds(1.0f);
     engine::AudioSource* music = SoundController::Instance ? SoundController::Instance->musicSource.Get() : nullptr;
     ASSERT_NE(music, nullptr);
@@ -254,18 +256,18 @@ TEST(PauseScenario, TheFactoryPausesItsHuntAndItsMusicToo) {
         return all;
     };
     const float gameTime = engine::Time::GameTime();
-    const float clockLeft = level->ui->totalMiliseconds;
+    const float clockLeft = hud->totalMiliseconds;
     const std::vector<engine::Vector3> before = positions();
     game.StepSeconds(3.0f);
     EXPECT_EQ(engine::Time::GameTime(), gameTime);
-    EXPECT_EQ(level->ui->totalMiliseconds, clockLeft);
+    EXPECT_EQ(hud->totalMiliseconds, clockLeft);
     EXPECT_EQ(positions(), before);
 
     PressEscape(game);
     EXPECT_FALSE(PauseMenu::Instance->IsPaused());
     EXPECT_TRUE(music->IsPlaying());
     game.StepSeconds(0.5f);
-    EXPECT_LT(level->ui->totalMiliseconds, clockLeft);
+    EXPECT_LT(hud->totalMiliseconds, clockLeft);
 }
 
 }  // namespace

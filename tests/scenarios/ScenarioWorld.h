@@ -66,7 +66,7 @@ public:
     StageController* Stage() const { return StageController::Instance.Get(); }
     UIHideNSeek* Interface() const {
         HideNSeek* level = Level();
-        return level ? level->ui.Get() : nullptr;
+        return level ? dynamic_cast<UIHideNSeek*>(level->ui.Get()) : nullptr;
     }
     // Waits for the role offer and shortens the level's clock and countdown.
     HideNSeek* ReachRoleOffer() {

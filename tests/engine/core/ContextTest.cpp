@@ -1,9 +1,12 @@
 // A fresh context starts from what its enclosing one says about the run and owns the rest.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Context.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
@@ -77,6 +80,40 @@ TEST(Context, AHandleKeptFromAnEndedContextReadsEmptyInTheNextOne) {
     for (int i = 0; i < 8; ++i) engine::CreateObject("Other " + std::to_string(i));
     EXPECT_FALSE(kept);
     EXPECT_EQ(kept.Get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct Greeting {
+    std::string words;
+};
+
+TEST(Registry, AnEntryIsFoundByItsTypeAndAFreshContextStartsWithItsEnclosingEntries) {
+    EXPECT_EQ(engine::Registry::Find<Greeting>(), nullptr) << "nothing set yet";
+    engine::Registry::Set(Greeting{"outer"});
+    ASSERT_NE(engine::Registry::Find<Greeting>(), nullptr);
+    EXPECT_EQ(engine::Registry::Find<Greeting>()->words, "outer");
+    EXPECT_EQ(engine::Registry::Find<int>(), nullptr) << "one entry per type";
+    {
+        engine::Context::Scope fresh;
+        ASSERT_NE(engine::Registry::Find<Greeting>(), nullptr) << "the enclosing context's wiring holds";
+        EXPECT_EQ(engine::Registry::Find<Greeting>()->words, "outer");
+        engine::Registry::Set(Greeting{"inner"});
+        EXPECT_EQ(engine::Registry::Find<Greeting>()->words, "inner");
+        engine::Registry::Set(7);
+        {
+            engine::Context::Scope deeper;
+            engine::Registry::Clear<Greeting>();
+            EXPECT_EQ(engine::Registry::Find<Greeting>(), nullptr);
+            ASSERT_NE(engine::Registry::Find<int>(), nullptr);
+            EXPECT_EQ(*engine::Registry::Find<int>(), 7);
+        }
+        EXPECT_EQ(engine::Registry::Find<Greeting>()->words, "inner") << "a cleared entry comes back with its context";
+    }
+    EXPECT_EQ(engine::Registry::Find<Greeting>()->words, "outer") << "what the fresh context set is gone";
+    EXPECT_EQ(engine::Registry::Find<int>(), nullptr);
 }
 
 }  // namespace

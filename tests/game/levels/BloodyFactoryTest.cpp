@@ -44,7 +44,7 @@ public:
     }
     UIBloodyFactory* Interface() const {
         BloodyFactory* level = Level();
-        return level ? level->ui.Get() : nullptr;
+        return level ? dynamic_cast<UIBloodyFactory*>(level->ui.Get()) : nullptr;
     }
     // Waits for the role offer and shortens the countdown.
     BloodyFactory* ReachRoleOffer() {

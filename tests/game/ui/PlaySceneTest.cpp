@@ -38,8 +38,8 @@ TEST_F(PlaySceneTest, TheHideButtonOfTheOfferChoosesTheHiderAndStartsTheCountdow
     bool offered = world.Engine().RunUntil(
         [this] {
             HideNSeek* level = Level();
-            return level && level->ui && level->ui->canvasRoleOption &&
-                   level->ui->canvasRoleOption->BlocksRaycasts;
+            auto* hud = level ? dynamic_cast<UIHideNSeek*>(level->ui.Get()) : nullptr;
+            return hud && hud->canvasRoleOption && hud->canvasRoleOption->BlocksRaycasts;
         },
         600);
     ASSERT_TRUE(offered) << "the role offer never came up";
