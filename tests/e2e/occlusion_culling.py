@@ -18,6 +18,8 @@ import driver
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "smoke"))
 from png_image import read_rgba  # noqa: E402
 
+# The mini-map's round picture in the 540 x 960 window (its centre, a radius just past its rim).
+MAP_CENTRE, MAP_RADIUS = (440, 295), 80
 LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "levels")
 
 
@@ -65,19 +67,25 @@ def compare(binary, checks, out, level, role, expect_skipped):
     (w1, h1, culled), walls, fog = results[True]
     (w2, h2, full), walls_off, _ = results[False]
     checks.check(f"{name}: the unculled run skips nothing behind walls", walls_off == 0, f"{walls_off} skipped")
-    # Fewer triangles hand llvmpipe the frame in other pieces, and a piece made only of simple
-    # textured quads takes its fixed-point path, which may round the mini-map's picture a level
-    # apart: a few bytes one or two levels off are that; anything culled that shows is far more.
-    differing, largest = 0, 0
+    # Everything but the mini-map must be the same to the byte. The mini-map's own camera looks
+    # straight down (nothing is culled for it), but its picture is sampled by the interface pass,
+    # which llvmpipe may rasterise by its fixed-point path or not depending on how the frame
+    # before it was cut into pieces (fewer triangles, other cuts): there a few levels either way.
+    differing, largest, in_map = 0, 0, 0
     if (w1, h1) == (w2, h2):
-        for a, b in zip(culled, full):
-            for x, y in zip(a, b):
-                if x != y:
-                    differing += 1
-                    largest = max(largest, abs(x - y))
-    checks.check(f"{name}: the same picture with and without the culling",
-                 (w1, h1) == (w2, h2) and differing <= 64 and largest <= 2,
-                 f"{differing} bytes differ, by up to {largest} ({walls} renderers behind walls, {fog} in the fog skipped)")
+        for y, (a, b) in enumerate(zip(culled, full)):
+            for i, (p, q) in enumerate(zip(a, b)):
+                if p == q:
+                    continue
+                x = i // 4
+                if (x - MAP_CENTRE[0]) ** 2 + (y - MAP_CENTRE[1]) ** 2 <= MAP_RADIUS ** 2 and abs(p - q) <= 8:
+                    in_map += 1
+                    continue
+                differing += 1
+                largest = max(largest, abs(p - q))
+    checks.check(f"{name}: the same picture with and without the culling", (w1, h1) == (w2, h2) and differing == 0,
+                 f"{differing} bytes differ, by up to {largest}; {in_map} within the mini-map's rounding "
+                 f"({walls} renderers behind walls, {fog} in the fog skipped)")
     if expect_skipped:
         checks.check(f"{name}: the culling skipped something", walls + fog > 0, f"{walls} behind walls, {fog} in the fog")
 
