@@ -31,7 +31,7 @@
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/arena/ArenaApp.h"
-#include "game/characters/AiDemo.h"
+#include "game/levels/AiDemo.h"
 #include "game/bots/AutoPlay.h"
 #include "game/characters/rigs/RigsDemo.h"
 #include "game/flow/GameScenes.h"
@@ -76,7 +76,7 @@ struct Options {
 // Whether a level is being played: released, not over, no offer stopping time.
 bool LevelRunning() {
     const LevelController* levels = LevelController::Instance();
-    const SingleLevel* level = levels ? levels->Level.Get() : nullptr;
+    const SingleLevel* level = levels ? dynamic_cast<SingleLevel*>(levels->Level.Get()) : nullptr;
     const StageController* stage = StageController::Instance.Get();
     return level && level->IsLevelReady && stage && stage->CurrentStage == StageScreen::InGame && !stage->IsOver &&
            engine::Time::TimeScale() == 1.0f;
@@ -399,6 +399,7 @@ int Run(const Options& options) {
         PlayScene::AddToGame();  // the bots play the real play scene
     }
     LevelTemplates::UseGameCharacters();
+    LevelTemplates::UseAsLevelSource();
     engine.Scenes().Register("DemoRigs", BuildRigsDemo);
     engine.Scenes().Register("DemoAi", BuildAiDemo);
     engine.Scenes().Register("UiDemo", [](engine::Scene&) { BuildUiDemo(); });

@@ -47,7 +47,7 @@ namespace {
 
 SingleLevel* PlayedLevel() {
     LevelController* levels = LevelController::Instance();
-    return levels ? levels->Level.Get() : nullptr;
+    return levels ? dynamic_cast<SingleLevel*>(levels->Level.Get()) : nullptr;
 }
 
 UISingleLevel* InterfaceOf(SingleLevel& level) {

@@ -12,6 +12,7 @@
 #include "engine/anim/ClipLibrary.h"
 #include "engine/anim/Rig.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/nav/NavMeshModifier.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,6 +28,7 @@
 #include "game/characters/Brute.h"
 #include "game/characters/CharacterTemplates.h"
 #include "game/core/Constants.h"
+#include "game/flow/StageLevel.h"
 #include "game/levels/BoostItem.h"
 #include "game/levels/Door.h"
 #include "game/levels/FactoryDressing.h"
@@ -366,6 +368,10 @@ engine::Template Load(const std::string& resourcePath) {
     }
     std::string name = std::filesystem::path(resourcePath).filename().string();
     return engine::Template{name, [file](engine::GameObject& root) { Build(root, file); }};
+}
+
+void UseAsLevelSource() {
+    engine::Registry::Set(LevelSource{Load, Exists});
 }
 
 CharacterBuilders& Characters() {

@@ -21,6 +21,9 @@ namespace LevelTemplates {
 // the file and the field.
 engine::Template Load(const std::string& resourcePath);
 bool Exists(const std::string& resourcePath);
+// Makes Load and Exists the level loader's LevelSource in the run's registry, as the game
+// loads its levels.
+void UseAsLevelSource();
 // Builds a level into root from its file (root gets the mode's behaviour).
 void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file);
 

@@ -16,6 +16,7 @@
 #include "game/characters/Human.h"
 #include "game/flow/GlobalController.h"
 #include "game/levels/BoostItem.h"
+#include "game/levels/LevelModes.h"
 #include "game/levels/Loot.h"
 #include "game/levels/LevelNavigation.h"
 #include "game/services/SoundController.h"
@@ -33,16 +34,7 @@ void SingleLevel::SetUp() {
         if (loot) loot->SetUp();
 }
 
-void SingleLevel::PlaySound(const std::string& sfx, HyperCharacter* character) {
-    if (SoundRequests* sound = GlobalController::Sound()) {
-        // The player's own steps at a steady, moderate level; everyone else's from where they are.
-        if (!character || character == Player.Get())
-            sound->PlaySingle(sfx, 1, false, character ? kOwnSoundVolume : 1.0f);
-        else
-            sound->PlaySingleAt(sfx, character->transform().Position(), 1.0f);
-    }
-    if (OnSoundPlay.Count() > 0) OnSoundPlay.Invoke(character);
-}
+const char* SingleLevel::ModeName() const { return LevelModes::ToString(Mode); }
 
 void SingleLevel::Refresh() {
     refresh = false;
