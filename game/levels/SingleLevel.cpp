@@ -94,8 +94,8 @@ engine::Routine SingleLevel::CoOnEnd(bool /*win*/) { co_return; }
 
 void SingleLevel::BuildView(LevelViews::Builder LevelViews::*which) {
     if (ui) return;
-    const LevelViews* views = engine::Registry::Find<LevelViews>();
-    const LevelViews::Builder* build = views ? &(views->*which) : nullptr;
+    std::shared_ptr<const LevelViews> views = engine::Registry::Find<LevelViews>();
+    const LevelViews::Builder* build = views ? &((*views).*which) : nullptr;
     if (!build || !*build) return;
     float speedUp = Definition ? Definition->SpeedUpOffer : 1.5f;
     ui = (*build)(*this, HumanCount(), speedUp, &gameObject());
