@@ -6,7 +6,7 @@
 #include "engine/core/Registry.h"
 
 namespace {
-const LevelSource* Source() { return engine::Registry::Find<LevelSource>(); }
+std::shared_ptr<const LevelSource> Source() { return engine::Registry::Find<LevelSource>(); }
 }  // namespace
 
 int32_t LevelController::WrapLevel(int32_t level, int32_t levelLimit) {
@@ -41,7 +41,7 @@ int32_t LevelController::LoadLevel(int32_t level, int32_t levelLimit, bool force
         Level.Reset();
     }
     int32_t t = WrapLevel(level, levelLimit);
-    const LevelSource* source = Source();
+    std::shared_ptr<const LevelSource> source = Source();
     if (source && source->load) {
         LoadedLevel = source->load(levelTemplatePath + levelPrefix + std::to_string(t));
     } else {
@@ -59,7 +59,7 @@ void LevelController::SetUpLevel() {
 }
 
 int32_t LevelController::GetLevelsCount() const {
-    const LevelSource* source = Source();
+    std::shared_ptr<const LevelSource> source = Source();
     if (!source || !source->exists) return 0;
     int32_t count = 0;
     while (source->exists(levelTemplatePath + levelPrefix + std::to_string(count + 1))) ++count;
