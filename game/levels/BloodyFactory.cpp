@@ -100,6 +100,8 @@ void BloodyFactory::OnDestroy() {
 void BloodyFactory::SetUp() {
     SingleLevel::SetUp();
     isRevived = true;
+    // The loss view's camera place, made now rather than in the frame of the death.
+    if (!lossView) lossView = engine::CreateObject("LossView", &gameObject());
     FindModePlacements(camReady, camStart, camStartSeek, stageDuration, startCountdown);
     BuildView(&LevelViews::bloodyFactory);
     if (LevelView* hud = ui.Get()) hud->PrepareConfetti();
@@ -183,8 +185,12 @@ void BloodyFactory::ChooseRole(int32_t role) {
     if (killer) player->SetHeadset(-1);  // the player's killer, seen from outside at a loss, wears none either
     player->SetMoveSpeedScale(speedMultiplier);
     if (CameraController* rig = Rig()) {
-        if (engine::Camera* map = CameraRig::BuildMiniMap(*rig))
-            if (LevelView* hud = ui.Get()) hud->ShowMiniMap(map->targetTexture);
+        // The map's picture at the size it shows (a multiple of 16 pixels): a larger one would
+        // be shaded in full and then shrunk on the screen.
+        LevelView* view = ui.Get();
+        const int pixels = view ? std::clamp((view->MiniMapPixels() + 15) / 16 * 16, 64, 512) : 256;
+        if (engine::Camera* map = CameraRig::BuildMiniMap(*rig, pixels))
+            if (view) view->ShowMiniMap(map->targetTexture);
         rig->AttachMiniMapCamTo(player->transform());
     }
     LevelView* hud = ui.Get();

@@ -105,9 +105,12 @@ void BuildPieces(engine::GameObject& root, Art& art, const char* group, const st
         if (tag) object->tag = tag;
         const std::string& color =
             piece.Color.empty() && !themeColors.empty() ? themeColors[i % themeColors.size()] : piece.Color;
-        Draw(*object, art.box,
-             area == engine::NavMeshArea::Walkable ? art.GroundMaterial(color, fallback) : art.Material(color, fallback),
-             !trigger);
+        engine::MeshRenderer* renderer =
+            Draw(*object, art.box,
+                 area == engine::NavMeshArea::Walkable ? art.GroundMaterial(color, fallback) : art.Material(color, fallback),
+                 !trigger);
+        // Walls and props are solid boxes: a first-person view skips what stands behind them.
+        renderer->occluder = !trigger && area == engine::NavMeshArea::NotWalkable;
         auto* collider = object->AddComponent<engine::BoxCollider>();
         collider->SetTrigger(trigger);
     }
