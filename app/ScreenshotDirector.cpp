@@ -59,7 +59,7 @@ bool Active(const engine::Ref<engine::GameObject>& object) {
 
 SingleLevel* Level() {
     LevelController* loader = LevelController::Instance();
-    return loader ? loader->Level.Get() : nullptr;
+    return loader ? dynamic_cast<SingleLevel*>(loader->Level.Get()) : nullptr;
 }
 
 UISingleLevel* InterfaceOf(SingleLevel& level) {

@@ -174,7 +174,7 @@ void PrintIfChanged(int windowWidth, int windowHeight) {
 
     const StageController* stage = StageController::Instance.Get();
     const LevelController* loader = LevelController::Instance();
-    const SingleLevel* level = loader ? loader->Level.Get() : nullptr;
+    const SingleLevel* level = loader ? dynamic_cast<SingleLevel*>(loader->Level.Get()) : nullptr;
     const UISingleLevel* levelUi = InterfaceOf(level);
     const HyperCharacter* player = level ? level->Player.Get() : nullptr;
     std::string clock = "-";

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -30,7 +31,7 @@
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/arena/ArenaApp.h"
-#include "game/characters/AiDemo.h"
+#include "game/levels/AiDemo.h"
 #include "game/bots/AutoPlay.h"
 #include "game/characters/rigs/RigsDemo.h"
 #include "game/flow/GameScenes.h"
@@ -75,7 +76,7 @@ struct Options {
 // Whether a level is being played: released, not over, no offer stopping time.
 bool LevelRunning() {
     const LevelController* levels = LevelController::Instance();
-    const SingleLevel* level = levels ? levels->Level.Get() : nullptr;
+    const SingleLevel* level = levels ? dynamic_cast<SingleLevel*>(levels->Level.Get()) : nullptr;
     const StageController* stage = StageController::Instance.Get();
     return level && level->IsLevelReady && stage && stage->CurrentStage == StageScreen::InGame && !stage->IsOver &&
            engine::Time::TimeScale() == 1.0f;
@@ -88,6 +89,7 @@ public:
     explicit FrameTimes(const std::string& path_) : path(path_) {
         if (!path.empty()) frames.reserve(1 << 18);  // about 70 minutes at 60 frames a second
     }
+    size_t Count() const { return frames.size(); }
     void Add(double seconds, int drawCalls, bool running) {
         if (!path.empty()) frames.push_back({static_cast<float>(seconds * 1000.0), drawCalls, running});
     }
@@ -211,6 +213,11 @@ public:
           ui(*engine::UiSystem::Current()), screenshot(!options.screenshot.empty()),
           directed(screenshot && !options.shot.empty()), framesBeforeWindow(screenshot ? 0 : 2),
           frameTimes(options.frameTimes) {
+        // Development switches: the occlusion culling off for a whole run (pictures to compare),
+        // or off on every second frame of a --frame-times run.
+        if (std::getenv("HIDEHUNT_NO_OCCLUSION")) render.settings.occlusionCulling = false;
+        const char* alternate = std::getenv("HIDEHUNT_ALTERNATE");
+        alternateOcclusion = !options.frameTimes.empty() && alternate && std::string(alternate) == "occlusion";
         // Bots in a window (the frame benchmark): the fixed interval, as fast as frames are drawn.
         if (options.autoplay > 0) bots = StartAutoplay(options);
         fixedSteps = screenshot || bots;
@@ -236,6 +243,9 @@ public:
         last = frameStart;
         // A screenshot run steps the fixed interval, so that the picture is repeatable.
         firstInput.Before();
+        // The frame benchmark's A/B switch: the first frame listed, and every second one after,
+        // drawn without the occlusion culling, so that both see the same machine load.
+        if (alternateOcclusion) render.settings.occlusionCulling = frameTimes.Count() % 2 == 1;
         engine.Step(fixedSteps ? engine.Settings().frameInterval : dt);
         ++frames;
         if (frames == 1) firstInput.Mark("first frame stepped");
@@ -331,6 +341,7 @@ private:
     // cover still opaque) are running, instead of before them. Screenshot runs open it first.
     const int framesBeforeWindow;
     FrameTimes frameTimes;
+    bool alternateOcclusion = false;
     engine::Ref<AutoPlay> bots;
     bool fixedSteps = false;
     Clock::time_point last = Clock::now();
@@ -388,6 +399,7 @@ int Run(const Options& options) {
         PlayScene::AddToGame();  // the bots play the real play scene
     }
     LevelTemplates::UseGameCharacters();
+    LevelTemplates::UseAsLevelSource();
     engine.Scenes().Register("DemoRigs", BuildRigsDemo);
     engine.Scenes().Register("DemoAi", BuildAiDemo);
     engine.Scenes().Register("UiDemo", [](engine::Scene&) { BuildUiDemo(); });

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "game/levels/LevelTemplates.h"
 #include "support/FreshRun.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     engine::Paths::SetDataDir(dir);
     engine::Log::SetQuiet(true);
     engine::Random::Seed(1);
+    // The level loader reads the level files as the game does (each test's context starts so).
+    LevelTemplates::UseAsLevelSource();
     // Every test starts from a fresh run's state, whatever ran before it.
     testing::UnitTest::GetInstance()->listeners().Append(new testing_support::FreshRun(dir));
     int result = RUN_ALL_TESTS();

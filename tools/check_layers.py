@@ -18,22 +18,6 @@ ENGINE_ORDER = ["core", "resources", "storage", "time", "scene", "tween", "input
 GAME_ORDER = ["core", "data", "flow", "services", "camera", "characters", "levels", "ui", "bots",
               "arena"]
 
-# Includes that go up a layer today, each to be replaced by a request interface of the lower
-# layer (as game/flow/FlowRequests.h does for the stage flow). Nothing may be added here: the
-# list only shrinks. Written as "including file -> included file".
-KNOWN_UPWARD = {
-    "game/flow/StageController.cpp -> game/levels/LevelModes.h",
-    "game/flow/StageController.cpp -> game/levels/SingleLevel.h",
-    "game/flow/LevelController.cpp -> game/levels/LevelTemplates.h",
-    "game/flow/LevelController.cpp -> game/levels/SingleLevel.h",
-    "game/flow/StageController.cpp -> game/characters/HyperCharacter.h",
-    "game/characters/AiDemo.cpp -> game/levels/SingleLevel.h",
-    "game/characters/HyperCharacter.cpp -> game/levels/SingleLevel.h",
-    "game/characters/Brute.cpp -> game/levels/SingleLevel.h",
-    "game/characters/CharacterTemplates.cpp -> game/levels/SingleLevel.h",
-    "game/characters/Human.cpp -> game/levels/SingleLevel.h",
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 
@@ -71,8 +55,6 @@ def problem(source, included):
         if folder not in order:
             return f"{src_top}/{folder} has no place in the layer order (docs/engine.md, tools/check_layers.py)"
     if order.index(inc_folder) > order.index(src_folder):
-        if f"{source} -> {included}" in KNOWN_UPWARD:
-            return None
         return f"{src_top}/{src_folder} may not include {src_top}/{inc_folder}, a layer above it"
     return None
 
@@ -80,7 +62,6 @@ def problem(source, included):
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
     found = []
-    seen_known = set()
     for top in ("engine", "game", "app"):
         for file in sorted((root / top).rglob("*")):
             if file.suffix not in SOURCES or not file.is_file():
@@ -91,20 +72,15 @@ def main():
                 if not match:
                     continue
                 included = match.group(1)
-                if f"{source} -> {included}" in KNOWN_UPWARD:
-                    seen_known.add(f"{source} -> {included}")
                 why = problem(source, included)
                 if why:
                     found.append(f"{source}:{number}: #include \"{included}\": {why}")
     for line in found:
         print(line)
-    stale = sorted(KNOWN_UPWARD - seen_known)
-    for entry in stale:
-        print(f"tools/check_layers.py: \"{entry}\" is gone from the sources: remove it from KNOWN_UPWARD")
-    if found or stale:
-        print(f"layer check: {len(found)} include(s) against the layers, {len(stale)} stale exception(s)")
+    if found:
+        print(f"layer check: {len(found)} include(s) against the layers")
         return 1
-    print(f"layer check: every include follows the layers ({len(KNOWN_UPWARD)} known upward includes left to break)")
+    print("layer check: every include follows the layers")
     return 0
 
 

@@ -28,12 +28,13 @@ void Set(T value) {
     Context::Current().Get<RegistryState>().entries[std::type_index(typeid(T))] =
         std::make_shared<const T>(std::move(value));
 }
-// The entry of type T, or null when none is set. Valid until the entry is set again or cleared.
+// The entry of type T, or null when none is set. The entry lives as long as the pointer, also
+// when it is set again or cleared meanwhile (a builder that registers something).
 template <typename T>
-const T* Find() {
+std::shared_ptr<const T> Find() {
     auto& entries = Context::Current().Get<RegistryState>().entries;
     auto found = entries.find(std::type_index(typeid(T)));
-    return found == entries.end() ? nullptr : static_cast<const T*>(found->second.get());
+    return found == entries.end() ? nullptr : std::static_pointer_cast<const T>(found->second);
 }
 // Removes the entry of type T.
 template <typename T>

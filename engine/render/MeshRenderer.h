@@ -28,6 +28,10 @@ public:
     // Marks geometry that never moves; StaticBatching::Combine merges such renderers, and with
     // RenderSettings::staticShadows only these cast into the shadow map.
     bool isStatic = false;
+    // The mesh fills its bounding box (a box piece) and stands upright and still, as a wall:
+    // the render system skips what a perspective camera standing beside it (its eye between the
+    // box's bottom and top) cannot see past it. Only opaque, depth-writing materials hide anything.
+    bool occluder = false;
 
     // World-space bounds of the mesh under the current transform (zero at the origin when no mesh).
     Bounds WorldBounds() const;

@@ -187,6 +187,13 @@ void RenderSystem::Unregister(Camera& c) { RemoveAt(cameras, c); }
 void RenderSystem::Register(Light& l) { Append(lights, l); }
 void RenderSystem::Unregister(Light& l) { RemoveAt(lights, l); }
 void RenderSystem::Register(ParticleSystem& p) { Append(particleSystems, p); }
+void RenderSystem::ReserveParticleSystems(int more) {
+    if (more <= 0) return;
+    const size_t wanted = particleSystems.size() + static_cast<size_t>(more);
+    for (auto* list : {&particleSystems, &particleOrder})
+        if (list->capacity() < wanted) list->reserve(wanted);
+    if (particleRanges.capacity() < wanted) particleRanges.reserve(wanted);
+}
 void RenderSystem::Unregister(ParticleSystem& p) { RemoveAt(particleSystems, p); }
 void RenderSystem::Register(PointLight& l) { Append(pointLights, l); }
 void RenderSystem::Unregister(PointLight& l) { RemoveAt(pointLights, l); }
@@ -259,6 +266,7 @@ void RenderSystem::BuildFrame() {
 
     // Particle quads are the same for every camera (the backend turns them toward each one).
     BuildParticles();
+    GatherWalls();
     const uint64_t frameNumber = Time::FrameCount() + 1;  // never 0, which means "not drawn yet"
     for (Camera* camera : sortedCameras) {
         const uint64_t last = camera->lastDrawnFrame;
@@ -282,6 +290,42 @@ void RenderSystem::BuildFrame() {
     stats.shadowDrawCalls = static_cast<int>(frame.shadowBatchCount);
     stats.interfaceDrawCalls = static_cast<int>(interface.Commands().size());
     stats.drawCalls = stats.shadowDrawCalls + stats.sceneDrawCalls + stats.particleDrawCalls + stats.interfaceDrawCalls;
+}
+
+void RenderSystem::GatherWalls() {
+    walls.clear();
+    if (!settings.occlusionCulling) return;
+    for (const MeshRenderer* r : renderers) {
+        const Mesh* mesh = r->mesh.get();
+        const Material* material = r->material.get();
+        if (!r->occluder || !r->visible || r->mergedIntoBatch || !mesh || !material || mesh->TriangleCount() == 0 ||
+            material->IsTransparent() || !material->depthWrite)
+            continue;
+        WallPiece wall;
+        if (!OcclusionBuffer::MakeOccluder(r->transform().LocalToWorldMatrix(), mesh->GetBounds(), wall.occluder)) continue;
+        wall.bounds = r->WorldBounds();
+        wall.layer = r->gameObject().layer;
+        walls.push_back(wall);
+    }
+}
+
+// Fills the occlusion buffer with the walls a perspective camera can see; false when none of
+// them can hide anything from it (its eye above them all, as in a view from above).
+bool RenderSystem::BeginOcclusion(const Camera& camera, const CameraPass& pass) {
+    if (walls.empty() || camera.orthographic) return false;
+    const Frustum frustum(pass.projection * pass.view);
+    // A wall nearer the eye than the near plane (at the view's corners) is cut away there.
+    const float tanX = 1.0f / std::fabs(pass.projection[0][0]), tanY = 1.0f / std::fabs(pass.projection[1][1]);
+    const float cosDiagonal = 1.0f / std::sqrt(1.0f + tanX * tanX + tanY * tanY);
+    occlusion.Begin(pass.position, camera.nearClip / cosDiagonal + 0.01f, settings.occlusionColumns);
+    for (const WallPiece& wall : walls) {
+        if (!(camera.cullingMask & (1u << (wall.layer & 31)))) continue;
+        // A wall outside the view hides nothing in it (the sight lines to what is in view run inside it).
+        if (!frustum.Visible(wall.bounds)) continue;
+        occlusion.Add(wall.occluder);
+    }
+    stats.occluders += occlusion.OccluderCount();
+    return occlusion.OccluderCount() > 0;
 }
 
 void RenderSystem::AddBatches(std::vector<DrawItem>& list, bool sortBackToFront) {
@@ -341,6 +385,14 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
     const Matrix4 viewProjection = pass.projection * pass.view;
     const Frustum frustum(viewProjection);
     if (light) PickPointLights(pass, camera);
+    const bool occluding = BeginOcclusion(camera, pass);
+    // Beyond the fog's end a fogged surface is the fog's colour, the colour this camera clears
+    // to: skipping it changes no pixel (not while the scene is graded grey, which the clear is not).
+    const Color& haze = frame.fogColor;
+    const bool fogCulls = settings.fogCulling && frame.fogEnd > frame.fogStart && frame.grey <= 0.0f &&
+                          camera.clear == CameraClear::SolidColor && camera.backgroundColor.r == haze.r &&
+                          camera.backgroundColor.g == haze.g && camera.backgroundColor.b == haze.b;
+    const float fogEndSquared = frame.fogEnd * frame.fogEnd;
     const float pixelsPerMetre = PixelsPerMetre(pass.projection, pass.viewportHeight);
     const Vector3 forward = camera.transform().Forward();
     // Opaque items first, sorted into batches; then transparent ones, back to front.
@@ -356,6 +408,17 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
             if (!(camera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
             Bounds bounds = r->WorldBounds();
             if (!frustum.Visible(bounds)) continue;
+            if (fogCulls && material->fog && transparentPass == 0) {
+                const Vector3 gap = glm::max(glm::abs(bounds.center - pass.position) - bounds.extents, Vector3(0.0f));
+                if (glm::dot(gap, gap) > fogEndSquared) {
+                    ++stats.renderersFogged;
+                    continue;
+                }
+            }
+            if (occluding && occlusion.Hidden(bounds)) {
+                ++stats.renderersOccluded;
+                continue;
+            }
             mesh = PickDetail(mesh, r->transform().LocalToWorldMatrix(), bounds.center, viewProjection,
                               pixelsPerMetre, settings.detailTolerance);
             uint32_t flags = 0;
@@ -685,7 +748,8 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
         Log::Error("render: cannot write the screenshot \"{}\"", path);
         return false;
     }
-    Log::Info("render: screenshot {} x {} written to {}", width, height, path);
+    Log::Info("render: screenshot {} x {} written to {} ({} renderers drawn, {} behind walls and {} in the fog skipped)",
+              width, height, path, stats.renderersDrawn, stats.renderersOccluded, stats.renderersFogged);
     return true;
 }
 

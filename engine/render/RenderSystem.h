@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/DrawList2D.h"
+#include "engine/render/OcclusionBuffer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 
@@ -66,6 +67,15 @@ struct RenderSettings {
     int pointLightsPerCamera = 1;
     // Metres over which a light fades out as a nearer one is about to take its place.
     float pointLightFade = 3.0f;
+    // A perspective camera whose eye stands among walls (renderers marked `occluder`, its eye
+    // between their bottom and top: a first-person view) skips renderers that lie wholly
+    // behind them, as seen on the ground plane in slivers of bearing (OcclusionBuffer).
+    // The picture is the same: such renderers would fail the depth test everywhere.
+    bool occlusionCulling = true;
+    int occlusionColumns = 2048;  // slivers of bearing round the eye (64 to 8192)
+    // A camera that clears to the fog's colour skips opaque fogged renderers lying wholly beyond
+    // fogEnd: every vertex of theirs would be drawn in that colour, over the same colour.
+    bool fogCulling = true;
 };
 
 struct RenderStats {
@@ -75,6 +85,9 @@ struct RenderStats {
     int particleDrawCalls = 0;
     int interfaceDrawCalls = 0;
     int renderersDrawn = 0;      // mesh renderers that passed culling (summed over cameras)
+    int renderersOccluded = 0;   // in a camera's view but wholly behind walls, so skipped (summed)
+    int occluders = 0;           // walls that hid something or could (summed over cameras)
+    int renderersFogged = 0;     // in view but wholly beyond the fog's end, so skipped (summed)
     int triangles = 0;           // scene triangles drawn (instances included, shadows excluded)
     int shadowTriangles = 0;     // triangles drawn into the shadow map
     bool shadowMapDrawn = false;  // the shadow map was drawn this frame (not kept from an earlier one)
@@ -139,6 +152,9 @@ public:
     void Unregister(Light& light);
     void Register(ParticleSystem& system);
     void Unregister(ParticleSystem& system);
+    // Room for `more` particle systems beyond those registered now (a level's, enabled later
+    // during play), so that their first frame allocates nothing.
+    void ReserveParticleSystems(int more);
     void Register(PointLight& light);
     void Unregister(PointLight& light);
     const std::vector<PointLight*>& PointLights() const { return pointLights; }
@@ -173,6 +189,8 @@ private:
     void BuildParticles();
     void PickPointLights(CameraPass& pass, const Camera& camera);
     void AddBatches(std::vector<DrawItem>& items, bool sortBackToFront);
+    void GatherWalls();
+    bool BeginOcclusion(const Camera& camera, const CameraPass& pass);
 
     Engine& engine;
     std::unique_ptr<Renderer> renderer;
@@ -190,6 +208,14 @@ private:
     RenderFrame frame;
     RenderStats stats;
     std::vector<DrawItem> items;
+    // The frame's walls (renderers marked occluder), gathered once a frame for every camera.
+    struct WallPiece {
+        OcclusionBuffer::Occluder occluder;
+        Bounds bounds;
+        int layer;
+    };
+    std::vector<WallPiece> walls;
+    OcclusionBuffer occlusion;
     std::vector<Camera*> sortedCameras;
     struct ParticleRange {
         const Texture* texture;

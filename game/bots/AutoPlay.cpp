@@ -281,7 +281,7 @@ void AutoPlay::Update() {
         return;
     }
     LevelController* loader = LevelController::Instance();
-    SingleLevel* l = loader ? loader->Level.Get() : nullptr;
+    SingleLevel* l = loader ? dynamic_cast<SingleLevel*>(loader->Level.Get()) : nullptr;
     if (!l) {
         // The loader refused the level (the log says why): nothing will ever start, so say so once.
         if (engine::Time::UnscaledTime() - levelStartedAt > 3.0f) {

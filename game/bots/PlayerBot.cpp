@@ -44,7 +44,7 @@ constexpr float kLookStepDegrees = 9.0f;
 
 SingleLevel* PlayerBot::Level() const {
     if (SingleLevel* l = level.Get()) return l;
-    if (LevelController* loader = LevelController::Instance()) return loader->Level.Get();
+    if (LevelController* loader = LevelController::Instance()) return dynamic_cast<SingleLevel*>(loader->Level.Get());
     return nullptr;
 }
 

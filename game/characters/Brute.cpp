@@ -6,14 +6,14 @@
 #include "game/characters/CharacterTemplates.h"
 #include "game/characters/HeardAlert.h"
 #include "game/characters/Human.h"
-#include "game/levels/SingleLevel.h"
+#include "game/characters/CharacterLevel.h"
 #include "game/services/DeviceController.h"
 
 using engine::Vector3;
 
 void Brute::SetUp(bool withSkin) {
     HyperCharacter::SetUp(withSkin);
-    if (SingleLevel* level = Level()) {
+    if (CharacterLevel* level = Level()) {
         // Held once: a monster set up twice must not hear each step twice.
         level->OnSoundPlay.Add(Action<HyperCharacter*>(this, &Brute::OnSoundPlay));
         listeningTo = level;
@@ -23,7 +23,7 @@ void Brute::SetUp(bool withSkin) {
 }
 
 void Brute::OnDestroy() {
-    if (SingleLevel* level = listeningTo.Get()) level->OnSoundPlay.Remove(Action<HyperCharacter*>(this, &Brute::OnSoundPlay));
+    if (CharacterLevel* level = listeningTo.Get()) level->OnSoundPlay.Remove(Action<HyperCharacter*>(this, &Brute::OnSoundPlay));
 }
 
 float Brute::FlatDistance(const Vector3& p) const {
@@ -40,7 +40,7 @@ void Brute::PlayArms(const char* clip) {
 void Brute::MoveToRandomPos() {
     pursuing = false;
     PlayArms("killer_arm_move");
-    if (SingleLevel* level = Level()) {
+    if (CharacterLevel* level = Level()) {
         movePos.x = engine::Random::Range(level->Bounds.x, level->Bounds.z);
         movePos.z = engine::Random::Range(level->Bounds.y, level->Bounds.w);
     }

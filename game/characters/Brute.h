@@ -60,5 +60,5 @@ private:
     // The current destination is a chase's (the human, or its last seen place); a roam, a sound,
     // a strike or a halt ends it.
     bool pursuing = false;
-    engine::Ref<SingleLevel> listeningTo;
+    engine::Ref<CharacterLevel> listeningTo;
 };

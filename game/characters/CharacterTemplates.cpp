@@ -21,7 +21,7 @@
 #include "game/characters/rigs/CharacterModel.h"
 #include "game/characters/rigs/KillerArmModel.h"
 #include "game/data/GameResources.h"
-#include "game/levels/SingleLevel.h"
+#include "game/characters/CharacterLevel.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -219,8 +219,8 @@ void BuildBody(GameObject& root, HyperCharacter& c, const CharacterTuning& t, bo
     }
 }
 
-SingleLevel* LevelOf(GameObject& object) {
-    return object.transform.Parent() ? object.transform.Parent()->gameObject().GetComponentInParent<SingleLevel>() : nullptr;
+CharacterLevel* LevelOf(GameObject& object) {
+    return object.transform.Parent() ? object.transform.Parent()->gameObject().GetComponentInParent<CharacterLevel>() : nullptr;
 }
 
 }  // namespace
@@ -244,7 +244,7 @@ const CharacterTuning& Tuning(const std::string& kind) {
     return cache.emplace(key, tuning).first->second;
 }
 
-Human* BuildHuman(GameObject& object, float speed, SingleLevel* level) {
+Human* BuildHuman(GameObject& object, float speed, CharacterLevel* level) {
     const CharacterTuning& t = Tuning("human");
     engine::BuildBatch batch;
     object.tag = "Human";
@@ -303,7 +303,7 @@ Human* BuildHuman(GameObject& object, float speed, SingleLevel* level) {
     return human;
 }
 
-Brute* BuildMonster(GameObject& object, float speed, float visionRange, float visionAngle, SingleLevel* level,
+Brute* BuildMonster(GameObject& object, float speed, float visionRange, float visionAngle, CharacterLevel* level,
                     float hearRange) {
     const CharacterTuning& t = Tuning("monster");
     engine::BuildBatch batch;

@@ -11,7 +11,7 @@
 
 class Human;
 class Brute;
-class SingleLevel;
+class CharacterLevel;
 
 struct CharacterTuning {
     float MoveSpeed = 3.5f;
@@ -95,9 +95,9 @@ void AddBlobShadow(engine::GameObject& object, float diameter);
 // Builds a human or a monster on the object (placed by the caller). Speed, vision range, vision
 // angle and hearing range override the tuning when above 0. The character joins the level's lists (the
 // given level, else the one it sits in, if any).
-Human* BuildHuman(engine::GameObject& object, float speed = 0, SingleLevel* level = nullptr);
+Human* BuildHuman(engine::GameObject& object, float speed = 0, CharacterLevel* level = nullptr);
 Brute* BuildMonster(engine::GameObject& object, float speed = 0, float visionRange = 0, float visionAngle = 0,
-                    SingleLevel* level = nullptr, float hearRange = 0);
+                    CharacterLevel* level = nullptr, float hearRange = 0);
 // The rim of a vision cone of fill colour `fill`: a deeper shade, more opaque.
 engine::Color ConeRimColor(const engine::Color& fill);
 // The cone fill of the level's monster number `index` (from 0): the first keeps the template's

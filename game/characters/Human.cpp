@@ -6,13 +6,13 @@
 #include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/characters/Brute.h"
-#include "game/levels/SingleLevel.h"
+#include "game/characters/CharacterLevel.h"
 
 using engine::Vector3;
 
 namespace {
-bool IsHideNSeekWithSeekingPlayer(SingleLevel* level) {
-    if (!level || level->Mode != GameMode::HideNSeek) return false;
+bool IsHideNSeekWithSeekingPlayer(CharacterLevel* level) {
+    if (!level || !level->HidesHumansFromSeeker()) return false;
     HyperCharacter* player = level->Player.Get();
     return player && player->Role != CharacterRole::Hide;
 }
@@ -93,7 +93,7 @@ void Human::FlightTest() {
         return;
     const float now = engine::Time::GameTime();
     if (!(now > lastAIRefreshTime + aiRefreshInterval.RandomValue())) return;
-    SingleLevel* level = Level();
+    CharacterLevel* level = Level();
     if (!level || level->ListBruteMaulers.empty() || !level->ListBruteMaulers.front()) return;
     Brute* brute = level->ListBruteMaulers.front().Get();
     distanceToBrute = engine::Vec3::Distance(movePos, brute->transform().Position());

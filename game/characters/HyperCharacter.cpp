@@ -12,7 +12,7 @@
 #include "game/flow/GlobalController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/StageController.h"
-#include "game/levels/SingleLevel.h"
+#include "game/characters/CharacterLevel.h"
 #include "game/services/DeviceController.h"
 
 using engine::Vector3;
@@ -24,10 +24,10 @@ void SetLayerDeep(engine::GameObject& object, int layer) {
 }
 }  // namespace
 
-SingleLevel* HyperCharacter::Level() const {
-    if (SingleLevel* own = GetComponentInParent<SingleLevel>()) return own;
+CharacterLevel* HyperCharacter::Level() const {
+    if (CharacterLevel* own = GetComponentInParent<CharacterLevel>()) return own;
     if (LevelController::HasInstance() || engine::FindObjectOfType<LevelController>())
-        if (LevelController* loader = LevelController::Instance()) return loader->Level.Get();
+        if (LevelController* loader = LevelController::Instance()) return dynamic_cast<CharacterLevel*>(loader->Level.Get());
     return nullptr;
 }
 
@@ -37,7 +37,7 @@ void HyperCharacter::PlaySfx(const std::string& clip) {
 }
 
 void HyperCharacter::StepSound() {
-    if (SingleLevel* level = Level())
+    if (CharacterLevel* level = Level())
         level->PlaySound(sfxStep, this);
     else
         PlaySfx(sfxStep);

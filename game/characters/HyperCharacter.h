@@ -19,7 +19,7 @@
 #include "game/core/OneListener.h"
 #include "game/core/Ranged.h"
 
-class SingleLevel;
+class CharacterLevel;
 
 class HyperCharacter : public Character {
 public:
@@ -112,7 +112,7 @@ public:
     void SetNontriggerColliderActive(bool isActive);
 
     // The level the character plays on: the level it sits in, else the loader's live level.
-    SingleLevel* Level() const;
+    CharacterLevel* Level() const;
 
 protected:
     // The joystick's shared part: the first push starts the run, the agent takes the speed.

@@ -3,8 +3,11 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
-#include "game/levels/LevelTemplates.h"
-#include "game/levels/SingleLevel.h"
+#include "engine/core/Registry.h"
+
+namespace {
+std::shared_ptr<const LevelSource> Source() { return engine::Registry::Find<LevelSource>(); }
+}  // namespace
 
 int32_t LevelController::WrapLevel(int32_t level, int32_t levelLimit) {
     if (levelLimit == 0) return level;
@@ -13,7 +16,7 @@ int32_t LevelController::WrapLevel(int32_t level, int32_t levelLimit) {
 }
 
 int32_t LevelController::LoadLevel(int32_t level, int32_t levelLimit, bool forcedChange) {
-    Level = gameObject().GetComponentInChildren<SingleLevel>();
+    Level = gameObject().GetComponentInChildren<StageLevel>();
     if (Level) {
         if (!forcedChange) {
             const std::string& levelName = Level->gameObject().name;
@@ -38,7 +41,13 @@ int32_t LevelController::LoadLevel(int32_t level, int32_t levelLimit, bool force
         Level.Reset();
     }
     int32_t t = WrapLevel(level, levelLimit);
-    LoadedLevel = LevelTemplates::Load(levelTemplatePath + levelPrefix + std::to_string(t));
+    std::shared_ptr<const LevelSource> source = Source();
+    if (source && source->load) {
+        LoadedLevel = source->load(levelTemplatePath + levelPrefix + std::to_string(t));
+    } else {
+        engine::Log::Error("no level source is set: level {} cannot be loaded", t);
+        LoadedLevel = {};
+    }
     CurrentLevel = level;
     return level;
 }
@@ -46,11 +55,13 @@ int32_t LevelController::LoadLevel(int32_t level, int32_t levelLimit, bool force
 void LevelController::SetUpLevel() {
     if (!LoadedLevel || Level) return;
     engine::GameObject* instance = engine::Instantiate(LoadedLevel, &gameObject());
-    Level = instance ? instance->GetComponent<SingleLevel>() : nullptr;
+    Level = instance ? instance->GetComponent<StageLevel>() : nullptr;
 }
 
 int32_t LevelController::GetLevelsCount() const {
+    std::shared_ptr<const LevelSource> source = Source();
+    if (!source || !source->exists) return 0;
     int32_t count = 0;
-    while (LevelTemplates::Exists(levelTemplatePath + levelPrefix + std::to_string(count + 1))) ++count;
+    while (source->exists(levelTemplatePath + levelPrefix + std::to_string(count + 1))) ++count;
     return count;
 }

@@ -1,14 +1,14 @@
 #pragma once
 // Turns a level number into a live level: chooses the template (numbers beyond the level limit
 // wrap around), and instantiates it under its own scene object. A level already placed under
-// the controller (an object named "Level_<n>") is used instead.
+// the controller (an object named "Level_<n>") is used instead. The templates come from the
+// run's LevelSource (engine/core/Registry.h).
 #include <cstdint>
 #include <string>
 
 #include "engine/scene/Scene.h"
 #include "game/core/Singleton.h"
-
-class SingleLevel;
+#include "game/flow/StageLevel.h"
 
 class LevelController : public Singleton<LevelController> {
 public:
@@ -18,7 +18,7 @@ public:
     static constexpr const char* levelPrefix = "Level_";
     int32_t CurrentLevel = 0;                // the level being played, not wrapped
     engine::Template LoadedLevel;            // the template to instantiate (empty: none)
-    engine::Ref<SingleLevel> Level;          // the live level of the scene
+    engine::Ref<StageLevel> Level;           // the live level of the scene
 
     // Chooses the template for `level` and returns the level number in effect: `level`, or the
     // number of a level placed under the controller (unless forcedChange destroys it).

@@ -7,9 +7,7 @@
 #include "game/data/DataController.h"
 #include "game/flow/GlobalController.h"
 #include "game/flow/LevelController.h"
-#include "game/characters/HyperCharacter.h"
-#include "game/levels/LevelModes.h"
-#include "game/levels/SingleLevel.h"
+#include "game/flow/StageLevel.h"
 
 namespace {
 engine::Engine* Running() { return engine::Engine::Current(); }
@@ -89,15 +87,10 @@ void StageController::StartLevel() {
 
 void StageController::LogResult(bool win, int32_t seconds) const {
     const LevelController* levels = Level();
-    const SingleLevel* level = levels ? levels->Level.Get() : nullptr;
-    const HyperCharacter* player = level ? level->Player.Get() : nullptr;
-    const CharacterRole role = player ? player->Role : CharacterRole::None;
-    const char* roleName = role == CharacterRole::Hide     ? "hider"
-                           : role == CharacterRole::Seek   ? "seeker"
-                           : role == CharacterRole::Killer ? "killer"
-                                                           : "no role";
+    const StageLevel* level = levels ? levels->Level.Get() : nullptr;
     engine::Log::Info("level {} ({}, as {}) {} after {} s{}", GlobalController::CurrentLevelIndex,
-                      level ? LevelModes::ToString(level->Mode) : "no level", roleName, win ? "won" : "lost", seconds,
+                      level ? level->ModeName() : "no level", level ? level->PlayerRoleName() : "no role",
+                      win ? "won" : "lost", seconds,
                       GlobalController::ReplayCount > 0 ? fmt::format(", replay {}", GlobalController::ReplayCount) : "");
 }
 

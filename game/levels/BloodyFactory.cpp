@@ -1,12 +1,19 @@
 #include "game/levels/BloodyFactory.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/PointLight.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/camera/BodyClearance.h"
 #include "game/camera/CameraController.h"
+#include "game/characters/CharAnimController.h"
 #include "game/characters/Brute.h"
 #include "game/characters/Human.h"
 #include "game/characters/HyperCharacter.h"
@@ -20,8 +27,24 @@ namespace {
 
 CameraController* Rig() { return CameraController::Instance(); }
 
+// What may stand between the eyes and the loss view: walls and props, not characters, their
+// prints or the map's markers.
+uint32_t LossViewBlockers() {
+    uint32_t mask = engine::LayerMask::Everything;
+    for (const char* name : {"Victim", "DeathGround", "MiniMap", "PathPoint"})
+        if (const int layer = engine::LayerMask::NameToLayer(name); layer >= 0) mask &= ~engine::LayerMask::Of(layer);
+    return mask;
+}
+
 // Degrees the first-person camera looks down from the eyes' own pitch.
 constexpr float kLookDown = 8.0f;
+// Metres the camera keeps from the player's own body before it is drawn (the loss view glides
+// out of the eyes); others' bodies take the clearance's own margin.
+constexpr float kOwnBodyClearance = 1.3f;
+// The loss view: metres behind and above the body, and the gap it keeps to a wall between.
+constexpr float kLossViewBack = 2.6f;
+constexpr float kLossViewUp = 3.2f;
+constexpr float kLossViewWallGap = 0.35f;
 
 }  // namespace
 
@@ -64,6 +87,8 @@ void BloodyFactory::DarkenScene() {
 }
 
 void BloodyFactory::OnDestroy() {
+    // The camera may outlive the level: it keeps no clearance for bodies that are gone.
+    if (BodyClearance* clearance = bodyClearance.Get()) engine::Destroy(clearance);
     // The render settings are the engine's (the camera goes with the scene).
     if (sceneDarkened) engine::RenderSystem::Current().settings = savedSettings;
     if (engine::Light* sun = daylight.Get(); sun && sceneDarkened) sun->intensity = savedDaylight;
@@ -75,6 +100,8 @@ void BloodyFactory::OnDestroy() {
 void BloodyFactory::SetUp() {
     SingleLevel::SetUp();
     isRevived = true;
+    // The loss view's camera place, made now rather than in the frame of the death.
+    if (!lossView) lossView = engine::CreateObject("LossView", &gameObject());
     FindModePlacements(camReady, camStart, camStartSeek, stageDuration, startCountdown);
     BuildView(&LevelViews::bloodyFactory);
     if (LevelView* hud = ui.Get()) hud->PrepareConfetti();
@@ -158,8 +185,12 @@ void BloodyFactory::ChooseRole(int32_t role) {
     if (killer) player->SetHeadset(-1);  // the player's killer, seen from outside at a loss, wears none either
     player->SetMoveSpeedScale(speedMultiplier);
     if (CameraController* rig = Rig()) {
-        if (engine::Camera* map = CameraRig::BuildMiniMap(*rig))
-            if (LevelView* hud = ui.Get()) hud->ShowMiniMap(map->targetTexture);
+        // The map's picture at the size it shows (a multiple of 16 pixels): a larger one would
+        // be shaded in full and then shrunk on the screen.
+        LevelView* view = ui.Get();
+        const int pixels = view ? std::clamp((view->MiniMapPixels() + 15) / 16 * 16, 64, 512) : 256;
+        if (engine::Camera* map = CameraRig::BuildMiniMap(*rig, pixels))
+            if (view) view->ShowMiniMap(map->targetTexture);
         rig->AttachMiniMapCamTo(player->transform());
     }
     LevelView* hud = ui.Get();
@@ -220,7 +251,30 @@ void BloodyFactory::OnCameraInEyes() {
     // The eyes look a little down, so that the floor ahead (and the torch's light on it) is in
     // the picture.
     if (CameraController* rig = Rig())
-        if (engine::Camera* camera = rig->GameCamera.Get()) camera->transform().SetLocalEulerAngles({kLookDown, 0, 0});
+        if (engine::Camera* camera = rig->GameCamera.Get()) {
+            camera->transform().SetLocalEulerAngles({kLookDown, 0, 0});
+            KeepBodiesOutOfView(*camera);
+        }
+}
+
+void BloodyFactory::KeepBodiesOutOfView(engine::Camera& camera) {
+    // No body is drawn with the eyes in it or against them: the player's own (seen from inside
+    // as the view glides out of it at a loss), a victim or an ally pressed against the face.
+    BodyClearance* clearance = camera.GetComponent<BodyClearance>();
+    if (!clearance) clearance = camera.gameObject().AddComponent<BodyClearance>();
+    clearance->SetEnabled(true);
+    bodyClearance = clearance;
+    const HyperCharacter* player = Player.Get();
+    auto add = [&](HyperCharacter* c) {
+        if (!c) return;
+        CharAnimController* model = c->anim.Get();
+        // The player's own body stays hidden until the view that leaves it is well clear: seen
+        // from just above, its head would fill the bottom of the view.
+        clearance->Add(c->gameObject(), model ? &model->gameObject() : nullptr, c->Vision.Get(),
+                       c == player ? kOwnBodyClearance : -1.0f);
+    };
+    for (auto& ref : ListHumans) add(ref.Get());
+    for (auto& ref : ListBruteMaulers) add(ref.Get());
 }
 
 void BloodyFactory::StartGame() {
@@ -275,6 +329,35 @@ void BloodyFactory::TimeUp() {
     }
 }
 
+engine::Vector3 BloodyFactory::LossViewPlace(const engine::Vector3& eyes, const engine::Vector3& body,
+                                             const engine::Vector3& ahead) {
+    // Behind and above the body, or, where a wall or a prop stands in between (from behind one
+    // the view would be that wall's back), turned a little to one side and then the other, or
+    // right above it; when every way is blocked, the one that gets furthest, short of its wall.
+    const engine::Vector3 side(ahead.z, 0.0f, -ahead.x);
+    const engine::Vector3 ways[] = {
+        -ahead, glm::normalize(-ahead + side), glm::normalize(-ahead - side), side, -side, engine::Vector3(0.0f),
+    };
+    const uint32_t blockers = LossViewBlockers();
+    engine::Vector3 best = eyes;
+    float bestDistance = -1.0f;
+    for (const engine::Vector3& way : ways) {
+        const engine::Vector3 at = body + way * kLossViewBack + engine::Vector3(0, kLossViewUp, 0);
+        const float length = glm::length(at - eyes);
+        if (length < 1e-4f) continue;
+        engine::RaycastHit hit;
+        const bool blocked = engine::Physics::Linecast(eyes, at, hit, blockers, engine::QueryTriggers::Ignore) &&
+                             hit.collider && !hit.collider->gameObject().GetComponentInParent<HyperCharacter>();
+        if (!blocked) return at;
+        const float reach = std::max(0.0f, hit.distance - kLossViewWallGap);
+        if (reach > bestDistance) {
+            bestDistance = reach;
+            best = eyes + (at - eyes) * (reach / length);
+        }
+    }
+    return best;
+}
+
 void BloodyFactory::ShowLossView() {
     HyperCharacter* player = Player.Get();
     CameraController* rig = Rig();
@@ -286,9 +369,10 @@ void BloodyFactory::ShowLossView() {
     ahead.y = 0.0f;
     ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : engine::Vector3(0, 0, 1);
     const engine::Vector3 body = player->transform().Position();
+    const engine::Vector3 at = LossViewPlace(view.Position(), body, ahead);
     if (!lossView) lossView = engine::CreateObject("LossView");
     engine::Transform& place = lossView->transform;
-    place.SetPosition(body - ahead * 2.6f + engine::Vector3(0, 3.2f, 0));
+    place.SetPosition(at);
     place.LookAt(body + ahead * 1.5f);
     rig->FollowTarget(nullptr, false);
     rig->DetachFromTarget();

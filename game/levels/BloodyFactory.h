@@ -10,12 +10,15 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
 #include "game/levels/FactoryLook.h"
 #include "game/levels/SingleLevel.h"
+
+class BodyClearance;
 
 class BloodyFactory : public SingleLevel {
 public:
@@ -70,7 +73,13 @@ private:
     // A lost level is seen from outside the eyes: the arms go and the camera rises behind and
     // above where the player stood, so that no arm or body fills the view under the result.
     void ShowLossView();
+    // Where the loss view stands: behind and above the body, on this side of the walls.
+    static engine::Vector3 LossViewPlace(const engine::Vector3& eyes, const engine::Vector3& body,
+                                         const engine::Vector3& ahead);
     engine::Ref<engine::GameObject> lossView;
+    // The level's characters kept out of the first-person view (BodyClearance on the camera).
+    void KeepBodiesOutOfView(engine::Camera& camera);
+    engine::Ref<BodyClearance> bodyClearance;
     // The factory's darker light while the level lives (restored when it goes).
     void DarkenScene();
     // The level's look (assets/looks.json), the table's first when the level names none it has.

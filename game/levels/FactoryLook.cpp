@@ -8,22 +8,17 @@
 
 #include "engine/core/Log.h"
 #include "game/data/GameResources.h"
+#include "game/levels/IntegerHash.h"
 #include "game/levels/LevelThemes.h"
 
 namespace FactoryLooks {
 
 namespace {
 
-uint32_t Mix(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
+using IntegerHash::Mix;
+using IntegerHash::Unit;
+// Two keys under a seed (its own constants: the lamps' flicker and the dressing depend on them).
 uint32_t Mix(uint32_t seed, uint32_t a, uint32_t b) { return Mix(seed ^ Mix(a * 0x9E3779B1u ^ Mix(b + 0x68E31DA4u))); }
-float Unit(uint32_t h) { return static_cast<float>(h >> 8) * (1.0f / 16777216.0f); }
 
 FactoryLook Build(const LookEntry& entry, const std::string& where, std::vector<std::string>& problems) {
     const LookEntry defaults;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/render/Texture.h"
+#include "game/levels/IntegerHash.h"
 
 namespace FactoryTextures {
 
@@ -19,19 +20,12 @@ struct Rgb {
 Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb Scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
 
-// A well-mixed 32-bit hash (integer only: the same on every compiler and library).
-uint32_t Hash(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
+using IntegerHash::Unit;
+uint32_t Hash(uint32_t x) { return IntegerHash::Mix(x); }
+// Two lattice keys under a seed (its own constants: the textures' pixels depend on them).
 uint32_t Hash(uint32_t seed, int32_t a, int32_t b) {
     return Hash(seed ^ Hash(static_cast<uint32_t>(a) * 0x9E3779B1u ^ Hash(static_cast<uint32_t>(b) + 0x632BE5ABu)));
 }
-float Unit(uint32_t h) { return static_cast<float>(h >> 8) * (1.0f / 16777216.0f); }  // [0, 1)
 
 int Wrap(int i, int period) { return ((i % period) + period) % period; }
 float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }

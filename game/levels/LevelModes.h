@@ -1,7 +1,7 @@
 #pragma once
 // The game modes a level file can name: each mode registers the behaviour class that goes on
-// the root of its levels. A mode nobody registered gets the plain SingleLevel (which sets the
-// level up but plays no rules).
+// the root of its levels, in the run's registry (engine/core/Registry.h). A mode nobody
+// registered gets the plain SingleLevel (which sets the level up but plays no rules).
 #include <functional>
 #include <string>
 #include <string_view>

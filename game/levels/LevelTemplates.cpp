@@ -12,6 +12,7 @@
 #include "engine/anim/ClipLibrary.h"
 #include "engine/anim/Rig.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/nav/NavMeshModifier.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,6 +28,7 @@
 #include "game/characters/Brute.h"
 #include "game/characters/CharacterTemplates.h"
 #include "game/core/Constants.h"
+#include "game/flow/StageLevel.h"
 #include "game/levels/BoostItem.h"
 #include "game/levels/Door.h"
 #include "game/levels/FactoryDressing.h"
@@ -103,9 +105,12 @@ void BuildPieces(engine::GameObject& root, Art& art, const char* group, const st
         if (tag) object->tag = tag;
         const std::string& color =
             piece.Color.empty() && !themeColors.empty() ? themeColors[i % themeColors.size()] : piece.Color;
-        Draw(*object, art.box,
-             area == engine::NavMeshArea::Walkable ? art.GroundMaterial(color, fallback) : art.Material(color, fallback),
-             !trigger);
+        engine::MeshRenderer* renderer =
+            Draw(*object, art.box,
+                 area == engine::NavMeshArea::Walkable ? art.GroundMaterial(color, fallback) : art.Material(color, fallback),
+                 !trigger);
+        // Walls and props are solid boxes: a first-person view skips what stands behind them.
+        renderer->occluder = !trigger && area == engine::NavMeshArea::NotWalkable;
         auto* collider = object->AddComponent<engine::BoxCollider>();
         collider->SetTrigger(trigger);
     }
@@ -365,21 +370,26 @@ engine::Template Load(const std::string& resourcePath) {
     return engine::Template{name, [file](engine::GameObject& root) { Build(root, file); }};
 }
 
-CharacterBuilders& Characters() {
-    static CharacterBuilders builders;
-    return builders;
+void UseAsLevelSource() {
+    engine::Registry::Set(LevelSource{Load, Exists});
 }
 
+void SetCharacters(CharacterBuilders builders) { engine::Registry::Set(std::move(builders)); }
+
+std::shared_ptr<const CharacterBuilders> Characters() { return engine::Registry::Find<CharacterBuilders>(); }
+
 void UseGameCharacters() {
-    Characters().human = [](engine::GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
+    CharacterBuilders builders;
+    builders.human = [](engine::GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
         CharacterTemplates::BuildHuman(object, settings.Speed, &level);
     };
-    Characters().monster = [](engine::GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
+    builders.monster = [](engine::GameObject& object, const LevelCharacter& settings, SingleLevel& level) {
         Brute* brute = CharacterTemplates::BuildMonster(object, settings.Speed, settings.VisionRange,
                                                         settings.VisionAngle, &level, settings.HearRange);
         brute->pursuitRange = settings.PursuitRange;
         brute->pursuitSpeed = settings.PursuitSpeed;
     };
+    SetCharacters(std::move(builders));
 }
 
 void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file) {
@@ -434,8 +444,10 @@ void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file) {
             if (builder) builder(*object, character, *level);
         }
     };
-    buildCharacters("Humans", file->Humans, "Human", Characters().human);
-    buildCharacters("Monsters", file->Monsters, "Monster", Characters().monster);
+    const std::shared_ptr<const CharacterBuilders> characters = Characters();
+    const CharacterBuilders none;
+    buildCharacters("Humans", file->Humans, "Human", (characters ? *characters : none).human);
+    buildCharacters("Monsters", file->Monsters, "Monster", (characters ? *characters : none).monster);
 
     engine::GameObject* loot = Child(root, "Loot");
     for (const LevelLoot& settings : file->Loot) BuildLoot(*loot, art, *level, settings);

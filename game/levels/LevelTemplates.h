@@ -21,19 +21,24 @@ namespace LevelTemplates {
 // the file and the field.
 engine::Template Load(const std::string& resourcePath);
 bool Exists(const std::string& resourcePath);
+// Makes Load and Exists the level loader's LevelSource in the run's registry, as the game
+// loads its levels.
+void UseAsLevelSource();
 // Builds a level into root from its file (root gets the mode's behaviour).
 void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file);
 
-// How the characters of a level are made: the character code sets these, builds the character
-// on the placed object and adds it to the level's ListHumans / ListBruteMaulers (in the order
-// called, which is the file's order). Without them a character is an empty placed object under
-// Humans or Monsters.
+// How the characters of a level are made: the character code sets these in the run's registry
+// (SetCharacters); each builds the character on the placed object and adds it to the level's
+// ListHumans / ListBruteMaulers (in the order called, which is the file's order). Without them a
+// character is an empty placed object under Humans or Monsters.
 struct CharacterBuilders {
     using Builder = std::function<void(engine::GameObject& object, const LevelCharacter& settings, SingleLevel& level)>;
     Builder human;
     Builder monster;
 };
-CharacterBuilders& Characters();
+void SetCharacters(CharacterBuilders builders);
+// The builders set (null when none are).
+std::shared_ptr<const CharacterBuilders> Characters();
 // Sets both builders to the game's own characters (CharacterTemplates::BuildHuman and
 // BuildMonster with the file's speed, vision and hearing), as the game builds its levels.
 void UseGameCharacters();

@@ -43,6 +43,9 @@ public:
     // What only some screens have (nothing by default).
     // The mini-map's picture (the mini-map camera's render target).
     virtual void ShowMiniMap(const std::shared_ptr<engine::Texture>& /*picture*/) {}
+    // How many screen pixels across the mini-map's picture shows at the screen's present size,
+    // so that its camera draws no more than are seen.
+    virtual int MiniMapPixels() const { return 256; }
     // The drags of the pad that turns the player's view (null without one).
     virtual OneListener<engine::Vector2>* ViewDrags() { return nullptr; }
     // Makes the end's confetti in front of the game camera when the screen has none yet.

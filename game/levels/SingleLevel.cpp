@@ -7,6 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -16,6 +18,7 @@
 #include "game/characters/Human.h"
 #include "game/flow/GlobalController.h"
 #include "game/levels/BoostItem.h"
+#include "game/levels/LevelModes.h"
 #include "game/levels/Loot.h"
 #include "game/levels/LevelNavigation.h"
 #include "game/services/SoundController.h"
@@ -27,22 +30,18 @@ void SingleLevel::SetUp() {
     std::vector<engine::Collider*> colliders;
     gameObject().GetComponentsInChildren(colliders, true);
     engine::PhysicsWorld::Current().ReserveColliders(static_cast<int>(colliders.size()));
+    // The same for its particle systems (a pick-up's sparkle, first woken when it is taken).
+    std::vector<engine::ParticleSystem*> particles;
+    gameObject().GetComponentsInChildren(particles, true);
+    for (engine::ParticleSystem* system : particles) system->ReserveParticles();
+    engine::RenderSystem::Current().ReserveParticleSystems(static_cast<int>(particles.size()));
     for (const auto& boost : ListBoostItems)
         if (boost) boost->SetUp();
     for (const auto& loot : ListLootItems)
         if (loot) loot->SetUp();
 }
 
-void SingleLevel::PlaySound(const std::string& sfx, HyperCharacter* character) {
-    if (SoundRequests* sound = GlobalController::Sound()) {
-        // The player's own steps at a steady, moderate level; everyone else's from where they are.
-        if (!character || character == Player.Get())
-            sound->PlaySingle(sfx, 1, false, character ? kOwnSoundVolume : 1.0f);
-        else
-            sound->PlaySingleAt(sfx, character->transform().Position(), 1.0f);
-    }
-    if (OnSoundPlay.Count() > 0) OnSoundPlay.Invoke(character);
-}
+const char* SingleLevel::ModeName() const { return LevelModes::ToString(Mode); }
 
 void SingleLevel::Refresh() {
     refresh = false;
@@ -95,8 +94,8 @@ engine::Routine SingleLevel::CoOnEnd(bool /*win*/) { co_return; }
 
 void SingleLevel::BuildView(LevelViews::Builder LevelViews::*which) {
     if (ui) return;
-    const LevelViews* views = engine::Registry::Find<LevelViews>();
-    const LevelViews::Builder* build = views ? &(views->*which) : nullptr;
+    std::shared_ptr<const LevelViews> views = engine::Registry::Find<LevelViews>();
+    const LevelViews::Builder* build = views ? &((*views).*which) : nullptr;
     if (!build || !*build) return;
     float speedUp = Definition ? Definition->SpeedUpOffer : 1.5f;
     ui = (*build)(*this, HumanCount(), speedUp, &gameObject());

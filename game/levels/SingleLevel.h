@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/time/Routine.h"
+#include "game/characters/CharacterLevel.h"
 #include "game/core/OneListener.h"
 #include "game/levels/LevelFile.h"
 #include "game/levels/LevelView.h"
@@ -43,19 +44,11 @@ struct StageTransform {
     engine::Vector3 Scale{1, 1, 1};
 };
 
-class SingleLevel : public engine::Behaviour {
+class SingleLevel : public CharacterLevel {
 public:
-    // Walkable area: x = smallest X, y = smallest Z, z = largest X, w = largest Z (set by SetUp).
-    engine::Vector4 Bounds{0, 0, 0, 0};
-    OneListener<HyperCharacter*> OnSoundPlay;
-    std::vector<engine::Ref<Human>> ListHumans;
-    std::vector<engine::Ref<Brute>> ListBruteMaulers;
     std::vector<engine::Ref<BoostItem>> ListBoostItems;
     std::vector<engine::Ref<Loot>> ListLootItems;
     std::vector<engine::Ref<engine::GameObject>> ListWalls;
-    engine::Ref<HyperCharacter> Player;
-    // The volume of the player's own character's sounds (its steps), the same wherever it is.
-    static constexpr float kOwnSoundVolume = 0.45f;
     std::string GameTitle;
     bool IsLevelReady = false;
     std::string GameIconSprite;
@@ -69,11 +62,15 @@ public:
     engine::Ref<LevelView> ui;
 
     // Bounds from the navigation mesh, then the boosts' and pick-ups' set-up in list order.
-    virtual void SetUp();
+    void SetUp() override;
+    void StartLevel() override {}
+    // The mode's name (LevelModes::ToString) for the result line.
+    const char* ModeName() const override;
+    // Hide-and-seek hides the humans from a seeking player.
+    bool HidesHumansFromSeeker() const override { return Mode == GameMode::HideNSeek; }
     virtual void StartGame() {}
     virtual void TimeUp() {}
     virtual void ChooseRole(int32_t /*role*/) {}
-    virtual void StartLevel() {}
     virtual void ResetLevel() {}
     virtual void HandleJoystickControl(const engine::Vector2& /*delta*/) {}
     // The player's OnRelease.
@@ -87,8 +84,6 @@ public:
     // The revive offer goes, game time comes back, and the level ends lost.
     virtual void SkipRevive();
 
-    // Plays the clip through the sound controller, then raises OnSoundPlay with the character.
-    void PlaySound(const std::string& sfx, HyperCharacter* character);
     // Rebuilds the lists from the level's active objects, depth first (the authoring step).
     void Refresh();
 
@@ -135,5 +130,4 @@ protected:
                             engine::Ref<engine::GameObject>& startSeek, int32_t& duration, int32_t& countdown);
     // A sound effect at pitch 1 and full volume, not heard by the monsters (no sound relay).
     static void PlayEffect(const std::string& clip);
-    int HumanCount() const { return static_cast<int>(ListHumans.size()); }
 };

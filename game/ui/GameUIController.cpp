@@ -213,7 +213,7 @@ void GameUIController::ShowGameEnd(bool win) {
         CharacterRole role = CharacterRole::None;
         GameMode mode = GameMode::HideNSeek;
         if (LevelController* levels = LevelController::Instance())
-            if (SingleLevel* level = levels->Level.Get()) {
+            if (SingleLevel* level = dynamic_cast<SingleLevel*>(levels->Level.Get())) {
                 mode = level->Mode;
                 if (HyperCharacter* player = level->Player.Get()) role = player->Role;
             }

@@ -215,11 +215,12 @@ UIBloodyFactory* BuildBloodyFactory(SingleLevel& level, int humans, float speedU
 
     // The mini-map, a round picture with a white rim on the right, under the coins and the
     // level bar.
-    RectTransform& frame = At(root, "MiniMap", {1, 1}, {-200, -590}, {330, 330});
-    AddShadow(frame, 165, 8, 8, 0.35f);
+    constexpr float side = UIBloodyFactory::kMiniMapSide, rim = UIBloodyFactory::kMiniMapRim;
+    RectTransform& frame = At(root, "MiniMap", {1, 1}, {-200, -590}, {side, side});
+    AddShadow(frame, side * 0.5f, 8, 8, 0.35f);
     AddImage(Full(frame, "Rim"), Color::White(), engine::ImageShape::Circle).RaycastTarget = false;
     RectTransform& picture = engine::CreateUiObject("Picture", frame);
-    picture.Stretch(12, 12, 12, 12);
+    picture.Stretch(rim, rim, rim, rim);
     auto* map = picture.gameObject().AddComponent<engine::RawImage>();
     map->Round = true;
     map->RaycastTarget = false;

@@ -29,7 +29,7 @@ namespace {
 
 SingleLevel* Level() {
     LevelController* loader = LevelController::Instance();
-    return loader ? loader->Level.Get() : nullptr;
+    return loader ? dynamic_cast<SingleLevel*>(loader->Level.Get()) : nullptr;
 }
 
 // The revive offer stops the game itself and waits for its own answer.

@@ -80,6 +80,7 @@ void Build() {
 
 void AddToGame() {
     LevelTemplates::UseGameCharacters();
+    LevelTemplates::UseAsLevelSource();
     LevelScreens::UseGameScreens();
     HideNSeek::RegisterMode();
     BloodyFactory::RegisterMode();

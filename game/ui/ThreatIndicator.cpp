@@ -21,7 +21,7 @@ bool ThreatIndicator::Wanted() const {
     const StageController* stage = StageController::Instance.Get();
     if (stage && stage->IsOver) return false;
     LevelController* loader = LevelController::Instance();
-    const SingleLevel* level = loader ? loader->Level.Get() : nullptr;
+    const SingleLevel* level = loader ? dynamic_cast<SingleLevel*>(loader->Level.Get()) : nullptr;
     const HyperCharacter* player = level ? level->Player.Get() : nullptr;
     if (!player || player->Role != CharacterRole::Hide) return false;
     if (const auto* human = dynamic_cast<const Human*>(player); human && human->IsCaged()) return false;

@@ -1,5 +1,10 @@
 #include "game/ui/UIBloodyFactory.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/CanvasScaler.h"
 #include "game/camera/CameraController.h"
 #include "game/characters/CharacterTypes.h"
 #include "game/levels/SingleLevel.h"
@@ -23,6 +28,18 @@ void UIBloodyFactory::OnButtonSkipRevive() {
 
 void UIBloodyFactory::OnButtonSpeedUp(float speed) {
     if (SingleLevel* level = theGame.Get()) level->WatchAdsSpeedUp(speed);
+}
+
+int UIBloodyFactory::MiniMapPixels() const {
+    const engine::RenderSystem& render = engine::RenderSystem::Current();
+    const engine::Vector2 screen(static_cast<float>(render.ScreenWidth()), static_cast<float>(render.ScreenHeight()));
+    float scale = 1.0f;
+    for (const auto& scaler : canvasScalers)
+        if (const engine::CanvasScaler* s = scaler.Get()) {
+            scale = s->ScaleFor(screen);
+            break;
+        }
+    return std::max(1, static_cast<int>(std::ceil((kMiniMapSide - 2.0f * kMiniMapRim) * scale)));
 }
 
 void UIBloodyFactory::ShowMiniMap(const std::shared_ptr<engine::Texture>& picture) {

@@ -27,6 +27,12 @@ public:
     void OnButtonSkipRevive();
     void OnButtonSpeedUp(float speed);
 
+    // The mini-map's frame and the white rim round its picture (reference units).
+    static constexpr float kMiniMapSide = 330.0f;
+    static constexpr float kMiniMapRim = 12.0f;
+    // How many screen pixels across the mini-map's picture shows at the screen's present size
+    // (at least 1), so that its camera draws no more pixels than are seen.
+    int MiniMapPixels() const override;
     // Shows the mini-map's picture (the mini-map camera's render target) in its round frame.
     void ShowMiniMap(const std::shared_ptr<engine::Texture>& picture) override;
     OneListener<engine::Vector2>* ViewDrags() override;

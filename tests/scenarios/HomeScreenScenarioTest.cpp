@@ -50,7 +50,8 @@ TEST_P(HomeButtons, TheShopOpensAndTheSoundTogglesBeforeTheLevelStarts) {
     })) << "the level never appeared";
     game.StepSeconds(c.seconds);
     ASSERT_FALSE(game.Stage()->IsOver);
-    ASSERT_FALSE(LevelController::Instance()->Level->Player) << "the level started on its own";
+    ASSERT_FALSE(dynamic_cast<SingleLevel*>(LevelController::Instance()->Level.Get())->Player)
+        << "the level started on its own";
 
     engine::Transform* shopButton = screens->startUI->transform().FindDeep("Shop");
     ASSERT_NE(shopButton, nullptr);

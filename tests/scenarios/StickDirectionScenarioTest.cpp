@@ -37,7 +37,7 @@ TEST_P(StickDirection, APushWalksTheCharacterThatWayOnTheScreen) {
     SingleLevel* level = nullptr;
     ASSERT_TRUE(game.StepUntil([&] {
         LevelController* loader = LevelController::Instance();
-        level = loader ? loader->Level.Get() : nullptr;
+        level = loader ? dynamic_cast<SingleLevel*>(loader->Level.Get()) : nullptr;
         auto* hud = level ? level->GetComponentInChildren<UISingleLevel>() : nullptr;
         return hud && hud->canvasRoleOption && hud->canvasRoleOption->BlocksRaycasts;
     }, 30)) << "no role offer";

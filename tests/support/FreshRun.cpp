@@ -9,8 +9,6 @@
 #include "game/flow/GameScenes.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/GlobalController.h"
-#include "game/levels/LevelModes.h"
-#include "game/levels/LevelTemplates.h"
 
 namespace testing_support {
 
@@ -19,10 +17,6 @@ void ResetGameState() {
     GameSettings::Reset();
     DateText::SetTodayForTesting(std::nullopt);
     GameScenes::ClearParts();
-    LevelModes::Register(GameMode::HideNSeek, nullptr);
-    LevelModes::Register(GameMode::BloodyFactory, nullptr);
-    LevelModes::Register(GameMode::ToysInfection, nullptr);
-    LevelTemplates::Characters() = {};
 }
 
 void FreshRun::OnTestIterationStart(const ::testing::UnitTest& unitTest, int iteration) {

@@ -1,6 +1,7 @@
 // A fresh context starts from what its enclosing one says about the run and owns the rest.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Context.h"
@@ -109,6 +110,10 @@ TEST(Registry, AnEntryIsFoundByItsTypeAndAFreshContextStartsWithItsEnclosingEntr
             EXPECT_EQ(engine::Registry::Find<Greeting>(), nullptr);
             ASSERT_NE(engine::Registry::Find<int>(), nullptr);
             EXPECT_EQ(*engine::Registry::Find<int>(), 7);
+            std::shared_ptr<const int> kept = engine::Registry::Find<int>();
+            engine::Registry::Set(8);
+            EXPECT_EQ(*kept, 7) << "an entry found lives on while it is held";
+            EXPECT_EQ(*engine::Registry::Find<int>(), 8);
         }
         EXPECT_EQ(engine::Registry::Find<Greeting>()->words, "inner") << "a cleared entry comes back with its context";
     }

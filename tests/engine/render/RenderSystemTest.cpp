@@ -463,3 +463,122 @@ TEST_F(RenderFixture, WithDrawingOffTheRenderPhaseBuildsNothingButBuildFrameStil
     world.Frames(1);
     EXPECT_EQ(painted, 3);
 }
+
+namespace {
+
+// A first-person view among walls: the camera at eye height looking along +z.
+struct OcclusionFixture : RenderFixture {
+    void SetUp() override {
+        RenderFixture::SetUp();
+        camera->transform().SetPosition({0, 1.6f, 0});
+        camera->transform().SetEulerAngles({0, 0, 0});
+    }
+    MeshRenderer* WallAt(const Vector3& center, const Vector3& size, std::shared_ptr<Material> material = nullptr) {
+        MeshRenderer* wall = Add(Mesh::Box(), material ? material : Material::Create(Color::Hex(0xCCCCCC)), center);
+        wall->transform().SetLocalScale(size);
+        wall->occluder = true;
+        return wall;
+    }
+};
+
+}  // namespace
+
+TEST_F(OcclusionFixture, ThingsWhollyBehindWallsAreSkippedAndTheRestDrawn) {
+    WallAt({0, 1.5f, 5}, {10, 3, 0.2f});
+    MeshRenderer* hidden = Add(Mesh::Sphere(), Material::Create(Color::Red()), {0, 1, 9});
+    Add(Mesh::Sphere(), Material::Create(Color::Red()), {0, 1, 3});                          // in front
+    Add(Mesh::Sphere(), Material::CreateTransparent(Color(1, 1, 1, 0.5f)), {1, 1, 12});  // behind, transparent
+    world.Frames(1);
+    EXPECT_EQ(render.Stats().renderersOccluded, 2);
+    EXPECT_EQ(render.Stats().renderersDrawn, 2) << "the wall and the ball before it";
+    EXPECT_EQ(render.Stats().occluders, 1);
+
+    // Raised above the wall's top, the ball shows over it; the camera lifted above the wall sees all.
+    hidden->transform().SetPosition({0, 4.5f, 9});
+    world.Frames(1);
+    EXPECT_EQ(render.Stats().renderersOccluded, 1);
+    hidden->transform().SetPosition({0, 1, 9});
+    camera->transform().SetPosition({0, 6, 0});
+    camera->transform().SetEulerAngles({30, 0, 0});
+    world.Frames(1);
+    EXPECT_EQ(render.Stats().renderersOccluded, 0);
+    EXPECT_EQ(render.Stats().occluders, 0);
+}
+
+TEST_F(OcclusionFixture, OnlyWallsTheCameraDrawsSolidHideAnything) {
+    struct Case {
+        const char* what;
+        std::function<void(MeshRenderer&)> change;
+        int occluded;
+    } cases[] = {
+        {"a plain wall", [](MeshRenderer&) {}, 1},
+        {"not marked as a wall", [](MeshRenderer& w) { w.occluder = false; }, 0},
+        {"hidden", [](MeshRenderer& w) { w.visible = false; }, 0},
+        {"see-through", [](MeshRenderer& w) { w.material = Material::CreateTransparent(Color(1, 1, 1, 0.5f)); }, 0},
+        {"writing no depth",
+         [](MeshRenderer& w) {
+             w.material = Material::Create(Color::White());
+             w.material->depthWrite = false;
+         },
+         0},
+        {"on a layer the camera leaves out", [](MeshRenderer& w) { w.gameObject().layer = 5; }, 0},
+        {"tilted", [](MeshRenderer& w) { w.transform().SetEulerAngles({0, 0, 5}); }, 0},
+    };
+    camera->cullingMask = ~(1u << 5);
+    render.settings.occlusionCulling = true;
+    for (const Case& c : cases) {
+        MeshRenderer* wall = WallAt({0, 1.5f, 5}, {10, 3, 0.2f});
+        MeshRenderer* ball = Add(Mesh::Sphere(), Material::Create(Color::Red()), {0, 1, 9});
+        c.change(*wall);
+        world.Frames(1);
+        EXPECT_EQ(render.Stats().renderersOccluded, c.occluded) << c.what;
+        Destroy(&wall->gameObject());
+        Destroy(&ball->gameObject());
+        world.Frames(1);
+    }
+    // Switched off, nothing is skipped.
+    WallAt({0, 1.5f, 5}, {10, 3, 0.2f});
+    Add(Mesh::Sphere(), Material::Create(Color::Red()), {0, 1, 9});
+    render.settings.occlusionCulling = false;
+    world.Frames(1);
+    EXPECT_EQ(render.Stats().renderersOccluded, 0);
+    EXPECT_EQ(render.Stats().renderersDrawn, 2);
+}
+
+TEST_F(RenderFixture, OpaqueThingsWhollyInTheFogAreSkippedOnlyWhereTheyWouldShowAsTheClear) {
+    render.settings.fog = true;
+    render.settings.fogStart = 10.0f;
+    render.settings.fogEnd = 30.0f;
+    render.settings.fogColor = Color::Hex(0x202428);
+    camera->transform().SetPosition({0, 1.6f, 0});
+    camera->transform().SetEulerAngles({0, 0, 0});
+    camera->backgroundColor = render.settings.fogColor;
+    Add(Mesh::Box(), Material::Create(Color::White()), {0, 1, 20});  // in the haze, still tinted
+    MeshRenderer* far = Add(Mesh::Box(), Material::Create(Color::White()), {0, 1, 40});
+    MeshRenderer* longWall = Add(Mesh::Box(), Material::Create(Color::White()), {0, 1, 40});
+    longWall->transform().SetLocalScale({1, 1, 30});  // reaches back to 25 m
+    Add(Mesh::Box(), Material::CreateTransparent(Color(1, 1, 1, 0.5f)), {0, 1, 45});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int fogged;
+    } cases[] = {
+        {"the clear is the fog's colour", [] {}, 1},
+        {"a fogless material", [&] { far->material->fog = false; }, 0},
+        {"another clear colour", [&] { camera->backgroundColor = Color::Hex(0x202429); }, 0},
+        {"the scene graded grey", [&] { render.FadeToGrey(0.5f, 0.0f); }, 0},
+        {"fog culling off", [&] { render.settings.fogCulling = false; }, 0},
+        {"no fog", [&] { render.settings.fog = false; }, 0},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        world.Frames(1);
+        EXPECT_EQ(render.Stats().renderersFogged, c.fogged) << c.what;
+        EXPECT_EQ(render.Stats().renderersDrawn, 4 - c.fogged) << c.what;
+        far->material->fog = true;
+        camera->backgroundColor = render.settings.fogColor;
+        render.FadeToGrey(0.0f, 0.0f);
+        render.settings.fogCulling = true;
+        render.settings.fog = true;
+    }
+}

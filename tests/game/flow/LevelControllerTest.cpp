@@ -1,6 +1,10 @@
 // The level loader: wrapping, placed levels, single instantiation, missing templates.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/core/Registry.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace game_testing {
@@ -49,7 +53,9 @@ TEST_F(LevelControllerTest, SetUpLevelTwiceMakesOneInstance) {
     EXPECT_EQ(loader->gameObject().transform.Children().size(), 1u);
     ASSERT_TRUE(loader->Level);
     EXPECT_EQ(loader->Level->gameObject().name, "Level_2");
-    EXPECT_EQ(loader->Level->GameTitle, "Level 2");
+    auto* level = dynamic_cast<SingleLevel*>(loader->Level.Get());
+    ASSERT_NE(level, nullptr) << "a level file's root is the mode's SingleLevel";
+    EXPECT_EQ(level->GameTitle, "Level 2");
 }
 
 TEST_F(LevelControllerTest, APlacedLevelIsUsedUnlessTheChangeIsForced) {
@@ -76,6 +82,27 @@ TEST_F(LevelControllerTest, APlacedLevelWithoutANumberCannotBeUsed) {
 }
 
 TEST_F(LevelControllerTest, CountsTheTemplatesWithoutAGap) { EXPECT_EQ(loader->GetLevelsCount(), kLevels); }
+
+TEST_F(LevelControllerTest, TheTemplatesComeFromTheRunsLevelSource) {
+    // A source of one level of its own: the loader asks it, not the level files.
+    std::vector<std::string> asked;
+    engine::Registry::Set(LevelSource{[&asked](const std::string& path) {
+                                          asked.push_back(path);
+                                          return engine::Template{"Made", [](engine::GameObject&) {}};
+                                      },
+                                      [](const std::string& path) { return path == "StageLevel/Level_1"; }});
+    loader->LoadLevel(5, 3, false);
+    EXPECT_EQ(asked, std::vector<std::string>{"StageLevel/Level_2"});
+    EXPECT_EQ(Loaded(), "Made");
+    EXPECT_EQ(loader->GetLevelsCount(), 1);
+
+    engine::Registry::Clear<LevelSource>();
+    engine::LogCapture capture;
+    loader->LoadLevel(1, 3, false);
+    EXPECT_FALSE(loader->LoadedLevel) << "no source, no level";
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "no level source"));
+    EXPECT_EQ(loader->GetLevelsCount(), 0);
+}
 
 TEST_F(LevelControllerTest, ResourcePathsThatLeaveTheAssetsFolderAreRefused) {
     engine::LogCapture capture;

@@ -130,16 +130,16 @@ TEST(LevelTemplatesCharactersTest, CharacterBuildersGetEveryCharacterInFileOrder
     testing_support::TestWorld world;
     GameScenes::RegisterLayers(world.engine);
     std::vector<std::string> built;
-    static std::vector<std::string>* sink;
-    sink = &built;
-    LevelTemplates::Characters().human = [](engine::GameObject& object, const LevelCharacter&, SingleLevel& level) {
-        sink->push_back("human " + object.name + " in " + level.gameObject().name);
+    LevelTemplates::CharacterBuilders builders;
+    builders.human = [&built](engine::GameObject& object, const LevelCharacter&, SingleLevel& level) {
+        built.push_back("human " + object.name + " in " + level.gameObject().name);
     };
-    LevelTemplates::Characters().monster = [](engine::GameObject& object, const LevelCharacter& settings, SingleLevel&) {
-        sink->push_back("monster " + object.name + " yaw " + std::to_string(static_cast<int>(settings.Yaw)));
+    builders.monster = [&built](engine::GameObject& object, const LevelCharacter& settings, SingleLevel&) {
+        built.push_back("monster " + object.name + " yaw " + std::to_string(static_cast<int>(settings.Yaw)));
     };
+    LevelTemplates::SetCharacters(std::move(builders));
     engine::Instantiate(LevelTemplates::Load("StageLevel/Level_1"));
-    LevelTemplates::Characters() = {};
+    LevelTemplates::SetCharacters({});
     ASSERT_EQ(built.size(), 5u);
     EXPECT_EQ(built[0], "human Human_0 in Level_1");
     EXPECT_EQ(built[3], "human Human_3 in Level_1");

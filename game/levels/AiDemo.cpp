@@ -1,4 +1,4 @@
-#include "game/characters/AiDemo.h"
+#include "game/levels/AiDemo.h"
 
 #include <cmath>
 #include <vector>
