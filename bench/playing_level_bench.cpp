@@ -3,8 +3,11 @@
 // level file shipped is played), the player hiding (second argument 0), seeking (1) or the killer
 // (2), standing still or played by the role's bot through its fingers (third argument 1). After the first second of play, it measures the simulation of each
 // frame (headless, fixed 1/60 s interval) and counts heap allocations per frame, over the
-// frames in which the level is running (released, not over, no revive offer; the level's clock
-// is set to outlast the measured frames). HIDEHUNT_TRACE_ALLOCATIONS=1 writes the call stack of
+// frames of play: the level running (released, its end not begun, no revive offer, not over;
+// the level's clock is set to outlast the measured frames) from the frame's start to its end.
+// The frame in which the level's end begins (a catch or a death that ends it: the end routine,
+// the revive offer, the loss view) changes the screen; its allocations are counted apart
+// (end_frame_allocs), as a screen's opening is. HIDEHUNT_TRACE_ALLOCATIONS=1 writes the call stack of
 // every allocation in a measured frame to stderr (frame_measure.h).
 #include <benchmark/benchmark.h>
 
@@ -60,6 +63,21 @@ bool Offered() {
     UISingleLevel* ui = level ? InterfaceOf(*level) : nullptr;
     return ui && ui->canvasRoleOption && ui->canvasRoleOption->BlocksRaycasts &&
            !(ui->gameCover && ui->gameCover->BlocksRaycasts);
+}
+
+// The level's end routine has begun (a last catch or death: the revive offer or the result follow).
+bool EndBegun(SingleLevel& level) {
+    if (auto* hideAndSeek = dynamic_cast<HideNSeek*>(&level)) return hideAndSeek->isRevivalPending;
+    if (auto* factory = dynamic_cast<BloodyFactory*>(&level)) return factory->isRevivalPending;
+    return false;
+}
+
+// The level is being played: released, its end not begun, time running, not over.
+bool Playing() {
+    SingleLevel* live = PlayedLevel();
+    const StageController* stage = StageController::Instance.Get();
+    return live && live->IsLevelReady && !EndBegun(*live) && stage && !stage->IsOver &&
+           engine::Time::TimeScale() == 1.0f;
 }
 
 // Sets the level's clock and hands back its countdown (seconds).
@@ -128,13 +146,24 @@ void BM_PlayingLevelFrame(benchmark::State& state) {
     }
 
     bench_frames::FrameRecorder recorder(state);
+    long long endAllocations = 0;
+    int endFrames = 0;
     for (auto _ : state) {
-        SingleLevel* live = PlayedLevel();
-        const StageController* stage = StageController::Instance.Get();
-        const bool running = live && live->IsLevelReady && stage && !stage->IsOver && engine::Time::TimeScale() == 1.0f;
-        recorder.Frame(state, running, [&] { engine->Step(1.0f / 60.0f); });
+        const bool running = Playing();
+        bool still = false;
+        const long long made = recorder.Frame(state, running, [&] {
+            engine->Step(1.0f / 60.0f);
+            still = Playing();
+            return still;
+        });
+        if (running && !still) {
+            endAllocations += made;
+            ++endFrames;
+        }
     }
     if (!recorder.Report(state, "the level was not running in any measured frame")) return;
+    state.counters["end_frames"] = endFrames;
+    state.counters["end_frame_allocs"] = static_cast<double>(endAllocations);
     engine.reset();
     GameScenes::ClearParts();
     engine::KeyValueStore::Current().Close();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoundsGrid.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -186,6 +187,20 @@ struct PhysicsWorld::Impl {
     };
     std::vector<OtherBounds> otherBounds;
     uint64_t boundsVersion = 1, otherBoundsVersion = 0;
+    // The same bounds filed over the ground, so that a query looks only at those near it;
+    // otherFound is a query's scratch list (room for every one of them).
+    BoundsGrid otherGrid;
+    std::vector<BoundsGrid::Extent> otherExtents;
+    std::vector<uint32_t> otherFound;
+    std::vector<uint32_t> casterFound;  // an overlap query's static boxes (room for all)
+
+    // The grid built again when it is out of date or many colliders came or went since.
+    void EnsureCaster() {
+        const int live = static_cast<int>(casterBoxes.size()) - casterGone;
+        if (!casterValid || casterGone > 16 + live / 4 || casterAdded > 16 + live / 4) BuildCaster();
+    }
+    // Hands `walk` every collider whose bounds may meet [low, high] (PhysicsQueries.cpp).
+    void OverlapCandidates(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& walk);
 
     std::vector<Pair> pairs;  // sorted, touching trigger pairs
     std::vector<Pair> touching;
@@ -448,6 +463,11 @@ struct PhysicsWorld::Impl {
             const btBroadphaseProxy* handle = proxy->Active()->getBroadphaseHandle();
             if (handle) otherBounds.push_back({FromBt(handle->m_aabbMin), FromBt(handle->m_aabbMax), proxy});
         }
+        otherExtents.clear();
+        if (otherExtents.capacity() < otherBounds.size()) otherExtents.reserve(otherBounds.capacity());
+        for (const OtherBounds& b : otherBounds) otherExtents.push_back({b.low, b.high});
+        otherGrid.Build(otherExtents.data(), otherExtents.size());
+        if (otherFound.capacity() < otherBounds.size()) otherFound.reserve(otherBounds.capacity());
         otherBoundsVersion = boundsVersion;
     }
 
@@ -466,6 +486,10 @@ struct PhysicsWorld::Impl {
         const size_t records = colliders.size() + spareColliders.size() + 64;
         if (casterOthers.capacity() < records) casterOthers.reserve(records * 2);
         if (otherBounds.capacity() < records) otherBounds.reserve(records * 2);
+        if (otherExtents.capacity() < records) otherExtents.reserve(records * 2);
+        if (otherFound.capacity() < records) otherFound.reserve(records * 2);
+        if (casterBoxes.capacity() < records) casterBoxes.reserve(records * 2);
+        caster.Reserve(records * 2);
         for (auto& owned : colliders) {
             ColliderProxy& proxy = *owned;
             proxy.casterSlot = -1;
@@ -485,6 +509,7 @@ struct PhysicsWorld::Impl {
             casterBoxes.push_back(&proxy);
         }
         caster.Build();
+        if (casterFound.capacity() < casterBoxes.size()) casterFound.reserve(casterBoxes.size() + casterBoxes.size() / 2);
         casterValid = true;
         casterGone = casterAdded = 0;
     }

@@ -198,20 +198,23 @@ bool SegmentCrosses(const btVector3& from, const btVector3& to, float reach, con
     return true;
 }
 
-// The cast against the colliders outside the grid: each one's broadphase bounds, then Bullet's
-// own narrow phase for the shape (what its world's ray test runs for every candidate).
+// The cast against the colliders outside the grid: those whose broadphase bounds lie near the
+// segment (their own grid), each one's bounds, then Bullet's own narrow phase for the shape (what
+// its world's ray test runs for every candidate). The candidates are tried in the order of the
+// list, so that a tie goes the same way however they are filed.
 template <typename Bounds>
-void CastThroughOthers(const std::vector<Bounds>& others, const btVector3& from, const btVector3& to, RayQuery& query) {
+void CastThroughOthers(const BoundsGrid& grid, std::vector<uint32_t>& found, const std::vector<Bounds>& others,
+                       const btVector3& from, const btVector3& to, RayQuery& query) {
     const Vector3 low = glm::min(FromBt(from), FromBt(to)), high = glm::max(FromBt(from), FromBt(to));
+    grid.Query(low, high, found);
+    if (found.empty()) return;
     btTransform fromPose, toPose;
     fromPose.setIdentity();
     toPose.setIdentity();
     fromPose.setOrigin(from);
     toPose.setOrigin(to);
-    for (const Bounds& bounds : others) {
-        if (bounds.low.x > high.x || bounds.high.x < low.x || bounds.low.y > high.y || bounds.high.y < low.y ||
-            bounds.low.z > high.z || bounds.high.z < low.z)
-            continue;
+    for (const uint32_t index : found) {
+        const Bounds& bounds = others[index];
         if (!SegmentCrosses(from, to, query.m_closestHitFraction, ToBt(bounds.low), ToBt(bounds.high))) continue;
         btCollisionObject* object = bounds.proxy->Active();
         btBroadphaseProxy* handle = object->getBroadphaseHandle();
@@ -231,8 +234,7 @@ bool PhysicsWorld::Linecast(const Vector3& start, const Vector3& end, RaycastHit
     Impl& w = *impl;
     w.Sync(false);
     const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
-    const int live = static_cast<int>(w.casterBoxes.size()) - w.casterGone;
-    if (!w.casterValid || w.casterGone > 16 + live / 4 || w.casterAdded > 16 + live / 4) w.BuildCaster();
+    w.EnsureCaster();
     // The boxes that never move, through the grid.
     float best = 1.0f;
     const ColliderProxy* nearest = nullptr;
@@ -254,7 +256,7 @@ bool PhysicsWorld::Linecast(const Vector3& start, const Vector3& end, RaycastHit
         query.skipCasterBoxes = w.casterValid;
         if (w.casterOthers.size() <= kOthersTestedInTurn) {
             if (w.otherBoundsVersion != w.boundsVersion) w.CopyOtherBounds();
-            CastThroughOthers(w.otherBounds, from, to, query);
+            CastThroughOthers(w.otherGrid, w.otherFound, w.otherBounds, from, to, query);
         } else {
             w.world.rayTest(from, to, query);
         }
@@ -373,6 +375,30 @@ bool SphereMeets(const void* query, const SimpleShape& shape) {
 
 }  // namespace
 
+// The static boxes through their grid and the other colliders through theirs (each collider once,
+// the boxes first), or Bullet's broadphase trees when the grids are not in use. Either way the
+// walk's exact test decides: the grids' bounds hold every collider that can meet the region.
+void PhysicsWorld::Impl::OverlapCandidates(const btVector3& low, const btVector3& high, btBroadphaseAabbCallback& walk) {
+    EnsureCaster();
+    if (!casterValid || casterOthers.size() > kOthersTestedInTurn) {
+        broadphase.aabbTest(low, high, walk);
+        return;
+    }
+    if (otherBoundsVersion != boundsVersion) CopyOtherBounds();
+    caster.Overlapping(FromBt(low), FromBt(high), casterFound);
+    for (const uint32_t slot : casterFound) {
+        const ColliderProxy* proxy = casterBoxes[slot];
+        if (!proxy) continue;
+        const btBroadphaseProxy* handle = proxy->Active()->getBroadphaseHandle();
+        if (handle && !walk.process(handle)) return;
+    }
+    otherGrid.Query(FromBt(low), FromBt(high), otherFound);
+    for (const uint32_t index : otherFound) {
+        const btBroadphaseProxy* handle = otherBounds[index].proxy->Active()->getBroadphaseHandle();
+        if (handle && !walk.process(handle)) return;
+    }
+}
+
 int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
                              std::vector<Collider*>* results, uint32_t layerMask, QueryTriggers triggers) {
     if (results) results->clear();
@@ -391,7 +417,10 @@ int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, 
     for (int i = 0; i < 3; ++i) reach += query.basis.getColumn(i).absolute() * query.half[i];
     const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
     OverlapWalk walk(impl->world, &query, BoxMeets, &probe, results, layerMask, hitTriggers);
-    impl->broadphase.aabbTest(query.center - reach, query.center + reach, walk);
+    if (overlapsThroughBullet)
+        impl->broadphase.aabbTest(query.center - reach, query.center + reach, walk);
+    else
+        impl->OverlapCandidates(query.center - reach, query.center + reach, walk);
     return walk.count;
 }
 
@@ -408,7 +437,10 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector
     const btVector3 reach(radius, radius, radius);
     const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
     OverlapWalk walk(impl->world, &query, SphereMeets, &probe, results, layerMask, hitTriggers);
-    impl->broadphase.aabbTest(query.center - reach, query.center + reach, walk);
+    if (overlapsThroughBullet)
+        impl->broadphase.aabbTest(query.center - reach, query.center + reach, walk);
+    else
+        impl->OverlapCandidates(query.center - reach, query.center + reach, walk);
     return walk.count;
 }
 

@@ -3,6 +3,7 @@
 // ControllerSweep.cpp; the types they share are in BulletWorld.h.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <atomic>
 #include <cstdlib>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -15,14 +16,17 @@ namespace engine {
 namespace {
 
 // Bullet's heap memory, recycled: the broadphase tree frees and takes a node whenever a collider
-// moves across its bounds, and contacts and pairs come and go, which would reach the heap every
-// few frames of play. Blocks up to 2 KiB come from free lists in 16-byte classes, filled in
-// chunks of 16 KiB and never given back (as large as the most Bullet memory alive at once);
-// larger blocks go to the heap. Installed before main, ahead of any Bullet allocation, in every
-// build: under the address sanitizer a free block is poisoned until it is handed out again, so
-// the sanitizer sees the allocator that ships and still reports a stale Bullet block. Main
-// thread only, as the physics world is. The free lists are process-wide allocator state below
-// any engine context (Bullet may free after the last context has ended).
+// moves across its bounds, contacts and pairs come and go, and its tree walks take stacks of a
+// few KiB, which would reach the heap every few frames of play. Blocks up to 2 KiB come from free
+// lists in 16-byte classes, filled in chunks of 16 KiB; blocks up to 16 KiB from classes 512
+// bytes apart, two to a chunk; nothing is given back (as large as the most Bullet memory alive
+// at once), and larger blocks go to the heap. The first physics world fills every class with one
+// chunk (about 2.5 MiB), so that play does not take the heap when it first needs a size.
+// Installed before main, ahead of any Bullet allocation, in every build: under the address
+// sanitizer a free block is poisoned until it is handed out again, so the sanitizer sees the
+// allocator that ships and still reports a stale Bullet block. Main thread only, as the physics
+// world is. The free lists are process-wide allocator state below any engine context (Bullet
+// may free after the last context has ended).
 namespace bullet_memory {
 #if defined(__SANITIZE_ADDRESS__)
 void Poison(void* block, std::size_t bytes) { ASAN_POISON_MEMORY_REGION(block, bytes); }
@@ -33,8 +37,14 @@ void Unpoison(void*, std::size_t) {}
 #endif
 constexpr std::size_t kHeader = 16;  // keeps Bullet's own 16-byte alignment of what follows
 constexpr std::size_t kStep = 16;
-constexpr std::size_t kClasses = 128;
+constexpr std::size_t kSmallClasses = 128;  // up to 2 KiB
+constexpr std::size_t kLargeStep = 512;
+constexpr std::size_t kLargeClasses = 28;  // up to 16 KiB
+constexpr std::size_t kClasses = kSmallClasses + kLargeClasses;
+constexpr std::size_t kSmallLimit = kSmallClasses * kStep;
+constexpr std::size_t kLargeLimit = kSmallLimit + kLargeClasses * kLargeStep;
 constexpr std::size_t kChunkBytes = 16384;
+constexpr std::size_t kLargePerChunk = 2;
 struct FreeBlock {
     FreeBlock* next;
 };
@@ -47,34 +57,58 @@ struct ChunkHeader {
     ChunkHeader* next;
 };
 ChunkHeader* chunks = nullptr;
+bool filled = false;
+
+// The class of a request (0: too large, from the heap) and a block's usable size.
+std::size_t ClassOf(std::size_t size) {
+    if (size == 0) return 0;
+    if (size <= kSmallLimit) return (size + kStep - 1) / kStep;
+    if (size <= kLargeLimit) return kSmallClasses + (size - kSmallLimit + kLargeStep - 1) / kLargeStep;
+    return 0;
+}
+std::size_t BlockBytes(std::size_t index) {
+    return index <= kSmallClasses ? index * kStep : kSmallLimit + (index - kSmallClasses) * kLargeStep;
+}
+
+// One more chunk of blocks of class `index` on its free list; false when the heap refuses.
+bool AddChunk(std::size_t index) {
+    const std::size_t bytes = kHeader + BlockBytes(index);
+    const std::size_t count = index <= kSmallClasses ? std::max<std::size_t>(1, kChunkBytes / bytes) : kLargePerChunk;
+    auto* memory = static_cast<unsigned char*>(std::malloc(kHeader + bytes * count));
+    if (!memory) return false;
+    static_assert(sizeof(ChunkHeader) <= kHeader, "the chunk header keeps the blocks' alignment");
+    auto* header = reinterpret_cast<ChunkHeader*>(memory);
+    header->next = chunks;
+    chunks = header;
+    unsigned char* chunk = memory + kHeader;
+    for (std::size_t i = count; i-- > 0;) {
+        auto* block = reinterpret_cast<FreeBlock*>(chunk + i * bytes);
+        block->next = freeBlocks[index];
+        freeBlocks[index] = block;
+        Poison(block, bytes);
+    }
+    return true;
+}
+
+// Every class given its first chunk (once per process).
+void FillEveryClass() {
+    if (filled) return;
+    filled = true;
+    for (std::size_t index = 1; index <= kClasses; ++index)
+        if (!freeBlocks[index]) AddChunk(index);
+}
 
 void* Allocate(std::size_t size) {
-    const std::size_t index = (size + kStep - 1) / kStep;
-    if (index == 0 || index > kClasses) {
+    const std::size_t index = ClassOf(size);
+    if (index == 0) {
         auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
         if (!block) return nullptr;
         *reinterpret_cast<std::size_t*>(block) = 0;
         return block + kHeader;
     }
-    if (!freeBlocks[index]) {
-        const std::size_t bytes = kHeader + index * kStep;
-        const std::size_t count = std::max<std::size_t>(1, kChunkBytes / bytes);
-        auto* memory = static_cast<unsigned char*>(std::malloc(kHeader + bytes * count));
-        if (!memory) return nullptr;
-        static_assert(sizeof(ChunkHeader) <= kHeader, "the chunk header keeps the blocks' alignment");
-        auto* header = reinterpret_cast<ChunkHeader*>(memory);
-        header->next = chunks;
-        chunks = header;
-        unsigned char* chunk = memory + kHeader;
-        for (std::size_t i = count; i-- > 0;) {
-            auto* block = reinterpret_cast<FreeBlock*>(chunk + i * bytes);
-            block->next = freeBlocks[index];
-            freeBlocks[index] = block;
-            Poison(block, bytes);
-        }
-    }
+    if (!freeBlocks[index] && !AddChunk(index)) return nullptr;
     FreeBlock* block = freeBlocks[index];
-    Unpoison(block, kHeader + index * kStep);
+    Unpoison(block, kHeader + BlockBytes(index));
     freeBlocks[index] = block->next;
     auto* bytes = reinterpret_cast<unsigned char*>(block);
     *reinterpret_cast<std::size_t*>(bytes) = index;
@@ -92,7 +126,7 @@ void Free(void* memory) {
     auto* freed = reinterpret_cast<FreeBlock*>(block);
     freed->next = freeBlocks[index];
     freeBlocks[index] = freed;
-    Poison(freed, kHeader + index * kStep);
+    Poison(freed, kHeader + BlockBytes(index));
 }
 
 const bool installed = [] {
@@ -187,14 +221,40 @@ void BuildShape(ColliderProxy& proxy, const Vector3& scale) {
 
 }  // namespace physics_bullet
 
-PhysicsWorld::PhysicsWorld(Engine&) : impl(std::make_unique<Impl>()) { impl->filter.layers = &layers; }
+PhysicsWorld::PhysicsWorld(Engine&) {
+    bullet_memory::FillEveryClass();
+    impl = std::make_unique<Impl>();
+    impl->filter.layers = &layers;
+}
+
+namespace {
+// The last engine's world each thread asked for (every query asks, and finding the system is a
+// search with a type test per system). Any world's end makes every thread ask again.
+std::atomic<uint64_t> worldsEnded{0};
+struct CurrentCache {
+    Engine* engine = nullptr;
+    PhysicsWorld* world = nullptr;
+    uint64_t ended = 0;
+};
+thread_local CurrentCache currentCache;
+}  // namespace
 
 PhysicsWorld::~PhysicsWorld() {
+    ending = true;  // asked for while it ends (its colliders going), it is not kept
+    worldsEnded.fetch_add(1, std::memory_order_relaxed);
     for (auto& proxy : impl->colliders) proxy->collider->proxy = nullptr;
     for (auto& body : impl->bodies) body->component->proxy = nullptr;
 }
 
-PhysicsWorld& PhysicsWorld::Current() { return Engine::Current()->System<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Current() {
+    Engine* engine = Engine::Current();
+    const uint64_t ended = worldsEnded.load(std::memory_order_relaxed);
+    CurrentCache& cache = currentCache;
+    if (cache.engine == engine && cache.ended == ended && cache.world) return *cache.world;
+    PhysicsWorld& world = engine->System<PhysicsWorld>();
+    if (!world.ending) cache = {engine, &world, ended};
+    return world;
+}
 
 Vector3 PhysicsWorld::Gravity() const { return FromBt(impl->world.getGravity()); }
 
@@ -424,6 +484,8 @@ void PhysicsWorld::ReserveColliders(int more) {
     while (w.colliders.size() + w.spareColliders.size() < wanted) w.spareColliders.push_back(std::make_unique<ColliderProxy>());
     if (w.casterOthers.capacity() < wanted) w.casterOthers.reserve(wanted);
     if (w.otherBounds.capacity() < wanted) w.otherBounds.reserve(wanted);
+    if (w.otherExtents.capacity() < wanted) w.otherExtents.reserve(wanted);
+    if (w.otherFound.capacity() < wanted) w.otherFound.reserve(wanted);
     w.byTransform.reserve(wanted);
 }
 int PhysicsWorld::TriggerPairCount() const { return static_cast<int>(impl->pairs.size()); }

@@ -55,12 +55,17 @@ public:
     // held to in tests and benchmarks.
     bool LinecastThroughBullet(const Vector3& start, const Vector3& end, RaycastHit* hit, uint32_t layerMask,
                                QueryTriggers triggers);
-    // Appends to results (when given) each overlapping collider once; stops at the first when
-    // results is null. Returns the count found.
+    // Appends to results (when given) each overlapping collider once, in no set order; stops at
+    // the first when results is null. Returns the count found. The candidates come from the
+    // static boxes' grid and the other colliders' own grid (an exact test for boxes, spheres and
+    // capsules, Bullet's contact test for meshes).
     int OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
                    std::vector<Collider*>* results, uint32_t layerMask, QueryTriggers triggers);
     int OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>* results, uint32_t layerMask,
                       QueryTriggers triggers);
+    // For tests and benchmarks: true makes the overlaps take their candidates from Bullet's
+    // broadphase trees instead of the grids (what the grids are held to).
+    void SetOverlapsThroughBullet(bool through) { overlapsThroughBullet = through; }
 
     // Colliders in the world, trigger pairs now touching, simulated bodies (for tests and tools).
     int ColliderCount() const;
@@ -94,6 +99,8 @@ private:
     struct Impl;
     LayerTable layers;
     bool queriesHitTriggers = true;
+    bool overlapsThroughBullet = false;
+    bool ending = false;
     std::unique_ptr<Impl> impl;  // last: it goes first, while the layers still exist
 };
 

@@ -26,6 +26,8 @@ public:
 
     // Forgets every box.
     void Clear();
+    // Room for `count` boxes, so that a rebuild with as many allocates nothing new.
+    void Reserve(size_t count);
     // Files a box under `id` (any value; handed back by Cast). Takes effect at the next Build.
     void Add(const Box& box, uint32_t id);
     // Files the added boxes in cells of about `cellMetres` (at most 256 x 256 cells).
@@ -39,6 +41,11 @@ public:
     // (when given) gets the unit normal of the face entered.
     bool Cast(const Vector3& start, const Vector3& end, Accept accept, const void* context, uint32_t& id,
               float& fraction, Vector3* normal = nullptr) const;
+
+    // The ids of the boxes whose axis-aligned extent (a millimetre larger than the box) meets
+    // the box [low, high], each once, into `ids` (cleared first; no allocation once it has room
+    // for every box). What an overlap query tests exactly afterwards.
+    void Overlapping(const Vector3& low, const Vector3& high, std::vector<uint32_t>& ids) const;
 
     // The entry fraction (0..1) of the segment start + t * delta into `box`, or a negative value
     // when it misses it or starts inside it.

@@ -14,7 +14,12 @@ void ParticleSystem::Awake() {
     // Each system draws from its own sequence, seeded from the engine's source, so that a
     // seeded run replays the same particles.
     SetSeed(static_cast<uint64_t>(Random::Generator()()));
-    particles.reserve(static_cast<size_t>(std::clamp(settings.maxParticles, 1, 100000)));
+    ReserveParticles();
+}
+
+void ParticleSystem::ReserveParticles() {
+    const auto room = static_cast<size_t>(std::clamp(settings.maxParticles, 1, 100000));
+    if (particles.capacity() < room) particles.reserve(room);
 }
 
 void ParticleSystem::OnEnable() {

@@ -102,6 +102,9 @@ public:
     // Seconds into the current cycle.
     float Time() const { return cycleTime; }
     const std::vector<Particle>& Particles() const { return particles; }
+    // Takes room for maxParticles now (the first wake does it too), so that a system first woken
+    // during play allocates nothing: a level calls it for its systems at its set-up.
+    void ReserveParticles();
 
     // Advances the simulation (called by the render system each frame).
     void Simulate(float dt);

@@ -187,6 +187,13 @@ void RenderSystem::Unregister(Camera& c) { RemoveAt(cameras, c); }
 void RenderSystem::Register(Light& l) { Append(lights, l); }
 void RenderSystem::Unregister(Light& l) { RemoveAt(lights, l); }
 void RenderSystem::Register(ParticleSystem& p) { Append(particleSystems, p); }
+void RenderSystem::ReserveParticleSystems(int more) {
+    if (more <= 0) return;
+    const size_t wanted = particleSystems.size() + static_cast<size_t>(more);
+    for (auto* list : {&particleSystems, &particleOrder})
+        if (list->capacity() < wanted) list->reserve(wanted);
+    if (particleRanges.capacity() < wanted) particleRanges.reserve(wanted);
+}
 void RenderSystem::Unregister(ParticleSystem& p) { RemoveAt(particleSystems, p); }
 void RenderSystem::Register(PointLight& l) { Append(pointLights, l); }
 void RenderSystem::Unregister(PointLight& l) { RemoveAt(pointLights, l); }

@@ -152,6 +152,9 @@ public:
     void Unregister(Light& light);
     void Register(ParticleSystem& system);
     void Unregister(ParticleSystem& system);
+    // Room for `more` particle systems beyond those registered now (a level's, enabled later
+    // during play), so that their first frame allocates nothing.
+    void ReserveParticleSystems(int more);
     void Register(PointLight& light);
     void Unregister(PointLight& light);
     const std::vector<PointLight*>& PointLights() const { return pointLights; }

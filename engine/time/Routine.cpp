@@ -12,7 +12,9 @@ namespace {
 
 // Recycled coroutine frames in size classes of 64 bytes up to 4 KiB, taken from the heap in
 // chunks of about 4 KiB; larger frames go to the heap. Blocks are never given back (the pool is
-// as large as the most frames alive at once, rounded up to a chunk).
+// as large as the most frames alive at once, rounded up to a chunk). The first scheduler gives
+// every class its first chunk (about 250 KiB), so that a routine of a size not run before (a
+// level's end) does not take the heap during play.
 // Under the address sanitizer frames are not pooled, so that it still sees stale frames.
 constexpr std::size_t kFrameClass = 64;
 constexpr std::size_t kFrameClasses = 64;
@@ -24,6 +26,7 @@ struct FreeFrame {
 struct FramesState : ContextState {
     static constexpr ContextSlot Slot = ContextSlot::RoutineFrames;
     FreeFrame* freeFrames[kFrameClasses] = {};
+    bool filled = false;
 };
 FreeFrame** FreeFrames() { return Context::Root().Get<FramesState>().freeFrames; }
 // Which scheduler is resuming which of its entries (the awaiters read it).
@@ -42,22 +45,33 @@ constexpr bool kPoolFrames = true;
 
 std::size_t FrameClass(std::size_t size) { return (size + kFrameClass - 1) / kFrameClass; }
 
+// A chunk of frames of class `index` at once (about 4 KiB), so that the pool seldom grows.
+void AddFrameChunk(std::size_t index) {
+    const std::size_t bytes = index * kFrameClass;
+    const std::size_t count = std::max<std::size_t>(1, kChunkBytes / bytes);
+    auto* chunk = static_cast<unsigned char*>(::operator new(bytes * count));
+    for (std::size_t i = count; i-- > 0;) {
+        auto* block = reinterpret_cast<FreeFrame*>(chunk + i * bytes);
+        block->next = FreeFrames()[index];
+        FreeFrames()[index] = block;
+    }
+}
+
+void FillFramePool() {
+    if (!kPoolFrames) return;
+    FramesState& pool = Context::Root().Get<FramesState>();
+    if (pool.filled) return;
+    pool.filled = true;
+    for (std::size_t index = 1; index < kFrameClasses; ++index)
+        if (!pool.freeFrames[index]) AddFrameChunk(index);
+}
+
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     std::size_t index = FrameClass(size);
     if (!kPoolFrames || index >= kFrameClasses) return ::operator new(size);
-    if (!FreeFrames()[index]) {
-        // A chunk of frames at once (about 4 KiB), so that the pool seldom grows during play.
-        const std::size_t bytes = index * kFrameClass;
-        const std::size_t count = std::max<std::size_t>(1, kChunkBytes / bytes);
-        auto* chunk = static_cast<unsigned char*>(::operator new(bytes * count));
-        for (std::size_t i = count; i-- > 0;) {
-            auto* block = reinterpret_cast<FreeFrame*>(chunk + i * bytes);
-            block->next = FreeFrames()[index];
-            FreeFrames()[index] = block;
-        }
-    }
+    if (!FreeFrames()[index]) AddFrameChunk(index);
     FreeFrame* frame = FreeFrames()[index];
     FreeFrames()[index] = frame->next;
     return frame;
@@ -155,10 +169,12 @@ void WaitUntil::await_suspend(co::coroutine_handle<> h) {
 }
 
 RoutineScheduler::RoutineScheduler(const Clock& gameClock) : clock(&gameClock) {
+    FillFramePool();
     // Room for the routines of a busy level from the start, so that starting one during play
     // does not grow the lists.
     entries.reserve(kReservedRoutines);
     freeEntries.reserve(kReservedRoutines);
+    calls.reserve(kReservedCalls);
 }
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }

@@ -122,7 +122,7 @@ struct WaitUntil {
 // Runs routines and delayed calls for one engine.
 class RoutineScheduler {
 public:
-    // Reserves room for kReservedRoutines routines alive at once.
+    // Reserves room for kReservedRoutines routines alive at once and kReservedCalls delayed calls.
     explicit RoutineScheduler(const Clock& gameClock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -187,6 +187,7 @@ private:
 
     const Clock* clock;
     static constexpr size_t kReservedRoutines = 256;
+    static constexpr size_t kReservedCalls = 64;  // delayed calls waiting at once
     std::vector<Entry> entries;
     std::vector<int> freeEntries;
     std::vector<Call> calls;

@@ -43,6 +43,9 @@ bool HiderBot::Hunting(const Brute& monster) {
 
 void HiderBot::KnownMonsters(const SingleLevel& level, const engine::Vector3& at, bool firstPerson) {
     monsters.clear();
+    // Room for every monster of the level from the first look (in first person the list starts
+    // empty and fills as monsters come into sight).
+    if (monsters.capacity() < level.ListBruteMaulers.size()) monsters.reserve(level.ListBruteMaulers.size());
     for (const auto& m : level.ListBruteMaulers) {
         Brute* b = m.Get();
         if (!b) continue;
@@ -135,6 +138,7 @@ bool HiderBot::Think(PlayerBot& bot, engine::Vector3& destination) {
     const engine::Vector3 at = player ? player->transform().Position() : engine::Vector3(0.0f);
     KnownMonsters(*level, at, player && bot.FirstPerson());
     humans.clear();
+    if (humans.capacity() < level->ListHumans.size()) humans.reserve(level->ListHumans.size());
     for (const auto& h : level->ListHumans)
         if (Human* x = h.Get()) humans.push_back(x);
     if (!player) return false;

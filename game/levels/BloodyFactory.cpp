@@ -100,6 +100,8 @@ void BloodyFactory::OnDestroy() {
 void BloodyFactory::SetUp() {
     SingleLevel::SetUp();
     isRevived = true;
+    // The loss view's camera place, made now rather than in the frame of the death.
+    if (!lossView) lossView = engine::CreateObject("LossView", &gameObject());
     FindModePlacements(camReady, camStart, camStartSeek, stageDuration, startCountdown);
     BuildView(&LevelViews::bloodyFactory);
     if (LevelView* hud = ui.Get()) hud->PrepareConfetti();

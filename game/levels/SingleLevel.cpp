@@ -7,6 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -28,6 +30,11 @@ void SingleLevel::SetUp() {
     std::vector<engine::Collider*> colliders;
     gameObject().GetComponentsInChildren(colliders, true);
     engine::PhysicsWorld::Current().ReserveColliders(static_cast<int>(colliders.size()));
+    // The same for its particle systems (a pick-up's sparkle, first woken when it is taken).
+    std::vector<engine::ParticleSystem*> particles;
+    gameObject().GetComponentsInChildren(particles, true);
+    for (engine::ParticleSystem* system : particles) system->ReserveParticles();
+    engine::RenderSystem::Current().ReserveParticleSystems(static_cast<int>(particles.size()));
     for (const auto& boost : ListBoostItems)
         if (boost) boost->SetUp();
     for (const auto& loot : ListLootItems)

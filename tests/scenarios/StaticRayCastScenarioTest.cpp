@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -169,6 +170,95 @@ TEST_P(StaticRayCastScenario, TheGridAgreesWithBulletOnRandomRays) {
     std::printf("level %d: %d rays, %d hits (%d on solid boxes), %d answered differently, all where Bullet stops short or names a box the segment misses "
                 "(at most %.1f mm off its box)\n",
                 GetParam(), kRays, hits, staticHits, disagreements, furthest * 1000.0f);
+}
+
+// The vision shapes' overlaps (a flat turned box, a sphere) and thicker ones, with vision's
+// masks and with every layer and the triggers: the grids' candidates give the same colliders as
+// Bullet's broadphase trees, query for query, and the same yes or no.
+TEST_P(StaticRayCastScenario, TheGridsOverlapsAgreeWithBulletsBroadphase) {
+    testing_support::TestWorld world;
+    engine::Log::SetQuiet(true);
+    GameScenes::RegisterLayers(world.engine);
+    engine::Template level = LevelTemplates::Load("StageLevel/Level_" + std::to_string(GetParam()));
+    ASSERT_TRUE(level);
+    engine::GameObject* root = engine::Instantiate(level);
+    ASSERT_NE(root, nullptr);
+    world.Frames(2);
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Current();
+    engine::Vector3 low(1e9f), high(-1e9f);
+    std::vector<engine::Collider*> colliders;
+    root->GetComponentsInChildren(colliders);
+    for (engine::Collider* c : colliders) {
+        const engine::WorldBox b = c->WorldBounds();
+        low = glm::min(low, b.min);
+        high = glm::max(high, b.max);
+    }
+    ASSERT_LT(low.x, high.x);
+    const uint32_t victimMask = engine::LayerMask::Of(engine::LayerMask::NameToLayer("Victim"));
+    const uint32_t masks[3] = {engine::LayerMask::Everything & ~victimMask, victimMask, engine::LayerMask::Everything};
+    std::mt19937 random(static_cast<uint32_t>(GetParam()) * 104729u);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    constexpr int kQueries = 4000;
+    int found = 0, grazing = 0;
+    std::vector<engine::Collider*> grid, bullet;
+    auto sorted = [](std::vector<engine::Collider*>& list) { std::sort(list.begin(), list.end()); };
+    for (int i = 0; i < kQueries; ++i) {
+        const engine::Vector3 center(low.x + unit(random) * (high.x - low.x), 0.05f + unit(random) * 2.6f,
+                                     low.z + unit(random) * (high.z - low.z));
+        const uint32_t mask = masks[i % 3];
+        const engine::QueryTriggers triggers = i % 3 == 2 ? engine::QueryTriggers::Collide : engine::QueryTriggers::Ignore;
+        const bool box = i % 2 == 0;
+        const bool flat = i % 4 == 0;
+        const engine::Quaternion rotation =
+            glm::angleAxis(unit(random) * 6.2831853f, engine::Vec3::Up) *
+            glm::angleAxis(flat ? 0.0f : (unit(random) - 0.5f) * 1.0f, engine::Vec3::Right);
+        const engine::Vector3 half = flat ? engine::Vector3(0.3f + unit(random) * 3.0f, 0.02f, 0.3f + unit(random) * 3.0f)
+                                          : engine::Vector3(0.05f + unit(random), 0.05f + unit(random), 0.05f + unit(random) * 2.0f);
+        const float radius = 0.1f + unit(random) * 4.0f;
+        int answers[2][2];  // [through Bullet][yes/no, list]
+        for (const bool through : {false, true}) {
+            physics.SetOverlapsThroughBullet(through);
+            std::vector<engine::Collider*>& list = through ? bullet : grid;
+            answers[through][1] = box ? physics.OverlapBox(center, half, rotation, &list, mask, triggers)
+                                      : physics.OverlapSphere(center, radius, &list, mask, triggers);
+            answers[through][0] = box ? physics.OverlapBox(center, half, rotation, nullptr, mask, triggers)
+                                      : physics.OverlapSphere(center, radius, nullptr, mask, triggers);
+        }
+        physics.SetOverlapsThroughBullet(false);
+        sorted(grid);
+        sorted(bullet);
+        // Bullet's trees hold a static box's exact bounds, and the exact tests count a box as
+        // touching within a micrometre: a box just touching the query from outside its bounds
+        // (the query's face a fraction of a micrometre off the box's) is found by the grids,
+        // whose bounds are a millimetre larger, and not by Bullet. Anything else must agree.
+        engine::Vector3 reach(radius);
+        if (box) {
+            const glm::mat3 basis = glm::mat3_cast(rotation);
+            reach = glm::abs(basis[0]) * half.x + glm::abs(basis[1]) * half.y + glm::abs(basis[2]) * half.z;
+        }
+        std::vector<engine::Collider*> onlyGrid, onlyBullet;
+        std::set_difference(grid.begin(), grid.end(), bullet.begin(), bullet.end(), std::back_inserter(onlyGrid));
+        std::set_difference(bullet.begin(), bullet.end(), grid.begin(), grid.end(), std::back_inserter(onlyBullet));
+        ASSERT_TRUE(onlyBullet.empty()) << "query " << i << ": Bullet found " << onlyBullet[0]->gameObject().name
+                                        << ", the grids did not";
+        for (engine::Collider* c : onlyGrid) {
+            const engine::WorldBox b = c->WorldBounds();
+            const engine::Vector3 gap = glm::max(center - reach - b.max, b.min - center - reach);
+            const float apart = std::max({gap.x, gap.y, gap.z});
+            ASSERT_TRUE(apart > -1e-5f && apart < 1e-4f)
+                << "query " << i << (box ? " (box)" : " (sphere)") << ": the grids found " << c->gameObject().name
+                << ", Bullet did not; the bounds are " << apart << " m apart";
+            ++grazing;
+        }
+        ASSERT_EQ(answers[0][1], static_cast<int>(grid.size())) << "query " << i;
+        if (onlyGrid.empty()) ASSERT_EQ(answers[0][0] > 0, answers[1][0] > 0) << "query " << i;
+        ASSERT_EQ(answers[0][0] > 0, !grid.empty()) << "query " << i;
+        found += grid.empty() ? 0 : 1;
+    }
+    EXPECT_GT(found, kQueries / 4) << "the queries meet the level often enough to mean something";
+    EXPECT_LT(grazing, kQueries / 100);
+    std::printf("level %d: %d overlaps, %d finding something, %d with a box only touching (the grids' answer)\n", GetParam(),
+                kQueries, found, grazing);
 }
 
 // Every level file shipped: Level_1 up to the first number without a file (Level_1 alone when

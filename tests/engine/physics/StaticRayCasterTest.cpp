@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -181,6 +182,24 @@ TEST(StaticRayCasterTest, TheWorldsCastsFollowCollidersOutsideTheGrid) {
         const bool bulletFound = PhysicsWorld::Current().LinecastThroughBullet(step.start, step.end, &bullet,
                                                                               LayerMask::Everything, QueryTriggers::Collide);
         ASSERT_EQ(found, bulletFound) << step.what;
+        // The overlaps round the segment take the same colliders from the grids as from Bullet's trees.
+        PhysicsWorld& physics = PhysicsWorld::Current();
+        const Vector3 middle = (step.start + step.end) * 0.5f;
+        const Vector3 half = glm::abs(step.end - step.start) * 0.5f + Vector3(0.5f);
+        for (const QueryTriggers triggers : {QueryTriggers::Collide, QueryTriggers::Ignore}) {
+            std::vector<Collider*> lists[2][2];
+            for (const bool through : {false, true}) {
+                physics.SetOverlapsThroughBullet(through);
+                physics.OverlapBox(middle, half, Quat::Identity, &lists[through][0], LayerMask::Everything, triggers);
+                physics.OverlapSphere(step.start, 2.5f, &lists[through][1], LayerMask::Everything, triggers);
+            }
+            physics.SetOverlapsThroughBullet(false);
+            for (int shape = 0; shape < 2; ++shape) {
+                std::sort(lists[0][shape].begin(), lists[0][shape].end());
+                std::sort(lists[1][shape].begin(), lists[1][shape].end());
+                EXPECT_EQ(lists[0][shape], lists[1][shape]) << step.what << (shape ? ", sphere" : ", box");
+            }
+        }
         if (!step.expected) {
             EXPECT_FALSE(found) << step.what;
             return;
