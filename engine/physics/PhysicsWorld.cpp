@@ -3,7 +3,6 @@
 // ControllerSweep.cpp; the types they share are in BulletWorld.h.
 #include "engine/physics/PhysicsWorld.h"
 
-#include <atomic>
 #include <cstdlib>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -227,34 +226,13 @@ PhysicsWorld::PhysicsWorld(Engine&) {
     impl->filter.layers = &layers;
 }
 
-namespace {
-// The last engine's world each thread asked for (every query asks, and finding the system is a
-// search with a type test per system). Any world's end makes every thread ask again.
-std::atomic<uint64_t> worldsEnded{0};
-struct CurrentCache {
-    Engine* engine = nullptr;
-    PhysicsWorld* world = nullptr;
-    uint64_t ended = 0;
-};
-thread_local CurrentCache currentCache;
-}  // namespace
 
 PhysicsWorld::~PhysicsWorld() {
-    ending = true;  // asked for while it ends (its colliders going), it is not kept
-    worldsEnded.fetch_add(1, std::memory_order_relaxed);
     for (auto& proxy : impl->colliders) proxy->collider->proxy = nullptr;
     for (auto& body : impl->bodies) body->component->proxy = nullptr;
 }
 
-PhysicsWorld& PhysicsWorld::Current() {
-    Engine* engine = Engine::Current();
-    const uint64_t ended = worldsEnded.load(std::memory_order_relaxed);
-    CurrentCache& cache = currentCache;
-    if (cache.engine == engine && cache.ended == ended && cache.world) return *cache.world;
-    PhysicsWorld& world = engine->System<PhysicsWorld>();
-    if (!world.ending) cache = {engine, &world, ended};
-    return world;
-}
+PhysicsWorld& PhysicsWorld::Current() { return Engine::Current()->System<PhysicsWorld>(); }
 
 Vector3 PhysicsWorld::Gravity() const { return FromBt(impl->world.getGravity()); }
 

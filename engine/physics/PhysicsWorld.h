@@ -100,7 +100,6 @@ private:
     LayerTable layers;
     bool queriesHitTriggers = true;
     bool overlapsThroughBullet = false;
-    bool ending = false;
     std::unique_ptr<Impl> impl;  // last: it goes first, while the layers still exist
 };
 

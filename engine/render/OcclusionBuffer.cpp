@@ -50,6 +50,9 @@ void OcclusionBuffer::Begin(const Vector3& eyePosition, float minimumDistance, i
     width = 2.0f * kPi / static_cast<float>(count);
     occluders = 0;
     columns.assign(static_cast<size_t>(count), Column{});
+    // An occluder spans less than a half turn: room for any span now, so that a near wall met
+    // later in play does not grow the scratch list.
+    if (entries.capacity() < static_cast<size_t>(count) + 2) entries.reserve(static_cast<size_t>(count) + 2);
 }
 
 int OcclusionBuffer::ColumnOf(float bearing) const {

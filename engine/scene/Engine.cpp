@@ -1,6 +1,7 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
@@ -39,11 +40,24 @@ Engine::~Engine() {
     UnloadScene(scenes.ActiveScene());
     UnloadScene(scenes.PersistentScene());
     routines.Clear();
-    while (!systems.empty()) systems.pop_back();  // highest Order() first: the reverse of the frame's order
+    // Highest Order() first: the reverse of the frame's order. Each goes out of the list before
+    // its destructor runs, and what was found by type is forgotten, so no lookup meets it.
+    while (!systems.empty()) {
+        std::unique_ptr<EngineSystem> last = std::move(systems.back());
+        systems.pop_back();
+        foundSystems.clear();
+        last.reset();
+    }
+    foundSystems.clear();
     SetActive(outer == this ? previousActive : outer);
 }
 
 Engine* Engine::Current() { return ActiveEngine(); }
+
+size_t Engine::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     systems.push_back(std::move(system));

@@ -70,8 +70,15 @@ public:
     }
     template <typename T>
     T* FindSystem() const {
+        // Asked for on every cast and sound: a system once found is remembered by its type's slot.
+        const size_t slot = SystemSlot<T>();
+        if (slot < foundSystems.size() && foundSystems[slot]) return static_cast<T*>(foundSystems[slot]);
         for (const auto& system : systems)
-            if (auto* typed = dynamic_cast<T*>(system.get())) return typed;
+            if (auto* typed = dynamic_cast<T*>(system.get())) {
+                if (slot >= foundSystems.size()) foundSystems.resize(slot + 1, nullptr);
+                foundSystems[slot] = typed;
+                return typed;
+            }
         return nullptr;
     }
     void AddSystem(std::unique_ptr<EngineSystem> system);
@@ -102,6 +109,14 @@ public:
     int UpdateListSize() const;
 
 private:
+    // A small number of its own for each system type asked for (the index of its remembered
+    // pointer in foundSystems), the same in every engine.
+    static size_t NextSystemSlot();
+    template <typename T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
     // Runs f on every system by index: a system added meanwhile is appended, never moved.
     template <typename F>
     void EachSystem(F&& f) {
@@ -122,6 +137,9 @@ private:
     RoutineScheduler routines{clock};
     SceneManager scenes;
     std::vector<std::unique_ptr<EngineSystem>> systems;
+    // The systems found by type, by their type's slot (as the asked-for type; null: not looked up
+    // yet). Forgotten whenever a system goes.
+    mutable std::vector<void*> foundSystems;
     int systemPhaseDepth = 0;
     bool systemsUnsorted = false;
     std::vector<Behaviour*> lists[3];

@@ -30,6 +30,11 @@ void BodyClearance::Add(engine::GameObject& root, engine::GameObject* shape, eng
             return;
         }
     bodies.push_back({&root, shape ? shape : &root, keep, bodyMargin, false});
+    // Room in the scratch list for every renderer of the body, so that hiding it during play
+    // allocates nothing.
+    scratch.clear();
+    root.GetComponentsInChildren(scratch, true);
+    scratch.clear();
 }
 
 bool BodyClearance::IsHidden(const engine::GameObject& root) const {

@@ -179,8 +179,11 @@ void BuildBackdrop(engine::GameObject& root, const LevelFile& file, const LevelT
     material->renderQueue = 2;  // after the floors, which hide most of it
     const float tiles = side / theme.PatternMetres;
     material->textureScale = {tiles, tiles};
-    // Eight divisions a side: light and fog are worked out per vertex.
-    auto* renderer = Draw(*ground, engine::Mesh::Plane(side, side, 8), material, false);
+    // Eight divisions a side at least (light and fog are worked out per vertex), and none of the
+    // ground under the floors, which hide it: a view over the plan would shade it for nothing.
+    auto* renderer = Draw(*ground,
+                          GroundAround(file.Floor, {(minX + maxX) * 0.5f, (minZ + maxZ) * 0.5f}, side, -0.25f, 8),
+                          material, false);
     renderer->castShadows = false;
     PlaneBackground* plane = backdrop->AddComponent<PlaneBackground>();
     plane->colorSpritePairs = {{GroundPattern(theme.PatternStrength), ParseColor(theme.Background, engine::Color::White())}};
@@ -194,6 +197,75 @@ void BuildBackdrop(engine::GameObject& root, const LevelFile& file, const LevelT
     if (CameraController* rig = CameraController::Instance()) sky->bgCamera = rig->GameCamera;
     else sky->bgCamera = engine::Camera::Main();
 }
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> GroundAround(const std::vector<LevelPiece>& floors, const engine::Vector2& centre,
+                                           float side, float height, int divisions) {
+    divisions = std::clamp(divisions, 1, 256);
+    const float half = side * 0.5f;
+    // The floors that hide the ground: turned only about the vertical by whole quarter turns
+    // (their footprint stays a rectangle along the axes), their top above it.
+    struct Footprint {
+        float minX, maxX, minZ, maxZ;
+    };
+    std::vector<Footprint> covers;
+    for (const LevelPiece& floor : floors) {
+        const float quarter = floor.Rotation.y / 90.0f;
+        if (floor.Rotation.x != 0.0f || floor.Rotation.z != 0.0f || std::fabs(quarter - std::round(quarter)) > 1e-4f) continue;
+        if (!(floor.Position.y + std::fabs(floor.Size.y) * 0.5f > height)) continue;
+        const bool turned = static_cast<int>(std::lround(quarter)) % 2 != 0;
+        const float hx = std::fabs(turned ? floor.Size.z : floor.Size.x) * 0.5f;
+        const float hz = std::fabs(turned ? floor.Size.x : floor.Size.z) * 0.5f;
+        covers.push_back({floor.Position.x - hx, floor.Position.x + hx, floor.Position.z - hz, floor.Position.z + hz});
+    }
+    // Grid lines: the even divisions and every floor's edges, so that cells fall wholly under a
+    // floor or not at all (local coordinates, the square's centre at 0).
+    std::vector<float> xs, zs;
+    for (int i = 0; i <= divisions; ++i) {
+        xs.push_back(-half + side * static_cast<float>(i) / static_cast<float>(divisions));
+        zs.push_back(xs.back());
+    }
+    for (const Footprint& f : covers) {
+        for (float x : {f.minX - centre.x, f.maxX - centre.x})
+            if (x > -half && x < half) xs.push_back(x);
+        for (float z : {f.minZ - centre.y, f.maxZ - centre.y})
+            if (z > -half && z < half) zs.push_back(z);
+    }
+    for (auto* lines : {&xs, &zs}) {
+        std::sort(lines->begin(), lines->end());
+        lines->erase(std::unique(lines->begin(), lines->end(), [](float a, float b) { return b - a < 1e-4f; }), lines->end());
+    }
+    std::vector<engine::Vector3> positions, normals;
+    std::vector<engine::Vector2> uvs;
+    std::vector<uint32_t> triangles;
+    const uint32_t stride = static_cast<uint32_t>(xs.size());
+    for (float z : zs)
+        for (float x : xs) {
+            positions.push_back({x, 0.0f, z});
+            normals.push_back(engine::Vec3::Up);
+            uvs.push_back({(x + half) / side, (z + half) / side});
+        }
+    for (size_t j = 0; j + 1 < zs.size(); ++j)
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const float x0 = xs[i] + centre.x, x1 = xs[i + 1] + centre.x, z0 = zs[j] + centre.y, z1 = zs[j + 1] + centre.y;
+            const bool hidden = std::any_of(covers.begin(), covers.end(), [&](const Footprint& f) {
+                return x0 >= f.minX - 1e-4f && x1 <= f.maxX + 1e-4f && z0 >= f.minZ - 1e-4f && z1 <= f.maxZ + 1e-4f;
+            });
+            if (hidden) continue;
+            const uint32_t a = static_cast<uint32_t>(j) * stride + static_cast<uint32_t>(i);
+            // Wound to face up: (a, c, b) and (a, d, c) with b to +x and d to +z of a.
+            triangles.insert(triangles.end(), {a, a + stride + 1, a + 1, a, a + stride, a + stride + 1});
+        }
+    auto mesh = engine::Mesh::Create();
+    mesh->SetVertices(positions);
+    mesh->SetNormals(normals);
+    mesh->SetUVs(uvs);
+    mesh->SetTriangles(triangles);
+    return mesh;
+}
+
+namespace {
 
 // The ambient props' idle motion: the clips of the props' animator graph (anim/props.json).
 std::shared_ptr<const engine::ClipLibrary> PropClips() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/Mesh.h"
 #include "engine/scene/Scene.h"
 #include "game/levels/LevelFile.h"
 
@@ -26,6 +27,12 @@ bool Exists(const std::string& resourcePath);
 void UseAsLevelSource();
 // Builds a level into root from its file (root gets the mode's behaviour).
 void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file);
+// The ground round a floor plan: a square of `side` metres centred on `centre` (x, z), facing
+// up, its uv 0 to 1 across it, in cells at least `divisions` to a side, without the cells that
+// lie wholly under a level-turned floor piece whose top is above `height` (its y), where the
+// floor hides it from every view over it.
+std::shared_ptr<engine::Mesh> GroundAround(const std::vector<LevelPiece>& floors, const engine::Vector2& centre,
+                                           float side, float height, int divisions);
 
 // How the characters of a level are made: the character code sets these in the run's registry
 // (SetCharacters); each builds the character on the placed object and adds it to the level's

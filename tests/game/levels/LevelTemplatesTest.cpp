@@ -147,3 +147,68 @@ TEST(LevelTemplatesCharactersTest, CharacterBuildersGetEveryCharacterInFileOrder
 }
 
 }  // namespace
+
+namespace {
+
+// Whether some triangle of the ground covers the point (x, z) of the world (the mesh's centre
+// at `centre`), and that every triangle faces up.
+bool GroundCovers(const engine::Mesh& mesh, engine::Vector2 centre, engine::Vector2 point) {
+    const auto& p = mesh.Vertices();
+    const auto& t = mesh.Triangles();
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        const engine::Vector3 a = p[t[i]], b = p[t[i + 1]], c = p[t[i + 2]];
+        EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f) << "a triangle faces down";
+        const engine::Vector2 q = point - centre;
+        auto side = [&](const engine::Vector3& u, const engine::Vector3& v) {
+            return (v.x - u.x) * (q.y - u.z) - (v.z - u.z) * (q.x - u.x);
+        };
+        const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+        if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(LevelGround, TheGroundRoundTheFloorPlanLeavesOutWhatTheFloorsHide) {
+    auto floor = [](engine::Vector3 position, engine::Vector3 size, engine::Vector3 rotation = {}) {
+        LevelPiece piece;
+        piece.Position = position;
+        piece.Size = size;
+        piece.Rotation = rotation;
+        return piece;
+    };
+    const std::vector<LevelPiece> floors = {
+        floor({0, -0.1f, 0}, {10, 0.2f, 10}),                 // a room
+        floor({9, -0.1f, 0}, {4, 0.2f, 8}, {0, 90, 0}),        // turned a quarter: 8 x 4 along x
+        floor({-20, -0.1f, 0}, {6, 0.2f, 6}, {0, 0, 10}),      // tilted: hides nothing for sure
+        floor({0, -0.4f, 20}, {6, 0.2f, 6}),                   // sunk under the ground
+    };
+    const engine::Vector2 centre(2, 1);
+    auto mesh = LevelTemplates::GroundAround(floors, centre, 80.0f, -0.25f, 8);
+    struct Case {
+        const char* what;
+        engine::Vector2 at;
+        bool covered;
+    } cases[] = {
+        {"the room's middle", {0, 0}, false},
+        {"near the room's corner", {4.9f, -4.9f}, false},
+        {"the turned floor", {12, 1.5f}, false},
+        {"beside the turned floor, past its short side", {9, 3}, true},
+        {"between the room and the plan's edge", {0, 7}, true},
+        {"under the tilted floor", {-20, 0}, true},
+        {"under the sunk floor", {0, 20}, true},
+        {"far out", {-35, 35}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GroundCovers(*mesh, centre, c.at), c.covered) << c.what;
+    for (const engine::Vector2& uv : mesh->UVs()) {
+        EXPECT_GE(uv.x, -1e-5f);
+        EXPECT_LE(uv.x, 1.0f + 1e-5f);
+        EXPECT_GE(uv.y, -1e-5f);
+        EXPECT_LE(uv.y, 1.0f + 1e-5f);
+    }
+    // Without floors it is the whole square in even cells.
+    auto plain = LevelTemplates::GroundAround({}, centre, 80.0f, -0.25f, 8);
+    EXPECT_EQ(plain->TriangleCount(), 8 * 8 * 2);
+    EXPECT_TRUE(GroundCovers(*plain, centre, {0, 0}));
+}
