@@ -88,9 +88,8 @@ void DrawList2D::AddRoundedRectOutline(const Rect& rect, float radius, float thi
     float t = std::min(thickness, std::min(rect.width, rect.height) * 0.5f);
     radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
     const int segments = 6;
-    // Scratch buffers kept between calls: the interface redraws outlines every frame.
-    static thread_local std::vector<Vertex2D> ring;
-    static thread_local std::vector<uint32_t> tris;
+    std::vector<Vertex2D>& ring = outlineRing;
+    std::vector<uint32_t>& tris = outlineTris;
     ring.clear();
     tris.clear();
     const Vector2 centers[4] = {{rect.XMax() - radius, rect.YMax() - radius}, {rect.x + radius, rect.YMax() - radius},

@@ -78,6 +78,9 @@ private:
     std::vector<Vertex2D> vertices;
     std::vector<uint32_t> indices;
     std::vector<DrawCommand2D> commands;
+    // Scratch of the rounded outlines, kept between calls: the interface redraws them every frame.
+    std::vector<Vertex2D> outlineRing;
+    std::vector<uint32_t> outlineTris;
     std::vector<Rect> clipStack;
 };
 

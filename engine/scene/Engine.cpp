@@ -1,7 +1,6 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
@@ -53,11 +52,6 @@ Engine::~Engine() {
 }
 
 Engine* Engine::Current() { return ActiveEngine(); }
-
-size_t Engine::NextSystemSlot() {
-    static std::atomic<size_t> next{0};
-    return next.fetch_add(1, std::memory_order_relaxed);
-}
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     systems.push_back(std::move(system));

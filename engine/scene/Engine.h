@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Scene.h"
@@ -70,13 +71,14 @@ public:
     }
     template <typename T>
     T* FindSystem() const {
-        // Asked for on every cast and sound: a system once found is remembered by its type's slot.
-        const size_t slot = SystemSlot<T>();
-        if (slot < foundSystems.size() && foundSystems[slot]) return static_cast<T*>(foundSystems[slot]);
+        // Asked for on every cast and sound: a system once found is remembered under its type's
+        // tag (a pointer compare per system type asked for, no type test).
+        const void* tag = &SystemTag<T>::id;
+        for (const auto& [key, found] : foundSystems)
+            if (key == tag) return static_cast<T*>(found);
         for (const auto& system : systems)
             if (auto* typed = dynamic_cast<T*>(system.get())) {
-                if (slot >= foundSystems.size()) foundSystems.resize(slot + 1, nullptr);
-                foundSystems[slot] = typed;
+                foundSystems.emplace_back(tag, typed);
                 return typed;
             }
         return nullptr;
@@ -109,14 +111,11 @@ public:
     int UpdateListSize() const;
 
 private:
-    // A small number of its own for each system type asked for (the index of its remembered
-    // pointer in foundSystems), the same in every engine.
-    static size_t NextSystemSlot();
+    // One address per system type asked for: the key its system is remembered under.
     template <typename T>
-    static size_t SystemSlot() {
-        static const size_t slot = NextSystemSlot();
-        return slot;
-    }
+    struct SystemTag {
+        static constexpr char id = 0;
+    };
     // Runs f on every system by index: a system added meanwhile is appended, never moved.
     template <typename F>
     void EachSystem(F&& f) {
@@ -137,9 +136,9 @@ private:
     RoutineScheduler routines{clock};
     SceneManager scenes;
     std::vector<std::unique_ptr<EngineSystem>> systems;
-    // The systems found by type, by their type's slot (as the asked-for type; null: not looked up
-    // yet). Forgotten whenever a system goes.
-    mutable std::vector<void*> foundSystems;
+    // The systems found by type: (the type's tag, the system as that type). Forgotten whenever a
+    // system goes.
+    mutable std::vector<std::pair<const void*, void*>> foundSystems;
     int systemPhaseDepth = 0;
     bool systemsUnsorted = false;
     std::vector<Behaviour*> lists[3];
