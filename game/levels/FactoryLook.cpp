@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -76,31 +77,43 @@ FactoryLook Build(const LookEntry& entry, const std::string& where, std::vector<
 }
 
 struct Loaded {
-    std::once_flag once;
+    bool loaded = false;
+    std::string file;
+    std::filesystem::file_time_type modified;
     std::vector<FactoryLook> table;
     std::vector<std::string> problems;
 };
+// Read again when the assets folder or the file changed since the last read (tests and tools
+// point the assets elsewhere, and a table read from a folder without looks must not stay).
 Loaded& Shared() {
+    static std::mutex mutex;
     static Loaded loaded;
-    std::call_once(loaded.once, [] {
-        std::string text, file;
-        if (GameResources::ReadText("looks", ".json", text, file)) {
-            std::vector<std::string> problems;
-            loaded.table = Parse(text, problems);
-            for (const std::string& problem : problems) {
-                engine::Log::Error("looks {}: {}", file, problem);
-                loaded.problems.push_back(problem);
-            }
-        } else {
-            loaded.problems.push_back("(file): assets/looks.json cannot be read");
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::string path = GameResources::FileFor("looks", ".json");
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(path, error);
+    if (loaded.loaded && path == loaded.file && modified == loaded.modified) return loaded;
+    loaded = Loaded{};
+    loaded.loaded = true;
+    loaded.file = path;
+    loaded.modified = modified;
+    std::string text, file;
+    if (GameResources::ReadText("looks", ".json", text, file)) {
+        std::vector<std::string> problems;
+        loaded.table = Parse(text, problems);
+        for (const std::string& problem : problems) {
+            engine::Log::Error("looks {}: {}", file, problem);
+            loaded.problems.push_back(problem);
         }
-        if (loaded.table.empty()) {
-            std::vector<std::string> ignored;
-            LookEntry fallback;
-            fallback.Name = "Default";
-            loaded.table.push_back(Build(fallback, "Looks[0]", ignored));
-        }
-    });
+    } else {
+        loaded.problems.push_back("(file): assets/looks.json cannot be read");
+    }
+    if (loaded.table.empty()) {
+        std::vector<std::string> ignored;
+        LookEntry fallback;
+        fallback.Name = "Default";
+        loaded.table.push_back(Build(fallback, "Looks[0]", ignored));
+    }
     return loaded;
 }
 

@@ -236,7 +236,9 @@ TEST(LevelCheckTest, TheFolderCheckReportsGapsInTheNumbering) {
     std::ofstream(dir / "levels" / "Level_3.json") << ShippedLevel(3);
     std::ofstream(dir / "levels" / "Level_x.json") << "{}";
     auto previous = engine::Paths::AssetsDir();
-    std::filesystem::copy_file(previous / "themes.json", dir / "themes.json");  // the themes the levels name
+    // The themes and the factory looks the levels name.
+    std::filesystem::copy_file(previous / "themes.json", dir / "themes.json");
+    std::filesystem::copy_file(previous / "looks.json", dir / "looks.json");
     engine::Paths::SetAssetsDir(dir);
     std::string report;
     int problems = LevelCheck::CheckAll(report);
