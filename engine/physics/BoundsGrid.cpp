@@ -1,5 +1,7 @@
 #include "engine/physics/BoundsGrid.h"
 
+#include "engine/physics/GridRegion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -70,32 +72,14 @@ void BoundsGrid::Build(const Extent* extents, size_t count, float cellMetres) {
 
 void BoundsGrid::Query(const Vector3& low, const Vector3& high, std::vector<uint32_t>& found) const {
     found.clear();
-    if (entries.empty() || columns == 0) return;
-    const float gridHighX = origin.x + cell * static_cast<float>(columns);
-    const float gridHighZ = origin.y + cell * static_cast<float>(rows);
-    if (low.x > gridHighX || high.x < origin.x || low.z > gridHighZ || high.z < origin.y) return;
-    if (++queryNumber == 0) {  // the counter wrapped: forget the old marks
-        std::fill(seenIn.begin(), seenIn.end(), 0u);
-        queryNumber = 1;
-    }
-    const int x0 = std::clamp(static_cast<int>(std::floor((low.x - origin.x) / cell)), 0, columns - 1);
-    const int x1 = std::clamp(static_cast<int>(std::floor((high.x - origin.x) / cell)), 0, columns - 1);
-    const int z0 = std::clamp(static_cast<int>(std::floor((low.z - origin.y) / cell)), 0, rows - 1);
-    const int z1 = std::clamp(static_cast<int>(std::floor((high.z - origin.y) / cell)), 0, rows - 1);
-    for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) {
-            const size_t c = static_cast<size_t>(z * columns + x);
-            for (uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k) {
-                const uint32_t i = items[k];
-                if (seenIn[i] == queryNumber) continue;
-                seenIn[i] = queryNumber;
-                const Extent& e = entries[i];
-                if (e.low.x > high.x || e.high.x < low.x || e.low.y > high.y || e.high.y < low.y || e.low.z > high.z ||
-                    e.high.z < low.z)
-                    continue;
-                found.push_back(i);
-            }
-        }
+    if (entries.empty()) return;
+    WalkRegion({origin, cell, columns, rows, &cellStart, &items}, low, high, seenIn, queryNumber, [&](uint32_t i) {
+        const Extent& e = entries[i];
+        if (e.low.x > high.x || e.high.x < low.x || e.low.y > high.y || e.high.y < low.y || e.low.z > high.z ||
+            e.high.z < low.z)
+            return;
+        found.push_back(i);
+    });
     // Few entries: insertion sort, so that the answer does not depend on the cells' order.
     for (size_t a = 1; a < found.size(); ++a) {
         const uint32_t v = found[a];

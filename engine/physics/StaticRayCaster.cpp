@@ -1,5 +1,7 @@
 #include "engine/physics/StaticRayCaster.h"
 
+#include "engine/physics/GridRegion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -217,32 +219,14 @@ bool StaticRayCaster::Cast(const Vector3& start, const Vector3& end, Accept acce
 
 void StaticRayCaster::Overlapping(const Vector3& low, const Vector3& high, std::vector<uint32_t>& ids) const {
     ids.clear();
-    if (boxes.empty() || columns == 0) return;
-    const float gridHighX = origin.x + cell * static_cast<float>(columns);
-    const float gridHighZ = origin.y + cell * static_cast<float>(rows);
-    if (low.x > gridHighX || high.x < origin.x || low.z > gridHighZ || high.z < origin.y) return;
-    if (++castNumber == 0) {
-        std::fill(testedIn.begin(), testedIn.end(), 0u);
-        castNumber = 1;
-    }
-    const int x0 = std::clamp(static_cast<int>(std::floor((low.x - origin.x) / cell)), 0, columns - 1);
-    const int x1 = std::clamp(static_cast<int>(std::floor((high.x - origin.x) / cell)), 0, columns - 1);
-    const int z0 = std::clamp(static_cast<int>(std::floor((low.z - origin.y) / cell)), 0, rows - 1);
-    const int z1 = std::clamp(static_cast<int>(std::floor((high.z - origin.y) / cell)), 0, rows - 1);
-    for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) {
-            const size_t c = static_cast<size_t>(z * columns + x);
-            for (uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k) {
-                const uint32_t i = items[k];
-                if (testedIn[i] == castNumber) continue;
-                testedIn[i] = castNumber;
-                const Extent& e = extents[i];
-                if (e.low.x > high.x || e.high.x < low.x || e.low.y > high.y || e.high.y < low.y || e.low.z > high.z ||
-                    e.high.z < low.z)
-                    continue;
-                ids.push_back(boxes[i].id);
-            }
-        }
+    if (boxes.empty()) return;
+    WalkRegion({origin, cell, columns, rows, &cellStart, &items}, low, high, testedIn, castNumber, [&](uint32_t i) {
+        const Extent& e = extents[i];
+        if (e.low.x > high.x || e.high.x < low.x || e.low.y > high.y || e.high.y < low.y || e.low.z > high.z ||
+            e.high.z < low.z)
+            return;
+        ids.push_back(boxes[i].id);
+    });
 }
 
 }  // namespace engine
