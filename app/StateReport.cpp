@@ -214,7 +214,9 @@ void PrintIfChanged(int windowWidth, int windowHeight) {
         forward.y = 0.0f;
         const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
         if (length > 1e-4f) forward = forward / length;
-        auto appendCharacter = [&](const char* kind, const engine::Behaviour& character) {
+        // "state S" ends the line: the character's own state where it has one (a level's
+        // characters), "-" where it has none (the arena's units).
+        auto appendCharacter = [&](const char* kind, const engine::Behaviour& character, const char* state) {
             const engine::Vector3 world = character.transform().Position();
             const engine::Vector3 onScreen = camera->WorldToScreenPoint(world);
             // Screen pixels per metre along the floor's x and z axes at the character, so that a
@@ -223,19 +225,19 @@ void PrintIfChanged(int windowWidth, int windowHeight) {
             const engine::Vector3 north = camera->WorldToScreenPoint(world + engine::Vector3(0, 0, 1)) - onScreen;
             float x, y;
             ToWindow({onScreen.x, onScreen.y}, windowHeight, x, y);
-            Append("%s %.0f %.0f world %.3f %.3f east %.1f %.1f north %.1f %.1f camera %.3f %.3f\n", kind, x, y,
-                   world.x, world.z, east.x, -east.y, north.x, -north.y, forward.x, forward.z);
+            Append("%s %.0f %.0f world %.3f %.3f east %.1f %.1f north %.1f %.1f camera %.3f %.3f state %s\n", kind, x,
+                   y, world.x, world.z, east.x, -east.y, north.x, -north.y, forward.x, forward.z, state);
         };
-        if (player) appendCharacter("player", *player);
+        if (player) appendCharacter("player", *player, ToString(player->CurrentState));
         if (level)
             for (const auto& brute : level->ListBruteMaulers)
-                if (const Brute* b = brute.Get(); b && b != player) appendCharacter("monster", *b);
+                if (const Brute* b = brute.Get(); b && b != player) appendCharacter("monster", *b, ToString(b->CurrentState));
         if (arena) {
             const Game::UnitView* unit = arena->PlayerUnit();
-            if (unit && arena->Phase() != Game::ArenaPhase::Menu) appendCharacter("player", *unit);
+            if (unit && arena->Phase() != Game::ArenaPhase::Menu) appendCharacter("player", *unit, "-");
             for (const auto& hunter : arena->Hunters)
                 if (const Game::UnitView* h = hunter.Get(); h && h != unit && h->gameObject().ActiveInHierarchy())
-                    appendCharacter("monster", *h);
+                    appendCharacter("monster", *h, "-");
         }
     }
 

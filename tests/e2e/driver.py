@@ -49,12 +49,14 @@ class Button:
 
 class Character:
     def __init__(self, fields):
-        # "player SX SY world WX WZ east EX EY north NX NY camera FX FZ"
+        # "player SX SY world WX WZ east EX EY north NX NY camera FX FZ state S"
         self.screen = (float(fields[1]), float(fields[2]))
         self.world = (float(fields[4]), float(fields[5]))
         self.east = (float(fields[7]), float(fields[8]))
         self.north = (float(fields[10]), float(fields[11]))
         self.camera = (float(fields[13]), float(fields[14]))
+        # The character's state (Idle, Move, Attack, ...), "-" where it has none.
+        self.state = fields[16] if len(fields) > 16 else "-"
 
 
 class State:
