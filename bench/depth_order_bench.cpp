@@ -1,8 +1,9 @@
 // What the depth test saves on the machine's rasteriser, and what its counters count: four
 // layers that cover the whole 540 x 960 screen, drawn back to front, front to back, after a
 // depth-only pre-pass, and the nearest layer alone (the least that can be drawn). Each layer is
-// a grid of small triangles (the game's meshes) or two triangles, shaded by a colour alone or by
-// a shader as heavy as the game's lit, shadowed, textured and torch-lit variant.
+// a grid of small triangles (10 x 10 pixel cells) or two triangles, shaded by a colour alone, by
+// a heavier shader (a texture, a shadow comparison, a spot light), or by the game's own
+// first-person wall shader.
 //
 // Per case: the pixel-shader invocations the GL pipeline-statistics query counts (per screen
 // pixel), the samples that pass the depth test, and the median time of a frame (drawn and
@@ -65,6 +66,73 @@ void main() {
 }
 )";
 
+// The game's mesh shader as the first-person view draws its walls: lit, shadowed, fogged,
+// textured, with the torch (engine/render/GlRenderer.cpp, variant LIT SHADOWS FOG TEXTURED
+// POINT_LIGHTS 1).
+const char* kGameVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+out vec4 vAmbient;
+out vec3 vDirect;
+out vec2 vUV;
+out vec3 vShadow;
+out vec3 vFog;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vBase;
+void main() {
+    vAmbient = vec4(0.3, 0.3, 0.35, 1.0);
+    vDirect = vec3(0.5, 0.5, 0.45);
+    vUV = aPosition.xy * 3.0;
+    vShadow = vec3(aPosition.xy * 0.5 + 0.5, 0.5);
+    vFog = vec3(0.05);
+    vWorld = vec3(aPosition.xy * 4.0, aPosition.z * 10.0);
+    vNormal = vec3(0.0, 0.0, -1.0);
+    vBase = vec3(0.8, 0.7, 0.6);
+    gl_Position = vec4(aPosition, 1.0);
+}
+)";
+
+const char* kGameFragment = R"(#version 330 core
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+in vec4 vAmbient;
+in vec3 vDirect;
+in vec2 vUV;
+in vec3 vShadow;
+in vec3 vFog;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vBase;
+out vec4 oColor;
+uniform float uAlphaTexture;
+vec3 PointLights() {
+    vec3 d = vec3(0.5, 1.0, -2.0) - vWorld;
+    float d2 = dot(d, d);
+    float inverse = inversesqrt(d2 + 1e-4);
+    float reach = clamp(1.0 - d2 * 0.01, 0.0, 1.0);
+    float facing = clamp(dot(vNormal, d) * inverse * 0.8 + 0.2, 0.0, 1.0);
+    float cone = clamp((dot(d, vec3(0.0, 0.0, 1.0)) * inverse - 0.7) * 4.0, 0.0, 1.0);
+    return vec3(1.0, 0.9, 0.8) * (reach * reach * facing * cone);
+}
+float Shadow() {
+    vec3 p = vShadow;
+    float s = texture(uShadowMap, p);
+    vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
+    return mix(1.0, s, inside.x * inside.y * inside.z);
+}
+void main() {
+    vec3 color = vAmbient.rgb * uColor.rgb + vDirect * Shadow();
+    color += vBase * PointLights();
+    float alpha = vAmbient.a;
+    vec4 texel = texture(uTexture, vUV);
+    if (uAlphaTexture > 0.5) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    color = color * texel.rgb + vFog;
+    alpha *= texel.a;
+    oColor = vec4(color, alpha);
+}
+)";
+
 const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
@@ -105,9 +173,12 @@ void AddLayer(std::vector<float>& v, int cellsX, int cellsY, float z) {
 enum Order { kBackToFront, kFrontToBack, kPrePass, kNearestOnly, kOrders };
 const char* kOrderNames[kOrders] = {"back to front", "front to back", "depth pre-pass", "nearest alone"};
 
+enum Shading { kPlain, kHeavy, kGame, kShadings };
+const char* kShadingNames[kShadings] = {"plain", "heavy", "game"};
+
 struct Case {
     bool smallTriangles;
-    bool heavy;
+    Shading shading;
     Order order;
     std::vector<double> ms;
     GLuint64 invocations = 0, samples = 0;
@@ -159,8 +230,9 @@ int main(int argc, char** argv) {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     }
-    const GLuint plain = Program(kVertex, kPlainFragment), heavy = Program(kVertex, kHeavyFragment),
-                 depthOnly = Program(kVertex, kDepthFragment);
+    const GLuint programs[kShadings] = {Program(kVertex, kPlainFragment), Program(kVertex, kHeavyFragment),
+                                        Program(kGameVertex, kGameFragment)};
+    const GLuint depthOnly = Program(kVertex, kDepthFragment);
     // A 256 x 256 texture and a 1024 x 1024 shadow map, both filled.
     GLuint textures[2];
     glGenTextures(2, textures);
@@ -182,14 +254,17 @@ int main(int argc, char** argv) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glUseProgram(heavy);
-    glUniform1i(glGetUniformLocation(heavy, "uTexture"), 0);
-    glUniform1i(glGetUniformLocation(heavy, "uShadowMap"), 1);
+    for (GLuint p : {programs[kHeavy], programs[kGame]}) {
+        glUseProgram(p);
+        glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+        glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
+    }
 
     std::vector<Case> cases;
     for (bool small : {true, false})
-        for (bool isHeavy : {false, true})
-            for (int o = 0; o < kOrders; ++o) cases.push_back({small, isHeavy, static_cast<Order>(o), {}});
+        for (int shading = 0; shading < kShadings; ++shading)
+            for (int o = 0; o < kOrders; ++o)
+                cases.push_back({small, static_cast<Shading>(shading), static_cast<Order>(o), {}});
     GLuint queries[2];
     glGenQueries(2, queries);
     glViewport(0, 0, kWidth, kHeight);
@@ -207,7 +282,7 @@ int main(int argc, char** argv) {
     // Two untimed turns first: shader compilation and the rasteriser's first use.
     for (int frame = -2; frame < frames; ++frame)
         for (Case& c : cases) {
-            const GLuint program = c.heavy ? heavy : plain;
+            const GLuint program = programs[c.shading];
             glBindVertexArray(vao[c.smallTriangles ? 1 : 0]);
             glFinish();
             const auto start = std::chrono::steady_clock::now();
@@ -252,13 +327,13 @@ int main(int argc, char** argv) {
             c.samples = samples;
         }
     const double pixels = static_cast<double>(kWidth) * kHeight;
-    std::printf("%-26s %-15s %10s %10s %10s\n", "layers of", "order", "ps runs/px", "passed/px", "median ms");
+    std::printf("%-16s %-6s %-15s %10s %10s %10s\n", "layers of", "shader", "order", "ps runs/px", "passed/px",
+                "median ms");
     for (Case& c : cases) {
         std::sort(c.ms.begin(), c.ms.end());
-        std::printf("%-26s %-15s %10.2f %10.2f %10.3f\n",
-                    c.smallTriangles ? (c.heavy ? "small triangles, heavy" : "small triangles, plain")
-                                     : (c.heavy ? "two triangles, heavy" : "two triangles, plain"),
-                    kOrderNames[c.order], c.invocations / pixels, c.samples / pixels, c.ms[c.ms.size() / 2]);
+        std::printf("%-16s %-6s %-15s %10.2f %10.2f %10.3f\n", c.smallTriangles ? "small triangles" : "two triangles",
+                    kShadingNames[c.shading], kOrderNames[c.order], c.invocations / pixels, c.samples / pixels,
+                    c.ms[c.ms.size() / 2]);
     }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
