@@ -9,6 +9,7 @@ import driver
 
 DRAGS = [("up", (0, -1)), ("down", (0, 1)), ("left", (-1, 0)), ("right", (1, 0))]
 MAX_ANGLE = 30  # degrees between the drag and the walk on screen
+HELD = {"Attack", "Stunned"}  # states in which the stick does not walk the character, by design
 
 # (case, level, the offer's button, where the thumb goes down, first person, known fault or None)
 CASES = [
@@ -52,10 +53,12 @@ def play(binary, checks, case, level, button, thumb, first_person, fault):
                       "the player's character, free to walk")
         time.sleep(0.5)
         for name, (ux, uy) in DRAGS:
-            # A drag that hardly walks (a killer's strike at a human in reach holds the stick, a
-            # body in the way) is tried once more; a walk the wrong way is never retried.
-            for attempt in range(2):
+            # A drag that hardly walks is tried again, up to three times, when the player's
+            # character was held during it (a killer's strike at a human in reach holds the
+            # stick) or something may have stood in the way; a walk the wrong way is never retried.
+            for attempt in range(3):
                 before = game.settle(0.1)
+                mark = len(game.states)
                 game.drag(thumb[0], thumb[1], thumb[0] + ux * 100, thumb[1] + uy * 100, 0.15, 0.6)
                 after = game.settle(0.15)
                 if before.player is None or after.player is None:
@@ -63,7 +66,10 @@ def play(binary, checks, case, level, button, thumb, first_person, fault):
                 moved = walk(before, after, first_person)
                 length = math.hypot(*moved)
                 enough = length >= (0.5 if first_person else 30)
-                if enough:
+                with game.lock:
+                    seen = game.states[max(0, mark - 1):]
+                held = {s.player.state for s in seen if s.player is not None} & HELD
+                if enough or (attempt >= 1 and not held):
                     break
             off = angle_between(moved, (ux, uy)) if enough else 180.0
             unit = "m" if first_person else "px"
