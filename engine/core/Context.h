@@ -26,6 +26,9 @@ public:
 
 enum class ContextSlot : int {
     Log,
+    // Process-wide, in the root context only: Bullet's memory, which ends after every other
+    // part but the console.
+    BulletMemory,
     Assert,
     Paths,
     Random,
@@ -48,6 +51,9 @@ enum class ContextSlot : int {
     RenderResources,
     RenderTargets,
     RoutineFrames,
+    // The higher layers' own state of the run (engine/core/RunState.h), which ends first: it may
+    // hold meshes, textures or clips, whose ends reach the parts above.
+    RunStates,
     Count
 };
 

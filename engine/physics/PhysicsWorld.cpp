@@ -3,138 +3,10 @@
 // ControllerSweep.cpp; the types they share are in BulletWorld.h.
 #include "engine/physics/PhysicsWorld.h"
 
-#include <cstdlib>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
-
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/BulletWorld.h"
 
 namespace engine {
-
-namespace {
-
-// Bullet's heap memory, recycled: the broadphase tree frees and takes a node whenever a collider
-// moves across its bounds, contacts and pairs come and go, and its tree walks take stacks of a
-// few KiB, which would reach the heap every few frames of play. Blocks up to 2 KiB come from free
-// lists in 16-byte classes, filled in chunks of 16 KiB; blocks up to 16 KiB from classes 512
-// bytes apart, two to a chunk; nothing is given back (as large as the most Bullet memory alive
-// at once), and larger blocks go to the heap. The first physics world fills every class with one
-// chunk (about 2.5 MiB), so that play does not take the heap when it first needs a size.
-// Installed before main, ahead of any Bullet allocation, in every build: under the address
-// sanitizer a free block is poisoned until it is handed out again, so the sanitizer sees the
-// allocator that ships and still reports a stale Bullet block. Main thread only, as the physics
-// world is. The free lists are process-wide allocator state below any engine context (Bullet
-// may free after the last context has ended).
-namespace bullet_memory {
-#if defined(__SANITIZE_ADDRESS__)
-void Poison(void* block, std::size_t bytes) { ASAN_POISON_MEMORY_REGION(block, bytes); }
-void Unpoison(void* block, std::size_t bytes) { ASAN_UNPOISON_MEMORY_REGION(block, bytes); }
-#else
-void Poison(void*, std::size_t) {}
-void Unpoison(void*, std::size_t) {}
-#endif
-constexpr std::size_t kHeader = 16;  // keeps Bullet's own 16-byte alignment of what follows
-constexpr std::size_t kStep = 16;
-constexpr std::size_t kSmallClasses = 128;  // up to 2 KiB
-constexpr std::size_t kLargeStep = 512;
-constexpr std::size_t kLargeClasses = 28;  // up to 16 KiB
-constexpr std::size_t kClasses = kSmallClasses + kLargeClasses;
-constexpr std::size_t kSmallLimit = kSmallClasses * kStep;
-constexpr std::size_t kLargeLimit = kSmallLimit + kLargeClasses * kLargeStep;
-constexpr std::size_t kChunkBytes = 16384;
-constexpr std::size_t kLargePerChunk = 2;
-struct FreeBlock {
-    FreeBlock* next;
-};
-FreeBlock* freeBlocks[kClasses + 1] = {};
-// Every chunk, linked through a header in front of its blocks (never poisoned). A free block's
-// link lies in poisoned memory, where the leak checker does not look for pointers, so without
-// this list a chunk reached only through such links would read as lost; with it, every chunk is
-// held from here for the life of the process, as it is meant to be.
-struct ChunkHeader {
-    ChunkHeader* next;
-};
-ChunkHeader* chunks = nullptr;
-bool filled = false;
-
-// The class of a request (0: too large, from the heap) and a block's usable size.
-std::size_t ClassOf(std::size_t size) {
-    if (size == 0) return 0;
-    if (size <= kSmallLimit) return (size + kStep - 1) / kStep;
-    if (size <= kLargeLimit) return kSmallClasses + (size - kSmallLimit + kLargeStep - 1) / kLargeStep;
-    return 0;
-}
-std::size_t BlockBytes(std::size_t index) {
-    return index <= kSmallClasses ? index * kStep : kSmallLimit + (index - kSmallClasses) * kLargeStep;
-}
-
-// One more chunk of blocks of class `index` on its free list; false when the heap refuses.
-bool AddChunk(std::size_t index) {
-    const std::size_t bytes = kHeader + BlockBytes(index);
-    const std::size_t count = index <= kSmallClasses ? std::max<std::size_t>(1, kChunkBytes / bytes) : kLargePerChunk;
-    auto* memory = static_cast<unsigned char*>(std::malloc(kHeader + bytes * count));
-    if (!memory) return false;
-    static_assert(sizeof(ChunkHeader) <= kHeader, "the chunk header keeps the blocks' alignment");
-    auto* header = reinterpret_cast<ChunkHeader*>(memory);
-    header->next = chunks;
-    chunks = header;
-    unsigned char* chunk = memory + kHeader;
-    for (std::size_t i = count; i-- > 0;) {
-        auto* block = reinterpret_cast<FreeBlock*>(chunk + i * bytes);
-        block->next = freeBlocks[index];
-        freeBlocks[index] = block;
-        Poison(block, bytes);
-    }
-    return true;
-}
-
-// Every class given its first chunk (once per process).
-void FillEveryClass() {
-    if (filled) return;
-    filled = true;
-    for (std::size_t index = 1; index <= kClasses; ++index)
-        if (!freeBlocks[index]) AddChunk(index);
-}
-
-void* Allocate(std::size_t size) {
-    const std::size_t index = ClassOf(size);
-    if (index == 0) {
-        auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
-        if (!block) return nullptr;
-        *reinterpret_cast<std::size_t*>(block) = 0;
-        return block + kHeader;
-    }
-    if (!freeBlocks[index] && !AddChunk(index)) return nullptr;
-    FreeBlock* block = freeBlocks[index];
-    Unpoison(block, kHeader + BlockBytes(index));
-    freeBlocks[index] = block->next;
-    auto* bytes = reinterpret_cast<unsigned char*>(block);
-    *reinterpret_cast<std::size_t*>(bytes) = index;
-    return bytes + kHeader;
-}
-
-void Free(void* memory) {
-    if (!memory) return;
-    unsigned char* block = static_cast<unsigned char*>(memory) - kHeader;
-    const std::size_t index = *reinterpret_cast<std::size_t*>(block);
-    if (index == 0) {
-        std::free(block);
-        return;
-    }
-    auto* freed = reinterpret_cast<FreeBlock*>(block);
-    freed->next = freeBlocks[index];
-    freeBlocks[index] = freed;
-    Poison(freed, kHeader + BlockBytes(index));
-}
-
-const bool installed = [] {
-    btAlignedAllocSetCustom(Allocate, Free);
-    return true;
-}();
-}  // namespace bullet_memory
-
-}  // namespace
 
 namespace physics_bullet {
 
@@ -221,7 +93,8 @@ void BuildShape(ColliderProxy& proxy, const Vector3& scale) {
 }  // namespace physics_bullet
 
 PhysicsWorld::PhysicsWorld(Engine&) {
-    bullet_memory::FillEveryClass();
+    // Every world shares the root context's pool (BulletMemory.h): the first one fills it.
+    Context::Root().Get<BulletMemoryState>().memory.FillEveryClass();
     impl = std::make_unique<Impl>();
     impl->filter.layers = &layers;
 }

@@ -18,7 +18,7 @@ namespace {
 // on uniforms: the software rasteriser runs both sides of a branch. Light and fog are worked out
 // per vertex (the meshes are low-poly and matte, so per pixel would look the same); a pixel only
 // looks up its shadow and adds two colours: colour = vAmbient + vDirect * lit.
-const char* kMeshVertex = R"(
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -105,7 +105,7 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(
+const char* const kMeshFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 uniform sampler2D uTexture;
@@ -191,7 +191,7 @@ void main() {
 }
 )";
 
-const char* kDepthVertex = R"(#version 300 es
+const char* const kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
@@ -203,12 +203,12 @@ void main() {
 }
 )";
 
-const char* kDepthFragment = R"(#version 300 es
+const char* const kDepthFragment = R"(#version 300 es
 precision mediump float;
 void main() {}
 )";
 
-const char* kParticleVertex = R"(#version 300 es
+const char* const kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 aCenter;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec2 aUV;
@@ -226,7 +226,7 @@ void main() {
 }
 )";
 
-const char* kParticleFragment = R"(
+const char* const kParticleFragment = R"(
 precision highp float;
 uniform sampler2D uTexture;
 uniform float uAlphaTexture;
@@ -248,7 +248,7 @@ void main() {
 // plain colour: no fetch). The shape of a rounded rectangle is the same over its quad, so it is
 // not interpolated. Fragment shaders use highp: Mesa's software rasteriser runs mediump
 // through conversions that cost it about three times the time of the same shader in highp.
-const char* kInterfaceVertex = R"(
+const char* const kInterfaceVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -273,7 +273,7 @@ void main() {
 }
 )";
 
-const char* kInterfaceFragment = R"(
+const char* const kInterfaceFragment = R"(
 precision highp float;
 uniform sampler2D uTexture;
 in vec2 vUV;

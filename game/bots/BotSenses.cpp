@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/RunState.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
@@ -33,9 +34,16 @@ bool PathTo(const engine::Vector3& from, const engine::Vector3& to, engine::NavP
     return FlatDistance(path.corners.back(), to) <= slack;
 }
 
+namespace {
+struct PathScratch {
+    engine::NavPath path;
+};
+}  // namespace
+
 float WalkDistance(const engine::Vector3& from, const engine::Vector3& to) {
-    // One path for every query (the bots run on the main thread): its corners keep their room.
-    static engine::NavPath path;
+    // One path for every query of the run (the bots run on the main thread): its corners keep
+    // their room.
+    engine::NavPath& path = engine::RunState::Get<PathScratch>().path;
     if (!PathTo(from, to, path)) return Unreachable;
     return path.Length();
 }

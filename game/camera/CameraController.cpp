@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/RunState.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipLibrary.h"
 #include "engine/anim/Rig.h"
@@ -146,8 +147,14 @@ namespace {
 // A short, decaying wobble of the shaker bone; the same every time so that runs repeat.
 constexpr float kShakeSeconds = 0.35f;
 
+// Built once per run's context.
+struct ShakeLibrary {
+    std::shared_ptr<const engine::ClipLibrary> clips;
+};
+
 std::shared_ptr<const engine::ClipLibrary> ShakeClips() {
-    static std::shared_ptr<engine::ClipLibrary> library = [] {
+    std::shared_ptr<const engine::ClipLibrary>& library = engine::RunState::Get<ShakeLibrary>().clips;
+    if (!library) library = [] {
         auto clips = std::make_shared<engine::ClipLibrary>();
         clips->Add(engine::AnimationClip("camera_shake", kShakeSeconds, false, [](engine::Pose& pose, float t) {
             float fade = 1.0f - t / kShakeSeconds;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/RunState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
@@ -225,9 +226,20 @@ CharacterLevel* LevelOf(GameObject& object) {
 
 }  // namespace
 
+namespace {
+// Kept in the run's context: a fresh one reads the files again.
+struct TuningCache {
+    std::map<std::string, CharacterTuning> byKey;
+};
+struct BlobShadowLook {
+    std::weak_ptr<engine::Mesh> mesh;
+    std::weak_ptr<engine::Material> material;
+};
+}  // namespace
+
 const CharacterTuning& Tuning(const std::string& kind) {
     // Read once per assets folder and kind (a run, or a test, may point at other assets).
-    static std::map<std::string, CharacterTuning> cache;
+    std::map<std::string, CharacterTuning>& cache = engine::RunState::Get<TuningCache>().byKey;
     const std::string key = engine::Paths::AssetsDir().string() + '\n' + kind;
     auto found = cache.find(key);
     if (found != cache.end()) return found->second;
@@ -383,8 +395,9 @@ Color ConeTint(int index, const Color& first) {
 }
 
 void AddBlobShadow(GameObject& object, float diameter) {
-    static std::weak_ptr<engine::Mesh> sharedMesh;
-    static std::weak_ptr<engine::Material> sharedMaterial;
+    // Shared by every blob while one is alive.
+    std::weak_ptr<engine::Mesh>& sharedMesh = engine::RunState::Get<BlobShadowLook>().mesh;
+    std::weak_ptr<engine::Material>& sharedMaterial = engine::RunState::Get<BlobShadowLook>().material;
     auto mesh = sharedMesh.lock();
     if (!mesh) sharedMesh = mesh = engine::Mesh::SoftDisc(0.5f, 20);
     auto material = sharedMaterial.lock();

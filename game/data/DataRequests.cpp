@@ -1,8 +1,13 @@
 #include "game/data/DataRequests.h"
 
+#include "engine/core/RunState.h"
+
 namespace {
-const AppSwitches* registeredApp = nullptr;  // cleared by GlobalController::ResetStatics
+// Kept in the run's context (a fresh one starts with none); cleared by GlobalController::ResetStatics.
+struct RegisteredApp {
+    const AppSwitches* app = nullptr;
+};
 }  // namespace
 
-void DataRequests::SetApp(const AppSwitches* app) { registeredApp = app; }
-const AppSwitches* DataRequests::App() { return registeredApp; }
+void DataRequests::SetApp(const AppSwitches* app) { engine::RunState::Get<RegisteredApp>().app = app; }
+const AppSwitches* DataRequests::App() { return engine::RunState::Get<RegisteredApp>().app; }

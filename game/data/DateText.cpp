@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/RunState.h"
+
 namespace {
 
-std::optional<LocalDateTime>& TestDate() {
-    static std::optional<LocalDateTime> date;
-    return date;
-}
+// The date a test set, kept in the run's context.
+struct TestDateState {
+    std::optional<LocalDateTime> date;
+};
+std::optional<LocalDateTime>& TestDate() { return engine::RunState::Get<TestDateState>().date; }
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
 int64_t DaysFromCivil(int64_t y, int m, int d) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Registry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Constants.h"
@@ -16,28 +17,35 @@
 
 namespace GameScenes {
 namespace {
-std::vector<Part>& SplashParts() {
-    static std::vector<Part> parts;
-    return parts;
-}
-std::vector<std::function<void(engine::GameObject&)>>& AppParts() {
-    static std::vector<std::function<void(engine::GameObject&)>> parts;
-    return parts;
-}
-std::vector<Part>& GameParts() {
-    static std::vector<Part> parts;
-    return parts;
+// The parts the program adds, kept in the run's registry: a test's context starts from the
+// program's parts, and what it adds is gone when it ends. An entry is replaced, never changed.
+struct AddedParts {
+    std::vector<std::function<void(engine::GameObject&)>> app;
+    std::vector<Part> splash;
+    std::vector<Part> game;
+};
+AddedParts Added() {
+    std::shared_ptr<const AddedParts> parts = engine::Registry::Find<AddedParts>();
+    return parts ? *parts : AddedParts{};
 }
 }  // namespace
 
-void AddToApp(std::function<void(engine::GameObject&)> part) { AppParts().push_back(std::move(part)); }
-void AddToSplash(Part part) { SplashParts().push_back(std::move(part)); }
-void AddToGame(Part part) { GameParts().push_back(std::move(part)); }
-void ClearParts() {
-    AppParts().clear();
-    SplashParts().clear();
-    GameParts().clear();
+void AddToApp(std::function<void(engine::GameObject&)> part) {
+    AddedParts parts = Added();
+    parts.app.push_back(std::move(part));
+    engine::Registry::Set(std::move(parts));
 }
+void AddToSplash(Part part) {
+    AddedParts parts = Added();
+    parts.splash.push_back(std::move(part));
+    engine::Registry::Set(std::move(parts));
+}
+void AddToGame(Part part) {
+    AddedParts parts = Added();
+    parts.game.push_back(std::move(part));
+    engine::Registry::Set(std::move(parts));
+}
+void ClearParts() { engine::Registry::Clear<AddedParts>(); }
 
 void RegisterLayers(engine::Engine& engine) {
     engine::LayerTable& layers = engine.System<engine::PhysicsWorld>().Layers();
@@ -56,9 +64,11 @@ void Register(engine::Engine& engine) {
     engine.Scenes().Register("Splash", [](engine::Scene& scene) {
         engine::GameObject* app = engine::CreateObject("App");
         app->AddComponent<DontDestroyController>();
-        for (const auto& part : AppParts()) part(*app);
+        // The parts as they are when the scene is built (a part may add parts).
+        const AddedParts parts = Added();
+        for (const auto& part : parts.app) part(*app);
         app->AddComponent<GlobalController>();
-        for (const Part& part : SplashParts()) part(scene);
+        for (const Part& part : parts.splash) part(scene);
         engine::CreateObject("Splash")->AddComponent<SplashController>();
     });
     engine.Scenes().Register("Game", [](engine::Scene& scene) {
@@ -75,7 +85,7 @@ void Register(engine::Engine& engine) {
             if (GlobalController::CurrentLevelIndex <= 0) GlobalController::CurrentLevelIndex = start;
         }
         stage->noStartScreen = false;
-        for (const Part& part : GameParts()) part(scene);
+        for (const Part& part : Added().game) part(scene);
     });
 }
 

@@ -4,20 +4,16 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/platform/LinkService.h"
 #include "engine/storage/Json.h"
 #include "game/core/Constants.h"
 
-GameSettings& GameSettings::Current() {
-    static GameSettings settings;
-    return settings;
-}
+GameSettings& GameSettings::Current() { return engine::RunState::Get<GameSettings>(); }
 
 void GameSettings::Reset() {
     Current() = GameSettings{};
-    Constants::StoreURL = Constants::DefaultStoreURL;
-    Constants::AppURL = Constants::DefaultAppURL;
-    Constants::FacebookPageURL = Constants::DefaultFacebookPageURL;
+    engine::RunState::Get<Constants::Links>() = Constants::Links{};
 }
 
 bool GameSettings::IsAllowedLink(const std::string& link) { return engine::IsOpenableLink(link); }
@@ -48,9 +44,9 @@ bool GameSettings::Load(const std::filesystem::path& file) {
         }
         target = link;
     };
-    takeLink(read.StoreURL, Constants::StoreURL, "StoreURL");
-    takeLink(read.AppURL, Constants::AppURL, "AppURL");
-    takeLink(read.FacebookPageURL, Constants::FacebookPageURL, "FacebookPageURL");
+    takeLink(read.StoreURL, Constants::StoreURL(), "StoreURL");
+    takeLink(read.AppURL, Constants::AppURL(), "AppURL");
+    takeLink(read.FacebookPageURL, Constants::FacebookPageURL(), "FacebookPageURL");
     Current() = read;
     return result.Ok();
 }

@@ -8,9 +8,9 @@
 
 struct GameSettings {
     bool ForTesting = false;
-    std::string StoreURL;         // empty: keep Constants::StoreURL
+    std::string StoreURL;         // empty: keep Constants::StoreURL()
     std::string AppURL;           // empty: keep Constants::AppURL
-    std::string FacebookPageURL;  // empty: keep Constants::FacebookPageURL
+    std::string FacebookPageURL;  // empty: keep Constants::FacebookPageURL()
     // Not from the file: --level K. Above 0, the play scene plays this level number and moves
     // on from it (the saved progress is still kept up to date, but does not choose the level).
     int32_t StartLevel = 0;
@@ -23,7 +23,7 @@ struct GameSettings {
         visit("FacebookPageURL", self.FacebookPageURL);
     }
 
-    // The settings of this run (defaults until Load).
+    // The settings of this run, kept in the run's context (defaults until Load).
     static GameSettings& Current();
     // Reads the file (absent: defaults, no message) into Current() and copies the links that
     // are set, and pass IsAllowedLink, into Constants. Returns false when the file had errors.

@@ -1,22 +1,41 @@
 #include "game/flow/GlobalController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/data/DataController.h"
 #include "game/core/Constants.h"
+#include "game/data/AssetController.h"
+#include "game/data/DataController.h"
+#include "game/flow/DontDestroyController.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/StageController.h"
 
 namespace {
-AdsRequests* ads = nullptr;
-DeviceRequests* device = nullptr;
-AnalyticsRequests* analytics = nullptr;
-SoundRequests* sound = nullptr;
+// The service controllers on the app-wide object, which name themselves here when they wake;
+// kept in the run's context, so a fresh one starts with none.
+struct Services {
+    AdsRequests* ads = nullptr;
+    DeviceRequests* device = nullptr;
+    AnalyticsRequests* analytics = nullptr;
+    SoundRequests* sound = nullptr;
+};
+Services& Linked() { return engine::RunState::Get<Services>(); }
 }  // namespace
 
 void GlobalController::ResetStatics() {
+    // The controllers of the flow and the data: handles, which read empty anyway once their
+    // objects are gone; emptied here too so that a new engine starts from nothing. The
+    // controllers of higher layers are handles to objects of the ended engine's scenes, which
+    // never read live again.
     Instance.Reset();
+    DontDestroyController::Instance.Reset();
+    StageController::Instance.Reset();
+    LevelController::SetInstance(nullptr);
+    DataController::Instance.Reset();
+    AssetController::Instance.Reset();
     ScreenResolution = {1080, 1920};
     StageCameraSize = 5;
     FixedStageResolution = {1080, 1920};
@@ -36,21 +55,18 @@ void GlobalController::ResetStatics() {
     ReplayingLevel = 0;
     ReplayCount = 0;
     ScreenPixels = {1080, 1920};
-    ads = nullptr;
-    device = nullptr;
-    analytics = nullptr;
-    sound = nullptr;
+    Linked() = Services{};
     DataRequests::SetApp(nullptr);
 }
 
-void GlobalController::SetAds(AdsRequests* value) { ads = value; }
-AdsRequests* GlobalController::Ads() { return ads; }
-void GlobalController::SetDevice(DeviceRequests* value) { device = value; }
-DeviceRequests* GlobalController::Device() { return device; }
-void GlobalController::SetAnalytics(AnalyticsRequests* value) { analytics = value; }
-AnalyticsRequests* GlobalController::Analytics() { return analytics; }
-void GlobalController::SetSound(SoundRequests* value) { sound = value; }
-SoundRequests* GlobalController::Sound() { return sound; }
+void GlobalController::SetAds(AdsRequests* value) { Linked().ads = value; }
+AdsRequests* GlobalController::Ads() { return Linked().ads; }
+void GlobalController::SetDevice(DeviceRequests* value) { Linked().device = value; }
+DeviceRequests* GlobalController::Device() { return Linked().device; }
+void GlobalController::SetAnalytics(AnalyticsRequests* value) { Linked().analytics = value; }
+AnalyticsRequests* GlobalController::Analytics() { return Linked().analytics; }
+void GlobalController::SetSound(SoundRequests* value) { Linked().sound = value; }
+SoundRequests* GlobalController::Sound() { return Linked().sound; }
 
 void GlobalController::Awake() {
     if (gameObject().IsDestroyed()) return;  // a duplicate app-wide object, already on its way out
@@ -60,7 +76,7 @@ void GlobalController::Awake() {
     if (engine::Engine* current = engine::Engine::Current())
         current->System<engine::TweenManager>().SetCapacity(2000);
     // The frame rate is capped at 60 by the program's frame loop.
-    if (device) device->PrepareHaptics();
+    if (Device()) Device()->PrepareHaptics();
     StartSceneName = "Game";
 }
 
@@ -78,16 +94,16 @@ bool AdsBlocked(const GlobalController& controller) {
 
 void GlobalController::ShowBanner() {
     if (AdsBlocked(*this)) return;
-    if (ads) ads->ShowBanner();
+    if (Ads()) Ads()->ShowBanner();
 }
 
 void GlobalController::HideBanner() {
-    if (ads) ads->HideBanner();
+    if (Ads()) Ads()->HideBanner();
 }
 
 void GlobalController::ShowInterstitial() {
     if (AdsBlocked(*this)) return;
-    if (ads) ads->ShowInter();
+    if (Ads()) Ads()->ShowInter();
 }
 
 void GlobalController::ShowRewardedVideo(std::function<void()> callback) {
@@ -95,19 +111,19 @@ void GlobalController::ShowRewardedVideo(std::function<void()> callback) {
         if (callback) callback();
         return;
     }
-    if (!ads) {
+    if (!Ads()) {
         engine::Log::Warning("no ads controller: the rewarded video is not shown");
         return;
     }
-    ads->ShowRewarded(std::move(callback));
+    Ads()->ShowRewarded(std::move(callback));
 }
 
 void GlobalController::RateGame() {
     IsRated = true;
     (void)SaveSetting("RateGame", 1);
-    if (!device) return;
-    device->RequestReviewFlow([](bool ok) {
-        if (ok && device) device->LaunchReviewFlow();
+    if (!Device()) return;
+    Device()->RequestReviewFlow([](bool ok) {
+        if (ok && Device()) Device()->LaunchReviewFlow();
     });
 }
 
@@ -122,15 +138,15 @@ bool GlobalController::OpenLink(const std::string& url) {
         engine::Log::Warning("refused to open \"{}\": not an http(s) link", url);
         return false;
     }
-    if (!device) return false;
-    device->OpenLink(url);
+    if (!Device()) return false;
+    Device()->OpenLink(url);
     return true;
 }
 
-void GlobalController::MoreGames() { OpenLink(Constants::StoreURL); }
+void GlobalController::MoreGames() { OpenLink(Constants::StoreURL()); }
 
 void GlobalController::ShowLeaderboard() {
-    if (device && device->IsGameServicesSignedIn()) device->ShowLeaderboardScreen();
+    if (Device() && Device()->IsGameServicesSignedIn()) Device()->ShowLeaderboardScreen();
 }
 
 void GlobalController::LikePageInstagram(const MissionSuccessEvent* e) {
@@ -147,7 +163,7 @@ void GlobalController::SubscribeYoutube(const MissionSuccessEvent* e) {
 
 void GlobalController::LikePageFacebook(const MissionSuccessEvent* e) {
     if (e) e->Invoke(3);
-    OpenLink(Constants::FacebookPageURL);
+    OpenLink(Constants::FacebookPageURL());
 }
 
 void GlobalController::ShareScore(const std::function<void()>&) {}

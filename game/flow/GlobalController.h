@@ -61,8 +61,9 @@ public:
     bool ForTesting = false;
     bool TestingSwitchOn() const override { return ForTesting; }
 
-    // Every static field back to its start value, and no ads, device, analytics or sound
-    // registered: a fresh run of the program. GameScenes::Register calls it for a new engine.
+    // Every static field back to its start value, the flow's and the data's controllers'
+    // `Instance` handles empty, and no ads, device, analytics or sound registered: a fresh run
+    // of the program. GameScenes::Register calls it for a new engine (the one place that does).
     static void ResetStatics();
     // The ads controller and the device adapter register here while they live (null: none).
     static void SetAds(AdsRequests* ads);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <mutex>
 
+#include "engine/core/RunState.h"
 #include "engine/core/Log.h"
 #include "game/data/GameResources.h"
 #include "game/levels/IntegerHash.h"
@@ -83,12 +83,11 @@ struct Loaded {
     std::vector<FactoryLook> table;
     std::vector<std::string> problems;
 };
-// Read again when the assets folder or the file changed since the last read (tests and tools
-// point the assets elsewhere, and a table read from a folder without looks must not stay).
+// Kept in the run's context (main thread only). Read again when the assets folder or the file
+// changed since the last read (tests and tools point the assets elsewhere, and a table read from
+// a folder without looks must not stay).
 Loaded& Shared() {
-    static std::mutex mutex;
-    static Loaded loaded;
-    std::lock_guard<std::mutex> lock(mutex);
+    Loaded& loaded = engine::RunState::Get<Loaded>();
     const std::string path = GameResources::FileFor("looks", ".json");
     std::error_code error;
     const auto modified = std::filesystem::last_write_time(path, error);

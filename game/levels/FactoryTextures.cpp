@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <utility>
 
+#include "engine/core/RunState.h"
 #include "engine/render/Texture.h"
 #include "game/levels/IntegerHash.h"
 
@@ -295,14 +295,22 @@ std::vector<uint8_t> Pixels(Kind kind, uint32_t seed, int size) {
     return pixels;
 }
 
+namespace {
+// Kept in the run's context (main thread only). Held while anything uses them; the last look's
+// are kept besides, so that a level played again (a replay, the next round of the same level)
+// does not draw them again.
+struct Made {
+    std::map<std::pair<int, uint32_t>, std::weak_ptr<engine::Texture>> textures;
+    std::vector<std::shared_ptr<engine::Texture>> lastLook;
+    uint32_t lastSeed = 0;
+};
+}  // namespace
+
 std::shared_ptr<engine::Texture> Get(Kind kind, uint32_t seed) {
-    // Held while anything uses them; the last look's are kept besides, so that a level played
-    // again (a replay, the next round of the same level) does not draw them again.
-    static std::mutex mutex;
-    static std::map<std::pair<int, uint32_t>, std::weak_ptr<engine::Texture>> made;
-    static std::vector<std::shared_ptr<engine::Texture>> lastLook;
-    static uint32_t lastSeed = 0;
-    std::lock_guard lock(mutex);
+    Made& state = engine::RunState::Get<Made>();
+    auto& made = state.textures;
+    auto& lastLook = state.lastLook;
+    uint32_t& lastSeed = state.lastSeed;
     auto& slot = made[{static_cast<int>(kind), seed}];
     std::shared_ptr<engine::Texture> texture = slot.lock();
     if (!texture) {

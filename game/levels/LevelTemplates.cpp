@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "engine/core/RunState.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -268,8 +269,13 @@ std::shared_ptr<engine::Mesh> GroundAround(const std::vector<LevelPiece>& floors
 namespace {
 
 // The ambient props' idle motion: the clips of the props' animator graph (anim/props.json).
+struct PropLibrary {
+    std::shared_ptr<const engine::ClipLibrary> clips;
+};
+// Built once per run's context.
 std::shared_ptr<const engine::ClipLibrary> PropClips() {
-    static std::shared_ptr<engine::ClipLibrary> library = [] {
+    std::shared_ptr<const engine::ClipLibrary>& library = engine::RunState::Get<PropLibrary>().clips;
+    if (!library) library = [] {
         auto clips = std::make_shared<engine::ClipLibrary>();
         constexpr float kSwaySeconds = 3.2f;
         clips->Add(engine::AnimationClip("prop_sway", kSwaySeconds, true, [](engine::Pose& pose, float t) {

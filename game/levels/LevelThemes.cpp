@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/core/RunState.h"
 #include "engine/core/Log.h"
 #include "game/data/GameResources.h"
 
@@ -37,10 +38,10 @@ struct ShippedState {
     std::vector<std::string> problems;
 };
 
-// Read again when the assets folder or the file changed since the last read (tests and tools
-// point the assets elsewhere).
+// Kept in the run's context. Read again when the assets folder or the file changed since the
+// last read (tests and tools point the assets elsewhere).
 ShippedState& State() {
-    static ShippedState state;
+    ShippedState& state = engine::RunState::Get<ShippedState>();
     const std::string file = GameResources::FileFor("themes", ".json");
     std::error_code error;
     const auto modified = std::filesystem::last_write_time(file, error);

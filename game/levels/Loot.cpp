@@ -98,7 +98,7 @@ void Loot::SelfReset(const StageTransform& original) {
 }
 
 bool ParseLootType(const std::string& text, LootType& out) {
-    static const char* names[] = {"Coin", "Cash", "CoinChest", "Key", "LootBox"};
+    static const char* const names[] = {"Coin", "Cash", "CoinChest", "Key", "LootBox"};
     for (int i = 0; i < 5; ++i)
         if (text == names[i]) {
             out = static_cast<LootType>(i);

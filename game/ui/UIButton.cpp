@@ -1,12 +1,17 @@
 #include "game/ui/UIButton.h"
 
+#include "engine/core/RunState.h"
 #include "engine/scene/Transform.h"
 #include "game/flow/GlobalController.h"
 
-int NextWidgetTweenId() {
-    static int next = 1 << 20;  // away from the small ids other code picks by hand
-    return ++next;
-}
+namespace {
+// Counted per run's context.
+struct WidgetTweenIds {
+    int next = 1 << 20;  // away from the small ids other code picks by hand
+};
+}  // namespace
+
+int NextWidgetTweenId() { return ++engine::RunState::Get<WidgetTweenIds>().next; }
 
 engine::Color UIButton::pressedColor() const {
     return engine::Color(StartColor.r * 0.5f, StartColor.g * 0.5f, StartColor.b * 0.5f, StartColor.a);

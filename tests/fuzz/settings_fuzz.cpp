@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GameSettings::Current() = GameSettings{};
         (void)GameSettings::Load(Scratch());
         // Every link taken from the file is one the device would open.
-        for (const std::string* link : {&Constants::StoreURL, &Constants::AppURL, &Constants::FacebookPageURL})
+        for (const std::string* link : {&Constants::StoreURL(), &Constants::AppURL(), &Constants::FacebookPageURL()})
             if (!engine::IsOpenableLink(*link)) std::abort();
     }
     {

@@ -3,11 +3,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Context.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
+#include "engine/core/RunState.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
@@ -119,6 +121,44 @@ TEST(Registry, AnEntryIsFoundByItsTypeAndAFreshContextStartsWithItsEnclosingEntr
     }
     EXPECT_EQ(engine::Registry::Find<Greeting>()->words, "outer") << "what the fresh context set is gone";
     EXPECT_EQ(engine::Registry::Find<int>(), nullptr);
+}
+
+// A run's own state of a higher layer: each context makes its own, and ends it, last made first.
+struct Counter {
+    int count = 0;
+};
+struct Journal {
+    std::vector<std::string>* ends = nullptr;
+    std::string name;
+    ~Journal() {
+        if (ends) ends->push_back(name);
+    }
+};
+struct LaterJournal : Journal {};
+
+TEST(RunState, EachContextMakesItsOwnAndEndsItLastMadeFirst) {
+    EXPECT_EQ(engine::RunState::Find<Counter>(), nullptr) << "nothing made yet";
+    engine::RunState::Get<Counter>().count = 3;
+    ASSERT_NE(engine::RunState::Find<Counter>(), nullptr);
+    EXPECT_EQ(engine::RunState::Get<Counter>().count, 3) << "the same object each time";
+    EXPECT_EQ(&engine::RunState::Get<Counter>(), engine::RunState::Find<Counter>());
+    std::vector<std::string> ends;
+    {
+        engine::Context::Scope fresh;
+        EXPECT_EQ(engine::RunState::Find<Counter>(), nullptr) << "a fresh context starts from nothing";
+        EXPECT_EQ(engine::RunState::Get<Counter>().count, 0);
+        engine::RunState::Get<Counter>().count = 9;
+        Journal& first = engine::RunState::Get<Journal>();
+        first.ends = &ends;
+        first.name = "first";
+        LaterJournal& second = engine::RunState::Get<LaterJournal>();
+        second.ends = &ends;
+        second.name = "second";
+        EXPECT_TRUE(ends.empty());
+    }
+    EXPECT_EQ(ends, (std::vector<std::string>{"second", "first"}));
+    EXPECT_EQ(engine::RunState::Get<Counter>().count, 3) << "the enclosing context's is untouched";
+    EXPECT_EQ(engine::RunState::Find<Journal>(), nullptr);
 }
 
 }  // namespace

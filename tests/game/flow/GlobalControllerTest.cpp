@@ -117,13 +117,13 @@ TEST_F(GlobalControllerTest, SocialOperationsRaiseTheirCodeAndOnlyFacebookOpensI
     EXPECT_EQ(Calls().Count("device.OpenLink"), 1);
     GlobalController::LikePageInstagram(nullptr);
     GlobalController::LikePageFacebook(nullptr);
-    EXPECT_TRUE(Calls().Has("device.OpenLink " + Constants::FacebookPageURL));
+    EXPECT_TRUE(Calls().Has("device.OpenLink " + Constants::FacebookPageURL()));
     EXPECT_EQ(Calls().Count("device.OpenLink"), 2);
 }
 
 TEST_F(GlobalControllerTest, MoreGamesAndLeaderboard) {
     global->MoreGames();
-    EXPECT_TRUE(Calls().Has("device.OpenLink " + Constants::StoreURL));
+    EXPECT_TRUE(Calls().Has("device.OpenLink " + Constants::StoreURL()));
     global->ShowLeaderboard();
     EXPECT_FALSE(Calls().Has("device.ShowLeaderboardScreen")) << "no sign-in is attempted";
     device.signedIn = true;
@@ -143,16 +143,16 @@ TEST_F(GlobalControllerTest, SettingsFileSetsTheTestingSwitchAndLinksAndRefusesB
     auto file = world.storeFile.parent_path() / "settings-test.json";
     std::ofstream(file) << R"({"ForTesting":true,"StoreURL":"https://example.org/more","FacebookPageURL":"file:///x",)"
                            R"("AppURL":5})";
-    const std::string facebook = Constants::FacebookPageURL;
-    const std::string store = Constants::StoreURL;
+    const std::string facebook = Constants::FacebookPageURL();
+    const std::string store = Constants::StoreURL();
     engine::LogCapture capture;
     EXPECT_FALSE(GameSettings::Load(file));
     EXPECT_TRUE(GameSettings::Current().ForTesting);
-    EXPECT_EQ(Constants::StoreURL, "https://example.org/more");
-    EXPECT_EQ(Constants::FacebookPageURL, facebook);
+    EXPECT_EQ(Constants::StoreURL(), "https://example.org/more");
+    EXPECT_EQ(Constants::FacebookPageURL(), facebook);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "AppURL: expected a string"));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "FacebookPageURL"));
-    Constants::StoreURL = store;
+    Constants::StoreURL() = store;
 }
 
 // The settings file and the device's link service apply one test: a link the file accepts is
@@ -163,10 +163,10 @@ TEST_F(GlobalControllerTest, SettingsLinksPassTheSameTestAsTheDevice) {
         EXPECT_EQ(GameSettings::IsAllowedLink(link), engine::IsOpenableLink(link)) << link;
         auto file = world.storeFile.parent_path() / "settings-link.json";
         std::ofstream(file, std::ios::trunc) << engine::Json::Write(GameSettings{false, link, "", "", 0});
-        const std::string store = Constants::StoreURL;
+        const std::string store = Constants::StoreURL();
         (void)GameSettings::Load(file);
-        EXPECT_EQ(Constants::StoreURL == link, engine::IsOpenableLink(link)) << link;
-        Constants::StoreURL = store;
+        EXPECT_EQ(Constants::StoreURL() == link, engine::IsOpenableLink(link)) << link;
+        Constants::StoreURL() = store;
     }
 }
 
