@@ -47,6 +47,9 @@ public:
     // its last picture in between (a mini-map that need not follow every frame). The first
     // frame after the camera is enabled always draws. Screen cameras draw every frame.
     int renderInterval = 1;
+    // Draws only the renderers marked isStatic and no particles: a picture of what never moves
+    // (a level's map), made once and shown under live markers.
+    bool staticOnly = false;
 
     // The enabled camera marked isMain (lowest depth), else the enabled screen camera of
     // lowest depth; null when there is none.

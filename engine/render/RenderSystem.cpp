@@ -404,6 +404,7 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
             const Mesh* mesh = r->mesh.get();
             const Material* material = r->material.get();
             if (!r->visible || r->mergedIntoBatch || !mesh || !material || mesh->TriangleCount() == 0) continue;
+            if (camera.staticOnly && !r->isStatic) continue;
             if (material->IsTransparent() != (transparentPass == 1)) continue;
             if (!(camera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
             Bounds bounds = r->WorldBounds();
@@ -447,7 +448,7 @@ void RenderSystem::BuildCamera(Camera& camera, const Light* light) {
     pass.firstParticleBatch = static_cast<uint32_t>(frame.particleBatches.size());
     for (size_t i = 0; i < particleRanges.size(); ++i) {
         const ParticleRange& range = particleRanges[i];
-        if (!(camera.cullingMask & (1u << (range.layer & 31))) || range.quadCount == 0) continue;
+        if (!(camera.cullingMask & (1u << (range.layer & 31))) || range.quadCount == 0 || camera.staticOnly) continue;
         ParticleBatch* last = frame.particleBatches.size() > pass.firstParticleBatch ? &frame.particleBatches.back() : nullptr;
         if (last && last->texture == range.texture && last->additive == range.additive &&
             last->firstQuad + last->quadCount == range.firstQuad) {

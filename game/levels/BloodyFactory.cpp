@@ -13,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "game/camera/BodyClearance.h"
 #include "game/camera/CameraController.h"
+#include "game/camera/MiniMapPicture.h"
 #include "game/characters/CharAnimController.h"
 #include "game/characters/Brute.h"
 #include "game/characters/Human.h"
@@ -21,6 +22,7 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/StageController.h"
 #include "game/levels/LevelModes.h"
+#include "game/levels/LevelNavigation.h"
 #include "game/services/SoundController.h"
 
 namespace {
@@ -189,8 +191,11 @@ void BloodyFactory::ChooseRole(int32_t role) {
         // be shaded in full and then shrunk on the screen.
         LevelView* view = ui.Get();
         const int pixels = view ? std::clamp((view->MiniMapPixels() + 15) / 16 * 16, 64, 512) : 256;
-        if (engine::Camera* map = CameraRig::BuildMiniMap(*rig, pixels))
+        if (engine::Camera* map = CameraRig::BuildMiniMap(*rig, pixels)) {
+            // The floor plan drawn once; the map then shows it under the live markers.
+            CameraRig::BuildMiniMapPicture(*rig, LevelNavigation::FloorBounds(*this));
             if (view) view->ShowMiniMap(map->targetTexture);
+        }
         rig->AttachMiniMapCamTo(player->transform());
     }
     LevelView* hud = ui.Get();

@@ -22,6 +22,14 @@ def map_pixels(picture):
     return picture.region(x - MAP_HALF, y - MAP_HALF, 2 * MAP_HALF, 2 * MAP_HALF)
 
 
+def player_marker_pixels(picture):
+    """Pixels of the player's green marker (0x38D66B) in a square round the map's centre, where
+    the map keeps the player."""
+    x, y = MAP_CENTRE
+    return sum(1 for p in picture.region(x - 12, y - 12, 24, 24)
+               if abs(p[0] - 0x38) < 40 and abs(p[1] - 0xD6) < 40 and abs(p[2] - 0x6B) < 40)
+
+
 def difference(a, b):
     return sum(abs(p[i] - q[i]) for p, q in zip(a, b) for i in range(3)) / (3 * max(1, len(a)))
 
@@ -33,7 +41,8 @@ def minimap_follows(binary, checks):
         game.dismiss_tutorial()
         game.wait_for(lambda s: s.player is not None and s.role != "None", 40, "the hider, free to walk")
         time.sleep(1.0)
-        still = map_pixels(game.screenshot("map-before"))
+        first = game.screenshot("map-before")
+        still = map_pixels(first)
         distinct = len(set(still))
         checks.check("the mini-map shows a map", distinct > 20, f"{distinct} distinct colours in it")
         # Walk forward (the stick in the lower left, pushed up), the window focused (a level
@@ -44,7 +53,8 @@ def minimap_follows(binary, checks):
             before = game.settle(0.3)
             game.drag(135, 760, 135, 660, 0.2, 2.0 if attempt == 0 else 1.0)
             after = game.settle(0.2)
-            walked = map_pixels(game.screenshot(f"map-walked-{attempt}"))
+            shot = game.screenshot(f"map-walked-{attempt}")
+            walked = map_pixels(shot)
             if before.player and after.player:
                 dx = after.player.world[0] - before.player.world[0]
                 dz = after.player.world[1] - before.player.world[1]
@@ -52,6 +62,10 @@ def minimap_follows(binary, checks):
             if moved > 1.0:
                 break
         checks.check("the hider walked", moved > 0.3, f"{moved:.1f} m")
+        # The floor plan is a picture drawn once; the markers over it are live.
+        for name, picture in (("before", first), ("after walking", shot)):
+            marker = player_marker_pixels(picture)
+            checks.check(f"the player's marker in the map's middle, {name}", marker >= 6, f"{marker} green pixels")
         change = difference(still, walked)
         checks.check("the mini-map moved with the hider", change > 3.0, f"mean change {change:.1f} of 255")
 

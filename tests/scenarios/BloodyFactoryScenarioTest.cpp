@@ -9,6 +9,7 @@
 #include "ScenarioWorld.h"
 #include "game/bots/AutoPlay.h"
 #include "game/bots/PlayerBot.h"
+#include "game/characters/Brute.h"
 #include "game/levels/BloodyFactory.h"
 #include "game/ui/UIBloodyFactory.h"
 
@@ -50,12 +51,25 @@ TEST_P(FactoryBots, PlayInFirstPersonWithTheStickAndTheViewPad) {
     }, 12));
     EXPECT_EQ(level->Player->Role, c.role);
     // In first person while it plays (until the end routine: a lost level is seen from above).
+    // The first-person arms are the player's killer's, in every frame: no monster's arms show in
+    // a hider's view, nor another killer's in the player's.
     bool firstPerson = true;
+    int strayArms = 0, ownArms = 0, frames = 0;
     ASSERT_TRUE(game.StepUntil([&] {
-        if (!level->isRevivalPending) firstPerson = firstPerson && bot->FirstPerson();
+        if (!level->isRevivalPending) {
+            firstPerson = firstPerson && bot->FirstPerson();
+            ++frames;
+            for (auto& ref : level->ListBruteMaulers) {
+                const Brute* brute = ref.Get();
+                if (!brute || !brute->arms || !brute->arms->ActiveInHierarchy()) continue;
+                ++(brute == level->Player.Get() && c.role == CharacterRole::Killer ? ownArms : strayArms);
+            }
+        }
         return game.Stage()->IsOver;
     }, 12));
     EXPECT_TRUE(firstPerson);
+    EXPECT_EQ(strayArms, 0) << "frames with arms that are not the player's killer's";
+    EXPECT_EQ(ownArms, c.role == CharacterRole::Killer ? frames : 0) << "the killer's own arms, in all " << frames << " frames";
     EXPECT_GT(bot->Drags(), 0) << "it walked with the joystick";
     EXPECT_GT(bot->LookDrags(), 0) << "it turned its view with the view pad";
     // The result and reward screens' waits pass quickly too.
