@@ -39,4 +39,7 @@ void PlaneBackground::ChangeColor() {
     if (plane) OwnMaterial(*plane, ownPlaneMaterial).color = pair.PlaneColor;
     if (engine::MeshRenderer* shown = background.Get())
         OwnMaterial(*shown, shown == plane ? ownPlaneMaterial : ownBackgroundMaterial).texture = pair.Sprite;
+    if (plane)
+        for (const engine::Ref<engine::MeshRenderer>& piece : planePieces)
+            if (engine::MeshRenderer* r = piece.Get()) r->material = ownPlaneMaterial;
 }

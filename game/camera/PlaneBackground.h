@@ -24,6 +24,8 @@ public:
     std::vector<BackgroundColorSpritePair> colorSpritePairs;
     engine::Ref<engine::MeshRenderer> planeMesh;   // may be empty
     engine::Ref<engine::MeshRenderer> background;  // may be empty; may be the plane itself
+    // More pieces of the plane: they take the plane's material (its copy) too.
+    std::vector<engine::Ref<engine::MeshRenderer>> planePieces;
     // ChangeColor before the first frame.
     bool autoStart = false;
 

@@ -172,6 +172,12 @@ void BuildBackdrop(engine::GameObject& root, const LevelFile& file, const LevelT
     }
     // Far enough round the plan that no camera placement sees its edge.
     constexpr float kMargin = 120.0f;
+    // The plan's extent cut into this many stretches a side for the ground's pieces.
+    constexpr int kGroundPlanSplits = 2;
+    // The ring's band next to the plan (metres): a first-person eye's sight lines to the ground
+    // just past a wall dip under the wall's foot, so the walls alone never hide it; farther out
+    // they do (the floors hide the rest).
+    constexpr float kGroundNearRing = 8.0f;
     const float side = std::max(maxX - minX, maxZ - minZ) + 2.0f * kMargin;
     engine::GameObject* ground = Child(*backdrop, "Ground");
     ground->transform.SetLocalPosition({(minX + maxX) * 0.5f, -0.25f, (minZ + maxZ) * 0.5f});
@@ -182,14 +188,19 @@ void BuildBackdrop(engine::GameObject& root, const LevelFile& file, const LevelT
     material->textureScale = {tiles, tiles};
     // Eight divisions a side at least (light and fog are worked out per vertex), and none of the
     // ground under the floors, which hide it: a view over the plan would shade it for nothing.
-    auto* renderer = Draw(*ground,
-                          GroundAround(file.Floor, {(minX + maxX) * 0.5f, (minZ + maxZ) * 0.5f}, side, -0.25f, 8),
-                          material, false);
-    renderer->castShadows = false;
+    // In pieces (the plan's stretches, the ring round it) that the camera's frustum, the fog and
+    // the walls round a first-person eye can each leave out: one wide plane can never be.
     PlaneBackground* plane = backdrop->AddComponent<PlaneBackground>();
     plane->colorSpritePairs = {{GroundPattern(theme.PatternStrength), ParseColor(theme.Background, engine::Color::White())}};
-    plane->planeMesh = renderer;
-    plane->background = renderer;
+    const auto pieces = GroundPieces(file.Floor, {(minX + maxX) * 0.5f, (minZ + maxZ) * 0.5f}, side, -0.25f, 8, kGroundPlanSplits,
+                                     kGroundNearRing);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        engine::GameObject* piece = Child(*ground, "Ground_" + std::to_string(i));
+        auto* renderer = Draw(*piece, pieces[i], material, false);
+        renderer->castShadows = false;
+        if (i == 0) plane->planeMesh = plane->background = renderer;
+        else plane->planePieces.push_back(renderer);
+    }
     plane->autoStart = true;
     GradientBackground* sky = backdrop->AddComponent<GradientBackground>();
     const engine::Color skyColor = ParseColor(theme.Sky, engine::Color::Hex(0xBFE3F2));
@@ -201,9 +212,12 @@ void BuildBackdrop(engine::GameObject& root, const LevelFile& file, const LevelT
 
 }  // namespace
 
-std::shared_ptr<engine::Mesh> GroundAround(const std::vector<LevelPiece>& floors, const engine::Vector2& centre,
-                                           float side, float height, int divisions) {
+std::vector<std::shared_ptr<engine::Mesh>> GroundPieces(const std::vector<LevelPiece>& floors, const engine::Vector2& centre,
+                                                       float side, float height, int divisions, int planSplits,
+                                                       float nearRing) {
     divisions = std::clamp(divisions, 1, 256);
+    planSplits = std::clamp(planSplits, 0, 16);
+    if (!(nearRing >= 0.0f && nearRing <= side)) nearRing = 0.0f;
     const float half = side * 0.5f;
     // The floors that hide the ground: turned only about the vertical by whole quarter turns
     // (their footprint stays a rectangle along the axes), their top above it.
@@ -220,9 +234,42 @@ std::shared_ptr<engine::Mesh> GroundAround(const std::vector<LevelPiece>& floors
         const float hz = std::fabs(turned ? floor.Size.x : floor.Size.z) * 0.5f;
         covers.push_back({floor.Position.x - hx, floor.Position.x + hx, floor.Position.z - hz, floor.Position.z + hz});
     }
-    // Grid lines: the even divisions and every floor's edges, so that cells fall wholly under a
-    // floor or not at all (local coordinates, the square's centre at 0).
-    std::vector<float> xs, zs;
+    // The pieces' edges along each axis (local coordinates, the square's centre at 0): the
+    // square's sides, and with planSplits the hiding floors' extent (clipped to the square) cut
+    // into that many even bands, so the ring round the plan and the plan's own stretches are
+    // pieces of their own.
+    std::vector<float> bandsX{-half, half}, bandsZ{-half, half};
+    if (planSplits > 0 && !covers.empty()) {
+        float minX = covers[0].minX, maxX = covers[0].maxX, minZ = covers[0].minZ, maxZ = covers[0].maxZ;
+        for (const Footprint& f : covers) {
+            minX = std::min(minX, f.minX), maxX = std::max(maxX, f.maxX);
+            minZ = std::min(minZ, f.minZ), maxZ = std::max(maxZ, f.maxZ);
+        }
+        auto cut = [&](std::vector<float>& bands, float lo, float hi) {
+            lo = std::clamp(lo, -half, half), hi = std::clamp(hi, -half, half);
+            for (int i = 0; i <= planSplits; ++i) {
+                const float at = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(planSplits);
+                if (at > -half && at < half) bands.push_back(at);
+            }
+        };
+        cut(bandsX, minX - centre.x, maxX - centre.x);
+        cut(bandsZ, minZ - centre.y, maxZ - centre.y);
+        if (nearRing > 0.0f) {
+            for (float x : {minX - nearRing - centre.x, maxX + nearRing - centre.x})
+                if (x > -half && x < half) bandsX.push_back(x);
+            for (float z : {minZ - nearRing - centre.y, maxZ + nearRing - centre.y})
+                if (z > -half && z < half) bandsZ.push_back(z);
+        }
+    }
+    auto tidy = [](std::vector<float>& lines) {
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end(), [](float a, float b) { return b - a < 1e-4f; }), lines.end());
+    };
+    tidy(bandsX);
+    tidy(bandsZ);
+    // Grid lines: the even divisions, the pieces' edges and every floor's edges, so that cells
+    // fall wholly under a floor or not at all, and wholly inside one piece.
+    std::vector<float> xs = bandsX, zs = bandsZ;
     for (int i = 0; i <= divisions; ++i) {
         xs.push_back(-half + side * static_cast<float>(i) / static_cast<float>(divisions));
         zs.push_back(xs.back());
@@ -233,20 +280,31 @@ std::shared_ptr<engine::Mesh> GroundAround(const std::vector<LevelPiece>& floors
         for (float z : {f.minZ - centre.y, f.maxZ - centre.y})
             if (z > -half && z < half) zs.push_back(z);
     }
-    for (auto* lines : {&xs, &zs}) {
-        std::sort(lines->begin(), lines->end());
-        lines->erase(std::unique(lines->begin(), lines->end(), [](float a, float b) { return b - a < 1e-4f; }), lines->end());
-    }
-    std::vector<engine::Vector3> positions, normals;
-    std::vector<engine::Vector2> uvs;
-    std::vector<uint32_t> triangles;
+    tidy(xs);
+    tidy(zs);
+    auto bandOf = [](const std::vector<float>& bands, float at) {
+        const auto it = std::upper_bound(bands.begin(), bands.end(), at);
+        return static_cast<size_t>(std::clamp<std::ptrdiff_t>(it - bands.begin() - 1, 0, static_cast<std::ptrdiff_t>(bands.size()) - 2));
+    };
+    // Each piece gets only the vertices its cells use, so that its bounds are its own.
+    struct Piece {
+        std::vector<engine::Vector3> positions;
+        std::vector<engine::Vector2> uvs;
+        std::vector<uint32_t> triangles;
+        std::vector<uint32_t> index;  // grid vertex -> the piece's vertex + 1 (0: not yet used)
+    };
+    const size_t piecesX = bandsX.size() - 1, piecesZ = bandsZ.size() - 1;
+    std::vector<Piece> pieces(piecesX * piecesZ);
     const uint32_t stride = static_cast<uint32_t>(xs.size());
-    for (float z : zs)
-        for (float x : xs) {
-            positions.push_back({x, 0.0f, z});
-            normals.push_back(engine::Vec3::Up);
-            uvs.push_back({(x + half) / side, (z + half) / side});
+    auto vertex = [&](Piece& piece, size_t i, size_t j) {
+        uint32_t& slot = piece.index[j * stride + i];
+        if (slot == 0) {
+            piece.positions.push_back({xs[i], 0.0f, zs[j]});
+            piece.uvs.push_back({(xs[i] + half) / side, (zs[j] + half) / side});
+            slot = static_cast<uint32_t>(piece.positions.size());
         }
+        return slot - 1;
+    };
     for (size_t j = 0; j + 1 < zs.size(); ++j)
         for (size_t i = 0; i + 1 < xs.size(); ++i) {
             const float x0 = xs[i] + centre.x, x1 = xs[i + 1] + centre.x, z0 = zs[j] + centre.y, z1 = zs[j + 1] + centre.y;
@@ -254,16 +312,32 @@ std::shared_ptr<engine::Mesh> GroundAround(const std::vector<LevelPiece>& floors
                 return x0 >= f.minX - 1e-4f && x1 <= f.maxX + 1e-4f && z0 >= f.minZ - 1e-4f && z1 <= f.maxZ + 1e-4f;
             });
             if (hidden) continue;
-            const uint32_t a = static_cast<uint32_t>(j) * stride + static_cast<uint32_t>(i);
+            Piece& piece = pieces[bandOf(bandsZ, (zs[j] + zs[j + 1]) * 0.5f) * piecesX + bandOf(bandsX, (xs[i] + xs[i + 1]) * 0.5f)];
+            if (piece.index.empty()) piece.index.assign(static_cast<size_t>(stride) * zs.size(), 0);
+            const uint32_t a = vertex(piece, i, j), b = vertex(piece, i + 1, j);
+            const uint32_t c = vertex(piece, i + 1, j + 1), d = vertex(piece, i, j + 1);
             // Wound to face up: (a, c, b) and (a, d, c) with b to +x and d to +z of a.
-            triangles.insert(triangles.end(), {a, a + stride + 1, a + 1, a, a + stride, a + stride + 1});
+            piece.triangles.insert(piece.triangles.end(), {a, c, b, a, d, c});
         }
-    auto mesh = engine::Mesh::Create();
-    mesh->SetVertices(positions);
-    mesh->SetNormals(normals);
-    mesh->SetUVs(uvs);
-    mesh->SetTriangles(triangles);
-    return mesh;
+    std::vector<std::shared_ptr<engine::Mesh>> meshes;
+    for (Piece& piece : pieces) {
+        if (piece.triangles.empty()) continue;
+        auto mesh = engine::Mesh::Create();
+        mesh->SetVertices(piece.positions);
+        mesh->SetNormals(std::vector<engine::Vector3>(piece.positions.size(), engine::Vec3::Up));
+        mesh->SetUVs(piece.uvs);
+        mesh->SetTriangles(piece.triangles);
+        meshes.push_back(std::move(mesh));
+    }
+    return meshes;
+}
+
+std::shared_ptr<engine::Mesh> GroundAround(const std::vector<LevelPiece>& floors, const engine::Vector2& centre,
+                                           float side, float height, int divisions) {
+    std::vector<std::shared_ptr<engine::Mesh>> pieces = GroundPieces(floors, centre, side, height, divisions, 0, 0.0f);
+    if (!pieces.empty()) return pieces.front();
+    // Every cell hidden: an empty mesh.
+    return engine::Mesh::Create();
 }
 
 namespace {

@@ -33,6 +33,17 @@ void Build(engine::GameObject& root, std::shared_ptr<const LevelFile> file);
 // floor hides it from every view over it.
 std::shared_ptr<engine::Mesh> GroundAround(const std::vector<LevelPiece>& floors, const engine::Vector2& centre,
                                            float side, float height, int divisions);
+// The same ground cut into pieces that a camera can leave out one by one: with `planSplits` > 0
+// the extent of those floors is cut into planSplits × planSplits even stretches and the ring
+// round it along the same lines (its four corners, planSplits stretches a side; each piece only
+// where some of its cells show;
+// the cells, their corners and uv as in the one-piece ground but for the pieces' extra edges).
+// With `nearRing` > 0 metres as well, the ring is cut once more that far out from the plan's
+// extent (a band next to the plan, and the far ground beyond it).
+// planSplits 0 (or no hiding floor): the one piece, when any cell shows.
+std::vector<std::shared_ptr<engine::Mesh>> GroundPieces(const std::vector<LevelPiece>& floors, const engine::Vector2& centre,
+                                                       float side, float height, int divisions, int planSplits,
+                                                       float nearRing = 0.0f);
 
 // How the characters of a level are made: the character code sets these in the run's registry
 // (SetCharacters); each builds the character on the placed object and adds it to the level's

@@ -165,12 +165,24 @@ TEST(LevelThemesTest, ALevelTakesItsThemesColoursWhereItsPiecesHaveNone) {
     EXPECT_EQ(colorOf("Floor/Floor_2"), engine::Color::Hex(0x123456)) << "a piece's own colour wins";
     EXPECT_EQ(colorOf("Walls/Wall_0"), LevelThemes::ColorOr(theme.Walls, {}));
     // The ground: the theme's background colour with its pattern, tiled at the theme's size.
-    engine::MeshRenderer* ground = find("Backdrop/Ground")->gameObject().GetComponent<engine::MeshRenderer>();
+    // In pieces that share one material; together they span the whole square.
+    engine::Transform* groundObject = find("Backdrop/Ground");
+    ASSERT_NE(groundObject, nullptr);
+    ASSERT_GT(groundObject->ChildCount(), 1);
+    engine::MeshRenderer* ground = groundObject->GetChild(0)->gameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->material->color, LevelThemes::ColorOr(theme.Background, {}));
     ASSERT_TRUE(ground->material->texture);
     EXPECT_TRUE(ground->material->texture->repeat);
-    const float side = ground->mesh->GetBounds().extents.x * 2.0f;
-    EXPECT_NEAR(ground->material->textureScale.x * theme.PatternMetres, side, 1e-3f);
+    float low = 1e9f, high = -1e9f;
+    for (int i = 0; i < groundObject->ChildCount(); ++i) {
+        engine::MeshRenderer* piece = groundObject->GetChild(i)->gameObject().GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->material, ground->material) << "piece " << i;
+        low = std::min(low, piece->mesh->GetBounds().Min().x);
+        high = std::max(high, piece->mesh->GetBounds().Max().x);
+    }
+    EXPECT_NEAR(ground->material->textureScale.x * theme.PatternMetres, high - low, 1e-3f);
     EXPECT_EQ(PlaneBackground::Instance.Get(), root->transform.Find("Backdrop")->gameObject().GetComponent<PlaneBackground>());
     EXPECT_EQ(rig->GameCamera->backgroundColor, LevelThemes::ColorOr(theme.Sky, {}));
     CameraController::SetInstance(nullptr);
