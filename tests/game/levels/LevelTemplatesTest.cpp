@@ -225,37 +225,50 @@ TEST(LevelGround, TheGroundInPiecesCoversWhatTheOnePieceDoesOnceEachAndBoundsIts
     const engine::Vector2 centre(5, 0);
     const float side = 100.0f;
     auto whole = LevelTemplates::GroundAround(floors, centre, side, -0.25f, 8);
-    auto pieces = LevelTemplates::GroundPieces(floors, centre, side, -0.25f, 8, 2);
-    // The plan cut 2 × 2 and the ring's 12 (4 corners, 2 a side): the plan's four stretches each
-    // hold some shown ground (the gap between the rooms runs across the middle line of x).
-    ASSERT_EQ(pieces.size(), 16u);
-    // Sample points off every grid line: each shown by the whole ground is shown by exactly one
-    // piece, each hidden by it by none.
-    for (float x = -44.3f; x < 55.0f; x += 1.7f)
-        for (float z = -48.9f; z < 50.0f; z += 1.9f) {
-            const bool shown = GroundCovers(*whole, centre, {x, z});
-            int count = 0;
-            for (const auto& piece : pieces) count += GroundCovers(*piece, centre, {x, z}) ? 1 : 0;
-            EXPECT_EQ(count, shown ? 1 : 0) << "at " << x << ", " << z;
+    // The plan's four stretches each hold some shown ground (the gap between the rooms runs
+    // across the middle line of x); the ring round them comes in 12 pieces (4 corners, 2 a
+    // side), or 32 with a band next to the plan.
+    struct Case {
+        int splits;
+        float nearRing;
+        size_t pieces;
+        int beyondRing;  // pieces wholly out of the plan's extent grown by nearRing
+    } cases[] = {{2, 0.0f, 16, 12}, {2, 10.0f, 36, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "near ring " << c.nearRing);
+        auto pieces = LevelTemplates::GroundPieces(floors, centre, side, -0.25f, 8, c.splits, c.nearRing);
+        ASSERT_EQ(pieces.size(), c.pieces);
+        // Sample points off every grid line: each shown by the whole ground is shown by exactly one
+        // piece, each hidden by it by none.
+        for (float x = -44.3f; x < 55.0f; x += 1.7f)
+            for (float z = -48.9f; z < 50.0f; z += 1.9f) {
+                const bool shown = GroundCovers(*whole, centre, {x, z});
+                int count = 0;
+                for (const auto& piece : pieces) count += GroundCovers(*piece, centre, {x, z}) ? 1 : 0;
+                EXPECT_EQ(count, shown ? 1 : 0) << "at " << x << ", " << z;
+            }
+        // The pieces' bounds: none reaches both the plan's middle and the ring beyond it.
+        int inPlan = 0, beyondRing = 0;
+        for (const auto& piece : pieces) {
+            const engine::Bounds& b = piece->GetBounds();
+            const engine::Vector3 lo = b.Min() + engine::Vector3(centre.x, 0, centre.y);
+            const engine::Vector3 hi = b.Max() + engine::Vector3(centre.x, 0, centre.y);
+            const bool planX = lo.x >= -10.0f - 1e-3f && hi.x <= 20.0f + 1e-3f;
+            const bool planZ = lo.z >= -5.0f - 1e-3f && hi.z <= 5.0f + 1e-3f;
+            const float r = c.nearRing - 1e-3f;
+            if (hi.x <= -10.0f - r || lo.x >= 20.0f + r || hi.z <= -5.0f - r || lo.z >= 5.0f + r) ++beyondRing;
+            if (planX && planZ) {
+                ++inPlan;
+                EXPECT_LE(hi.x - lo.x, 15.0f + 1e-3f) << "a stretch is half the plan's width";
+            } else {
+                EXPECT_TRUE(hi.x <= -10.0f + 1e-3f || lo.x >= 20.0f - 1e-3f || hi.z <= -5.0f + 1e-3f || lo.z >= 5.0f - 1e-3f ||
+                            planX || planZ)
+                    << "a ring piece reaches into the plan";
+            }
         }
-    // The pieces' bounds: none reaches both the plan's middle and the ring beyond it.
-    int inPlan = 0;
-    for (const auto& piece : pieces) {
-        const engine::Bounds& b = piece->GetBounds();
-        const engine::Vector3 lo = b.Min() + engine::Vector3(centre.x, 0, centre.y);
-        const engine::Vector3 hi = b.Max() + engine::Vector3(centre.x, 0, centre.y);
-        const bool planX = lo.x >= -10.0f - 1e-3f && hi.x <= 20.0f + 1e-3f;
-        const bool planZ = lo.z >= -5.0f - 1e-3f && hi.z <= 5.0f + 1e-3f;
-        if (planX && planZ) {
-            ++inPlan;
-            EXPECT_LE(hi.x - lo.x, 15.0f + 1e-3f) << "a stretch is half the plan's width";
-        } else {
-            EXPECT_TRUE(hi.x <= -10.0f + 1e-3f || lo.x >= 20.0f - 1e-3f || hi.z <= -5.0f + 1e-3f || lo.z >= 5.0f - 1e-3f ||
-                        planX || planZ)
-                << "a ring piece reaches into the plan";
-        }
+        EXPECT_EQ(inPlan, 4);
+        EXPECT_EQ(beyondRing, c.beyondRing);
     }
-    EXPECT_EQ(inPlan, 4);
     // No split, or no floor that hides anything: the one piece.
     EXPECT_EQ(LevelTemplates::GroundPieces(floors, centre, side, -0.25f, 8, 0).size(), 1u);
     EXPECT_EQ(LevelTemplates::GroundPieces({}, centre, side, -0.25f, 8, 2).size(), 1u);
