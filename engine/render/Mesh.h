@@ -40,6 +40,10 @@ public:
     static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 16);
     // Horizontal (normal +Y), width along X, depth along Z.
     static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int divisions = 1);
+    // The one-cell Plane with its four corners cut off along the tangents of the ellipse inside
+    // it (an octagon, 6 triangles, the same uv at every point): for a round texture that is clear
+    // outside that ellipse, the same picture with a sixth fewer pixels shaded.
+    static std::shared_ptr<Mesh> PlaneOctagon(float width = 10.0f, float depth = 10.0f);
     // A flat soft-edged disc (normal +Y) for blob shadows: vertex alpha 1 at the centre, falling
     // smoothly to 0 at `radius`; drawn with a transparent material whose colour gives its darkness.
     static std::shared_ptr<Mesh> SoftDisc(float radius = 0.5f, int segments = 20);

@@ -217,6 +217,26 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int divisions) {
     return builder.Finish();
 }
 
+std::shared_ptr<Mesh> Mesh::PlaneOctagon(float width, float depth) {
+    // The tangents at 45 degrees meet the square's sides at tan(22.5 degrees) of the half side
+    // from their middles.
+    constexpr float kCut = 0.41421356f;
+    Builder builder;
+    auto vertex = [&](float u, float v) {  // u, v in -1 .. 1 across the square
+        return builder.Vertex({u * 0.5f * width, 0.0f, v * 0.5f * depth}, Vec3::Up, {0.5f + 0.5f * u, 0.5f + 0.5f * v});
+    };
+    // Three wide bands (a fan from the centre would make slivers): the middle across the whole
+    // width, and a trapezoid above and below it.
+    const uint32_t leftLow = vertex(-1, -kCut), rightLow = vertex(1, -kCut);
+    const uint32_t leftHigh = vertex(-1, kCut), rightHigh = vertex(1, kCut);
+    const uint32_t bottomLeft = vertex(-kCut, -1), bottomRight = vertex(kCut, -1);
+    const uint32_t topLeft = vertex(-kCut, 1), topRight = vertex(kCut, 1);
+    builder.Quad(leftLow, rightLow, rightHigh, leftHigh);
+    builder.Quad(bottomLeft, bottomRight, rightLow, leftLow);
+    builder.Quad(leftHigh, rightHigh, topRight, topLeft);
+    return builder.Finish();
+}
+
 std::shared_ptr<Mesh> Mesh::SoftDisc(float radius, int segments) {
     segments = std::clamp(segments, 6, 128);
     // Rings at these fractions of the radius with these alphas: a smooth-step shaped falloff

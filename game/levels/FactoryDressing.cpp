@@ -132,7 +132,7 @@ void Dress(GameObject& root, const LevelFile& file, const FactoryLook& look) {
     int lampCount = 0;
     for (const LevelPiece& piece : file.Props) lampCount += piece.Kind == "lamp" ? 1 : 0;
     auto box = engine::Mesh::Box();
-    auto poolMesh = engine::Mesh::Plane(7.0f, 7.0f, 1);
+    auto poolMesh = engine::Mesh::PlaneOctagon(7.0f, 7.0f);
     std::shared_ptr<engine::Material> lampPool, beaconPool;
     int lamp = 0;
     ForEachPiece(root, "Props", file.Props, [&](GameObject& object, const LevelPiece& piece, int) {

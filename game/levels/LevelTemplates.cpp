@@ -127,7 +127,7 @@ void BuildLampLight(engine::GameObject& root, Art& art, const std::vector<LevelP
         if (!art.lampGlow) {
             art.lampGlow = engine::Material::CreateGlow(engine::Color::Hex(0xFFC56B, 0.55f));
             art.lampGlow->texture = engine::Texture::SoftDot(64);
-            art.lampPlane = engine::Mesh::Plane(7.0f, 7.0f, 1);
+            art.lampPlane = engine::Mesh::PlaneOctagon(7.0f, 7.0f);
         }
         engine::GameObject* pool = Child(*group, "LampPool");
         pool->transform.SetLocalPosition({piece.Position.x, 0.03f, piece.Position.z});

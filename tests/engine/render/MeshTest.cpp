@@ -140,6 +140,46 @@ TEST(MeshTest, PlaneFacesUp) {
     EXPECT_NEAR(plane->GetBounds().extents.z, 3.0f, 1e-5f);
 }
 
+TEST(MeshTest, PlaneOctagonHoldsTheEllipseInsideThePlaneWithThePlanesUv) {
+    const float width = 4.0f, depth = 6.0f;
+    auto octagon = Mesh::PlaneOctagon(width, depth);
+    const auto& p = octagon->Vertices();
+    const auto& uv = octagon->UVs();
+    const auto& t = octagon->Triangles();
+    ASSERT_EQ(octagon->TriangleCount(), 6);
+    float area = 0.0f;
+    for (size_t i = 0; i < t.size(); i += 3) {
+        const Vector3 face = glm::cross(p[t[i + 1]] - p[t[i]], p[t[i + 2]] - p[t[i]]);
+        EXPECT_GT(face.y, 0.0f) << "faces up";
+        area += face.y * 0.5f;
+    }
+    // The plane's uv at every corner: 0 to 1 across it, linear in the position.
+    for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_NEAR(uv[i].x, p[i].x / width + 0.5f, 1e-5f);
+        EXPECT_NEAR(uv[i].y, p[i].z / depth + 0.5f, 1e-5f);
+        EXPECT_LE(std::fabs(p[i].x), width * 0.5f + 1e-5f);
+        EXPECT_LE(std::fabs(p[i].z), depth * 0.5f + 1e-5f);
+    }
+    // A regular octagon round the inscribed circle, stretched: 8 tan(22.5°) / 4 of the square.
+    EXPECT_NEAR(area, width * depth * 2.0f * std::tan(3.14159265f / 8.0f), 1e-3f);
+    auto inside = [&](float x, float z) {
+        for (size_t i = 0; i < t.size(); i += 3) {
+            const Vector3 a = p[t[i]], b = p[t[i + 1]], c = p[t[i + 2]];
+            auto side = [&](const Vector3& u, const Vector3& v) { return (v.x - u.x) * (z - u.z) - (v.z - u.z) * (x - u.x); };
+            const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+            if ((s1 >= -1e-5f && s2 >= -1e-5f && s3 >= -1e-5f) || (s1 <= 1e-5f && s2 <= 1e-5f && s3 <= 1e-5f)) return true;
+        }
+        return false;
+    };
+    // Every point of the ellipse is kept; the square's corners are cut.
+    for (int k = 0; k < 360; ++k) {
+        const float a = static_cast<float>(k) * 3.14159265f / 180.0f;
+        EXPECT_TRUE(inside(std::cos(a) * width * 0.5f * 0.9999f, std::sin(a) * depth * 0.5f * 0.9999f)) << k << " degrees";
+    }
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f}) EXPECT_FALSE(inside(sx * width * 0.45f, sz * depth * 0.45f));
+}
+
 TEST(MeshTest, RuntimeRewritesBumpTheVersionAndMoveTheBounds) {
     auto mesh = Mesh::Create();
     mesh->dynamic = true;
