@@ -877,7 +877,7 @@ TUNING = {
     "School Days": dict(duration=44, player_speed=3.5, human_speed=3.4, monster_speed=3.3, hear=36),
     "Open Office": dict(duration=22, player_speed=3.5, human_speed=4.7, monster_speed=3.1, hear=20, vision=7.2),
     "Ship Deck": dict(duration=32, player_speed=3.0, human_speed=4.0, monster_speed=3.2, hear=34, vision=7.0),
-    "Supermarket": dict(duration=28, player_speed=3.0, human_speed=5.0, monster_speed=3.3, hear=36, vision=8.5),
+    "Supermarket": dict(duration=26, player_speed=3.0, human_speed=5.0, monster_speed=3.3, hear=36, vision=9.2),
     "Museum Night": dict(duration=14, player_speed=3.6, human_speed=5.2, monster_speed=3.3, hear=28, vision=8.5),
     "Hedge Maze": dict(duration=24, player_speed=3.3, human_speed=4.6, monster_speed=3.8, hear=22, vision=14),
     "City Hospital": dict(duration=40, player_speed=3.4, human_speed=4.8, monster_speed=3.4, hear=32, vision=8.5),
