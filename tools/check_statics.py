@@ -136,6 +136,23 @@ def is_constant(statement):
     return const
 
 
+def ends_in_lambda_introducer(statement):
+    """True when the statement ends in `[...]` that opens a lambda (not an array's size)."""
+    if not statement or statement[-1][1] != "]":
+        return False
+    depth = 0
+    for i in range(len(statement) - 1, -1, -1):
+        text = statement[i][1]
+        if text == "]":
+            depth += 1
+        elif text == "[":
+            depth -= 1
+            if depth == 0:
+                before = statement[i - 1] if i > 0 else None
+                return before is None or not (before[0] == "word" or before[1] in ("]", ")"))
+    return False
+
+
 class Scanner:
     def __init__(self, path, text):
         self.path = path
@@ -158,7 +175,7 @@ class Scanner:
             return "class"
         last = statement[-1]
         if last[1] in (")", "const", "noexcept", "override", "final", "mutable", "try") or last[1] == "else" \
-                or last[1] == "do" or "->" in texts and "=" not in texts:
+                or last[1] == "do" or "->" in texts and "=" not in texts or ends_in_lambda_introducer(statement):
             return "block"
         if last[1] == "=" or last[1] == "," or last[1] == "(" or last[1] == "[" or last[1] == "return":
             return "init"
@@ -195,11 +212,11 @@ class Scanner:
             if text == "{":
                 block = self.next_block_kind(statement) if kind != "block" else self.block_kind(statement)
                 if block == "init":
-                    statement.extend(self.skip_braces())
+                    skipped = self.skip_braces()
+                    self.statics_inside(skipped)
+                    statement.extend(skipped)
                     continue
                 self.pos += 1
-                if kind == "class" or kind == "namespace":
-                    self.check_header(kind, statement)
                 self.scope(block)
                 if block == "class":
                     # `struct X {...} name;` declares a variable of that type too.
@@ -223,14 +240,19 @@ class Scanner:
         texts = [t[1] for t in statement]
         if any(t in TYPE_KEYWORDS for t in texts) and "(" not in texts and "=" not in texts:
             return "class"
+        if ends_in_lambda_introducer(statement):
+            return "block"
         if texts and (texts[-1] == "=" or texts[-1] == "," or texts[-1] == "(" or texts[-1] == "return"
                       or texts[-1] == "[" or (statement[-1][0] == "word" and texts[-1] not in ("else", "do", "try", "mutable", "noexcept", "const")) or texts[-1] in (">", "]")):
             return "init"
         return "block"
 
-    def check_header(self, kind, statement):
-        """A `{` that opens a function body at namespace or class scope ends a declaration."""
-        return
+    def statics_inside(self, tokens):
+        """Static locals in lambda bodies inside an initializer that was skipped whole."""
+        for i, token in enumerate(tokens):
+            if token[1] in ("static", "thread_local") and i > 0 and tokens[i - 1][1] in (";", "{", "}"):
+                end = next((j for j in range(i, len(tokens)) if tokens[j][1] == ";"), len(tokens))
+                self.variable(tokens[i:end], "local")
 
     def finish(self, kind, statement):
         if not statement:
@@ -238,17 +260,14 @@ class Scanner:
         texts = [t[1] for t in statement]
         if kind == "block":
             for i, text in enumerate(texts):
-                if text in ("static", "thread_local") and (i == 0 or texts[i - 1] in (";", "{", "}")):
+                if text in ("static", "thread_local") and (i == 0 or texts[i - 1] in (";", "{", "}", ":")):
                     self.variable(statement[i:], "local")
                     return
             if texts[0] in ("static", "thread_local"):
                 self.variable(statement, "local")
             return
-        if texts[0] in STATEMENT_KEYWORDS or texts[0] in ("extern",) and len(texts) > 1 and statement[1][0] == "string":
-            if texts[0] not in ("template",):
-                return
-            # A variable template is rare; a template function or class is the common case.
-            return
+        if texts[0] in STATEMENT_KEYWORDS:
+            return  # declarations of types, templates and names, not variables
         if kind == "class":
             if "static" in texts[:3] or "thread_local" in texts[:3]:
                 self.variable(statement, "member")

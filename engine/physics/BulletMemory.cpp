@@ -6,6 +6,7 @@
 #include <cstdlib>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 #include "engine/core/Log.h"
@@ -16,9 +17,12 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__)
 void Poison(void* block, std::size_t bytes) { ASAN_POISON_MEMORY_REGION(block, bytes); }
 void Unpoison(void* block, std::size_t bytes) { ASAN_UNPOISON_MEMORY_REGION(block, bytes); }
+// A chunk kept on purpose for the rest of the process (the leak checker would not find it).
+void KeepForGood(void* chunk) { __lsan_ignore_object(chunk); }
 #else
 void Poison(void*, std::size_t) {}
 void Unpoison(void*, std::size_t) {}
+void KeepForGood(void*) {}
 #endif
 // Every block starts with a header holding its class (0: from the heap), which keeps Bullet's
 // own 16-byte alignment of what follows.
@@ -59,7 +63,12 @@ const bool installed = [] {
 }();
 }  // namespace
 
-BulletMemory::~BulletMemory() { ReleaseChunks(); }
+BulletMemory::~BulletMemory() {
+    if (ReleaseChunks()) return;
+    // Blocks are out (the process is ending without destroying some Bullet object, as when a
+    // display error ends it mid-frame): their chunks stay, for good.
+    for (ChunkHeader* chunk = chunks; chunk; chunk = chunk->next) KeepForGood(chunk);
+}
 
 bool BulletMemory::AddChunk(std::size_t index) {
     const std::size_t bytes = kHeader + BlockBytes(index);

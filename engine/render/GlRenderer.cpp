@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -410,6 +412,79 @@ struct GpuTexture {
 
 void SetColor3(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
 
+// A development aid: with HIDEHUNT_DRAW_COUNTS=FILE (the window then opens a desktop GL context,
+// which has the pipeline-statistics query) every draw call's pixel-shader invocations are
+// written to FILE, one line a draw: frame, kind (shadow, mesh, particles, interface), camera
+// pass, flags, mesh or texture id, triangles, instances, invocations and the samples that
+// passed the depth test (what the draw covers in the end is at most that). A frame's results are
+// waited for at its end, so the frame takes longer: figures of where pixels go, not times.
+class DrawCounter {
+public:
+    DrawCounter() {
+        const char* path = std::getenv("HIDEHUNT_DRAW_COUNTS");
+        if (!path || !*path) return;
+        if (epoxy_is_desktop_gl() && epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) {
+            out = std::fopen(path, "w");
+            if (!out) Log::Error("render: HIDEHUNT_DRAW_COUNTS: cannot write {}", path);
+        } else {
+            Log::Error("render: HIDEHUNT_DRAW_COUNTS needs a desktop GL context with pipeline statistics");
+        }
+    }
+    ~DrawCounter() {
+        if (!out) return;
+        std::fclose(out);
+        if (!pool.empty()) glDeleteQueries(static_cast<GLsizei>(pool.size()), pool.data());
+    }
+    DrawCounter(const DrawCounter&) = delete;
+    DrawCounter& operator=(const DrawCounter&) = delete;
+    bool On() const { return out != nullptr; }
+    void Begin(const char* kind, int pass, uint32_t flags, uint64_t id, int64_t triangles, uint32_t instances) {
+        if (!out) return;
+        if (2 * entries.size() == pool.size()) {
+            GLuint query[2] = {};
+            glGenQueries(2, query);
+            pool.insert(pool.end(), {query[0], query[1]});
+        }
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, pool[2 * entries.size()]);
+        glBeginQuery(GL_SAMPLES_PASSED, pool[2 * entries.size() + 1]);
+        entries.push_back({kind, pass, flags, id, triangles, instances});
+    }
+    void End() {
+        if (!out) return;
+        glEndQuery(GL_SAMPLES_PASSED);
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    }
+    void EndFrame() {
+        if (!out) return;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            GLuint64 invocations = 0, passed = 0;
+            glGetQueryObjectui64v(pool[2 * i], GL_QUERY_RESULT, &invocations);
+            glGetQueryObjectui64v(pool[2 * i + 1], GL_QUERY_RESULT, &passed);
+            const Entry& e = entries[i];
+            std::fprintf(out, "%llu %s %d %u %llu %lld %u %llu %llu\n", static_cast<unsigned long long>(frame), e.kind,
+                         e.pass, e.flags, static_cast<unsigned long long>(e.id), static_cast<long long>(e.triangles),
+                         e.instances, static_cast<unsigned long long>(invocations),
+                         static_cast<unsigned long long>(passed));
+        }
+        entries.clear();
+        ++frame;
+    }
+
+private:
+    struct Entry {
+        const char* kind;
+        int pass;
+        uint32_t flags;
+        uint64_t id;
+        int64_t triangles;
+        uint32_t instances;
+    };
+    std::FILE* out = nullptr;
+    std::vector<GLuint> pool;
+    std::vector<Entry> entries;
+    uint64_t frame = 0;
+};
+
 class GlRenderer final : public Renderer {
 public:
     bool Init() {
@@ -531,8 +606,12 @@ public:
                      frame.instances.empty() ? nullptr : frame.instances.data(), GL_STREAM_DRAW);
         UploadParticles(frame);
 
+        passIndex = -1;
         if (frame.shadows && frame.shadowMapRedraw) DrawShadows(frame);
-        for (const CameraPass& pass : frame.cameras) DrawCamera(frame, pass);
+        for (const CameraPass& pass : frame.cameras) {
+            ++passIndex;
+            DrawCamera(frame, pass);
+        }
         if (frame.cameras.empty()) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, screenWidth, screenHeight);
@@ -541,6 +620,7 @@ public:
         }
         if (frame.interface && !frame.interface->Empty()) DrawInterface(*frame.interface);
         glBindVertexArray(0);
+        counter.EndFrame();
         GLenum error = glGetError();
         if (error != GL_NO_ERROR && !reportedError) {
             reportedError = true;
@@ -736,13 +816,15 @@ private:
                               reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
     }
 
-    void DrawBatchGeometry(const DrawBatch& batch) {
+    void DrawBatchGeometry(const DrawBatch& batch, const char* kind = "mesh") {
         GpuMesh& m = Prepare(*batch.mesh);
         if (m.indexCount == 0) return;
         glBindVertexArray(m.vao);
         BindInstances(batch.firstInstance);
+        counter.Begin(kind, passIndex, batch.flags, batch.mesh->Id(), m.indexCount / 3, batch.instanceCount);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instanceCount));
+        counter.End();
         pieceSoFar += static_cast<int64_t>(m.indexCount / 3) * batch.instanceCount;
     }
 
@@ -780,7 +862,7 @@ private:
                 else glEnable(GL_CULL_FACE);
                 lastFlags = batch.flags;
             }
-            DrawBatchGeometry(batch);
+            DrawBatchGeometry(batch, "shadow");
         }
         glDisable(GL_CULL_FACE);
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -1027,8 +1109,11 @@ private:
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             BindTexture(batch.texture);
             glUniform1f(program.alphaTexture, batch.texture && batch.texture->Format() == TextureFormat::Alpha8 ? 1.0f : 0.0f);
+            counter.Begin("particles", passIndex, batch.additive ? kDrawAdditive : kDrawBlend,
+                          batch.texture ? batch.texture->Id() : 0, batch.quadCount * 2, 1);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(batch.firstQuad) * 6 * sizeof(uint32_t)));
+            counter.End();
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -1071,8 +1156,11 @@ private:
                 current = wanted;
             }
             if (command.texture) BindTexture(command.texture);
+            counter.Begin("interface", -1, kDrawBlend, command.texture ? command.texture->Id() : 0,
+                          command.indexCount / 3, 1);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(command.firstIndex) * sizeof(uint32_t)));
+            counter.End();
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
@@ -1105,6 +1193,8 @@ private:
     std::vector<uint8_t> flipped;
     int screenWidth = 1, screenHeight = 1;
     bool reportedError = false;
+    DrawCounter counter;
+    int passIndex = -1;  // the camera pass being drawn (the counter's label)
 };
 
 }  // namespace

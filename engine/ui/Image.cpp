@@ -9,6 +9,9 @@ namespace engine {
 
 namespace {
 
+constexpr float kSqrt2 = 1.41421356f;
+constexpr float kOctagonPixels = 64.0f;
+
 struct Piece {
     Rect local;
     Rect uv;  // x, y top-left, v down
@@ -98,12 +101,40 @@ int SlicePieces(const Rect& r, const Rect& uv, Vector4 border, Vector4 uvBorder,
     return count;
 }
 
-void EmitPiece(UiPaint& paint, const Texture* texture, const Piece& piece, uint32_t rgba, const FillRegion* regions,
-               int regionCount, const Vector2& centre) {
+// The circle of the interface's circle image (`disc`: its uv rectangle, v down) as a piece
+// shows it: centre and radii in element space. False when the piece does not stretch a part of
+// it (the middle strips of a rounded rectangle are one texel column wide).
+bool DiscInPiece(const Piece& piece, const Rect& disc, Vector2& centre, Vector2& radii) {
     const Rect& l = piece.local;
     const Rect& uv = piece.uv;
+    if (uv.width <= 1e-6f || uv.height <= 1e-6f) return false;
+    // u runs with x; v runs down while y runs up (the piece's bottom edge is v = uv.y + height).
+    const Vector2 perUv(l.width / uv.width, l.height / uv.height);
+    centre = {l.x + (disc.x + disc.width * 0.5f - uv.x) * perUv.x, l.y + (uv.y + uv.height - disc.y - disc.height * 0.5f) * perUv.y};
+    radii = {disc.width * 0.5f * perUv.x, disc.height * 0.5f * perUv.y};
+    return radii.x > 0.0f && radii.y > 0.0f;
+}
+
+// `disc` (may be null): the piece shows part of the circle image, whose texels are all clear
+// beyond its radius; the piece is then cut to the octagon round that circle (the four lines
+// that touch it at 45 degrees, `reach` times as far out), which leaves out most of the clear
+// corners that would be blended for nothing.
+void EmitPiece(UiPaint& paint, const Texture* texture, const Piece& piece, uint32_t rgba, const FillRegion* regions,
+               int regionCount, const Vector2& centre, const Rect* disc = nullptr, float reach = 1.0f) {
+    const Rect& l = piece.local;
+    const Rect& uv = piece.uv;
+    Vector2 discCentre, radii;
+    bool octagon = disc && DiscInPiece(piece, *disc, discCentre, radii);
+    if (octagon) {
+        // On a small circle the cut's extra triangle edges cost more blocks than its corners
+        // save: only circles at least kOctagonPixels across on screen are cut.
+        const Vector2 o = paint.ToPixels.Apply(discCentre);
+        const float across = 2.0f * std::min(glm::length(paint.ToPixels.Apply(discCentre + Vector2(radii.x, 0.0f)) - o),
+                                             glm::length(paint.ToPixels.Apply(discCentre + Vector2(0.0f, radii.y)) - o));
+        octagon = across >= kOctagonPixels;
+    }
     for (int r = 0; r < regionCount; ++r) {
-        UiVertex a[8], b[8];
+        UiVertex a[16], b[16];
         // Element-space polygon first (clip there), then to pixels.
         a[0] = {{l.x, l.y}, {uv.x, uv.y + uv.height}, rgba};
         a[1] = {{l.x + l.width, l.y}, {uv.x + uv.width, uv.y + uv.height}, rgba};
@@ -112,6 +143,16 @@ void EmitPiece(UiPaint& paint, const Texture* texture, const Piece& piece, uint3
         int count = 4;
         UiVertex* from = a;
         UiVertex* to = b;
+        if (octagon) {
+            // Keep sx (x - cx) / rx + sy (y - cy) / ry <= sqrt(2) reach for each diagonal.
+            for (const float sx : {-1.0f, 1.0f})
+                for (const float sy : {-1.0f, 1.0f}) {
+                    if (count < 3) break;
+                    const Vector2 n(-sx / radii.x, -sy / radii.y);
+                    count = ClipPolygon(from, count, n, glm::dot(n, discCentre) - kSqrt2 * reach, to);
+                    std::swap(from, to);
+                }
+        }
         for (int p = 0; p < regions[r].count && count >= 3; ++p) {
             const Vector2& n = regions[r].normals[p];
             count = ClipPolygon(from, count, n, glm::dot(n, centre), to);
@@ -174,7 +215,18 @@ void Image::Paint(UiPaint& paint) {
     FillRegion regions[2];
     Vector2 centre;
     int regionCount = FillRegions(*this, r, regions, centre);
-    for (int i = 0; i < pieceCount; ++i) EmitPiece(paint, texture, pieces[i], rgba, regions, regionCount, centre);
+    // The circle shapes (and the rounded rectangles' corners, quarters of the same image) are
+    // clear beyond the circle: cut away the clear corners, two texels outside it so that the
+    // filter's reach into the rim keeps all it shows.
+    const UiSystem::Region* disc = nullptr;
+    if (!Sprite && Shape != ImageShape::Rectangle) disc = &paint.Ui.Circle(Soft);
+    float reach = 1.0f;
+    if (disc && disc->Texture && disc->Texture->Width() > 0) {
+        const float radiusTexels = disc->Uv.width * static_cast<float>(disc->Texture->Width()) * 0.5f;
+        reach = radiusTexels > 2.0f ? 1.0f + 2.0f / radiusTexels : 2.0f;
+    }
+    for (int i = 0; i < pieceCount; ++i)
+        EmitPiece(paint, texture, pieces[i], rgba, regions, regionCount, centre, disc ? &disc->Uv : nullptr, reach);
 }
 
 bool Image::HitTest(const Vector2& local) const {
@@ -196,20 +248,27 @@ void RawImage::Paint(UiPaint& paint) {
     }
     const uint32_t rgba = PackColor(color.WithAlpha(color.a * paint.Alpha));
     if ((rgba >> 24) == 0) return;
-    // A fan of triangles from the centre to a 64-step rim.
+    // The 64-sided polygon round the ellipse, cut into triangles by halving: every second rim
+    // corner's triangle, then every fourth's over the 32-gon left, and so on down to a square.
+    // Its triangles are wide, not 64 slivers meeting at the centre (a software rasteriser
+    // shades every 4 x 4 block a triangle touches, so slivers cost many blocks twice); the
+    // pixels covered and the texture's mapping are the same either way.
     constexpr int kSteps = 64;
-    auto vertex = [&](float u, float v) {
-        // u, v in [0, 1] across the rectangle, v up; texture v runs down.
-        const Vector2 p{local.x + local.width * u, local.y + local.height * v};
-        return UiVertex{paint.ToPixels.Apply(p), {Uv.x + Uv.width * u, Uv.y + Uv.height * (1.0f - v)}, rgba};
-    };
+    UiVertex rim[kSteps];
     for (int i = 0; i < kSteps; ++i) {
-        const float a0 = 2.0f * Mathf::PI * static_cast<float>(i) / kSteps;
-        const float a1 = 2.0f * Mathf::PI * static_cast<float>(i + 1) / kSteps;
-        UiVertex slice[3] = {vertex(0.5f, 0.5f), vertex(0.5f + 0.5f * std::cos(a0), 0.5f + 0.5f * std::sin(a0)),
-                             vertex(0.5f + 0.5f * std::cos(a1), 0.5f + 0.5f * std::sin(a1))};
-        paint.List.AddPolygon(Texture.get(), slice, 3);
+        const float angle = 2.0f * Mathf::PI * static_cast<float>(i) / kSteps;
+        // u, v in [0, 1] across the rectangle, v up; texture v runs down.
+        const float u = 0.5f + 0.5f * std::cos(angle), v = 0.5f + 0.5f * std::sin(angle);
+        rim[i] = {paint.ToPixels.Apply({local.x + local.width * u, local.y + local.height * v}),
+                  {Uv.x + Uv.width * u, Uv.y + Uv.height * (1.0f - v)}, rgba};
     }
+    for (int step = 1; step < kSteps / 4; step *= 2)
+        for (int i = 0; i < kSteps; i += 2 * step) {
+            UiVertex slice[3] = {rim[i], rim[i + step], rim[(i + 2 * step) % kSteps]};
+            paint.List.AddPolygon(Texture.get(), slice, 3);
+        }
+    UiVertex square[4] = {rim[0], rim[kSteps / 4], rim[kSteps / 2], rim[3 * kSteps / 4]};
+    paint.List.AddPolygon(Texture.get(), square, 4);
 }
 
 }  // namespace engine

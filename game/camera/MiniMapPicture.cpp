@@ -78,3 +78,34 @@ MiniMapPicture* BuildMiniMapPicture(CameraController& rig, const engine::Vector4
 }
 
 }  // namespace CameraRig
+
+void MiniMapMirror::LateUpdate() {
+    auto* own = GetComponent<engine::MeshRenderer>();
+    const engine::MeshRenderer* source = Source.Get();
+    if (!own) return;
+    if (!source) {
+        own->visible = false;
+        return;
+    }
+    own->mesh = source->mesh;
+    own->material = source->material;
+    own->tint = source->tint;
+    own->visible = source->visible && source->Enabled();
+}
+
+namespace CameraRig {
+
+engine::MeshRenderer* MirrorOnMiniMap(engine::MeshRenderer& source) {
+    const int mapLayer = engine::LayerMask::NameToLayer("MiniMap");
+    if (mapLayer < 0) return nullptr;
+    engine::GameObject* object = engine::CreateObject("MiniMapMirror", &source.gameObject());
+    object->layer = mapLayer;
+    auto* renderer = object->AddComponent<engine::MeshRenderer>(source.mesh, source.material);
+    renderer->castShadows = false;
+    renderer->tint = source.tint;
+    renderer->visible = source.visible && source.Enabled();
+    object->AddComponent<MiniMapMirror>()->Source = &source;
+    return renderer;
+}
+
+}  // namespace CameraRig

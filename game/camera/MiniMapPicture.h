@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Behaviour.h"
 
@@ -39,4 +40,21 @@ namespace CameraRig {
 // while its centre stays on the plan; at most `maxPixels` a side (coarser beyond). Null when the
 // rig has no mini-map yet or the plan is empty; the same picture on a second call.
 MiniMapPicture* BuildMiniMapPicture(CameraController& rig, const engine::Vector4& floorPlan, int maxPixels = 2048);
+}  // namespace CameraRig
+
+// Shows a live renderer on the mini-map too: a child of its object on the "MiniMap" layer that
+// draws the same mesh and material (the monsters' vision, which the floor plan's picture does
+// not hold). It follows the source's tint and shows only while the source is drawn.
+class MiniMapMirror : public engine::Behaviour {
+public:
+    engine::Ref<engine::MeshRenderer> Source;
+
+protected:
+    void LateUpdate() override;
+};
+
+namespace CameraRig {
+// Mirrors `source` on the mini-map (see MiniMapMirror); the mirror's renderer, or null when the
+// game has no "MiniMap" layer.
+engine::MeshRenderer* MirrorOnMiniMap(engine::MeshRenderer& source);
 }  // namespace CameraRig

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PointLight.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -16,6 +17,8 @@
 #include "game/camera/MiniMapPicture.h"
 #include "game/characters/CharAnimController.h"
 #include "game/characters/Brute.h"
+#include "game/characters/CircleFOV.h"
+#include "game/characters/FOV.h"
 #include "game/characters/Human.h"
 #include "game/characters/HyperCharacter.h"
 #include "game/flow/GlobalController.h"
@@ -194,6 +197,17 @@ void BloodyFactory::ChooseRole(int32_t role) {
         if (engine::Camera* map = CameraRig::BuildMiniMap(*rig, pixels)) {
             // The floor plan drawn once; the map then shows it under the live markers.
             CameraRig::BuildMiniMapPicture(*rig, LevelNavigation::FloorBounds(*this));
+            // The monsters' vision moves: it is drawn on the map live, over the picture.
+            for (auto& ref : ListBruteMaulers) {
+                Brute* brute = ref.Get();
+                if (!brute) continue;
+                if (FOV* cone = brute->fov.Get()) {
+                    if (engine::MeshRenderer* drawn = cone->_meshRenderer.Get()) CameraRig::MirrorOnMiniMap(*drawn);
+                    if (engine::MeshRenderer* rim = cone->_outlineRenderer.Get()) CameraRig::MirrorOnMiniMap(*rim);
+                }
+                if (CircleFOV* circle = brute->circleFOV.Get())
+                    if (engine::MeshRenderer* drawn = circle->_meshRenderer.Get()) CameraRig::MirrorOnMiniMap(*drawn);
+            }
             if (view) view->ShowMiniMap(map->targetTexture);
         }
         rig->AttachMiniMapCamTo(player->transform());

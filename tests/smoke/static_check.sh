@@ -26,6 +26,9 @@ engine/scene/Counter.cpp|namespace engine {\nstatic int frames;\n}|1|engine/scen
 engine/render/Names.cpp|const char* kName = "x";|1|mutable global static 'kName'
 game/ui/Panel.h|struct Panel {\n    static inline std::string Title = "a";\n};|1|game/ui/Panel.h:2: mutable member static 'Title'
 game/ui/Cursor.cpp|void Cursor() {\n    thread_local std::vector<int> scratch;\n}|1|mutable local static 'scratch'
+game/ui/Lambda.cpp|void F() {\n    auto f = [&] {\n        static int hits = 0;\n        ++hits;\n    };\n}|1|game/ui/Lambda.cpp:3: mutable local static 'hits'
+game/ui/Once.cpp|namespace {\nconst bool once = [] {\n    static int made = 0;\n    return made == 0;\n}();\n}|1|game/ui/Once.cpp:3: mutable local static 'made'
+game/ui/Case.cpp|void G() {\n    int sizes[]{1, 2};\n    switch (sizes[0]) {\n        case 1: static int seen = 0; break;\n    }\n}|1|game/ui/Case.cpp:4: mutable local static 'seen'
 game/ui/Ok.cpp|namespace {\nconstexpr int kLimit = 3;\nconst char* const kText = "x";\nstatic const std::string kName = "y";\nint Twice(int x) { return 2 * x; }\nstatic int Thrice(int x);\nstruct Box { int size = 0; static int Count(); };\n}  // namespace|0|no mutable static in engine/ or game/
 game/ui/Menu.h|class Menu {\n public:\n    static inline engine::Ref<Menu> Instance;\n};|0|no mutable static in engine/ or game/
 engine/ui/Menu.h|class Menu {\n public:\n    static inline Ref<Menu> Instance;\n};|1|engine/ui/Menu.h:3: mutable member static 'Instance'

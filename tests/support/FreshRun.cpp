@@ -5,18 +5,14 @@
 
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
-#include "game/data/DateText.h"
-#include "game/flow/GameScenes.h"
-#include "game/flow/GameSettings.h"
 #include "game/flow/GlobalController.h"
 
 namespace testing_support {
 
 void ResetGameState() {
+    // The run's settings, links, test date and scene parts are the context's: a fresh one starts
+    // without them. The app-wide statics the game names are reset here, as a new engine does.
     GlobalController::ResetStatics();
-    GameSettings::Reset();
-    DateText::SetTodayForTesting(std::nullopt);
-    GameScenes::ClearParts();
 }
 
 void FreshRun::OnTestIterationStart(const ::testing::UnitTest& unitTest, int iteration) {

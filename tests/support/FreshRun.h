@@ -1,8 +1,8 @@
 #pragma once
 // A test listener that runs every test in a fresh engine context (engine::Context::Scope): its
-// own handle table, random source (seeded 1), folder mappings, store handle and data folder, and
-// the game's app-wide state and registries (modes, character builders, scene parts) at their
-// start values. Tests then pass in any order and repeated.
+// own handle table, random source (seeded 1), folder mappings, store handle and data folder, the
+// game's run state (settings, caches, scene parts...) fresh, and the app-wide statics the game
+// names at their start values. Tests then pass in any order and repeated.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,7 +29,7 @@ private:
     int tests = 0;
 };
 
-// The game's app-wide state and registries back to a fresh run's (FreshRun does it around each test).
+// The app-wide statics the game names back to a fresh run's (FreshRun does it around each test).
 void ResetGameState();
 
 }  // namespace testing_support

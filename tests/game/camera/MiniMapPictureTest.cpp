@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Layers.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/camera/CameraController.h"
@@ -100,6 +102,46 @@ TEST_F(MiniMapPictureTest, TheMiniMapDrawsTheQuadAndMarkersAndThePictureIsDrawnO
     EXPECT_NE(drawnOn, 0u);
     world.Frames(10);
     EXPECT_EQ(picture->PictureCamera->lastDrawnFrame, drawnOn) << "never drawn again";
+}
+
+TEST_F(MiniMapPictureTest, AMirrorShowsALiveRendererOnTheMiniMapWhileItIsDrawn) {
+    engine::GameObject* cone = engine::CreateObject("Cone");
+    cone->transform.SetPosition({3, 0, 4});
+    auto material = engine::Material::Create(engine::Color::Yellow());
+    auto* source = cone->AddComponent<engine::MeshRenderer>(engine::Mesh::Plane(1, 1, 1), material);
+    source->tint = engine::Color::Red();
+    engine::MeshRenderer* mirror = CameraRig::MirrorOnMiniMap(*source);
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(engine::LayerMask::Of(mirror->gameObject().layer), MapLayer());
+    EXPECT_EQ(mirror->transform().Parent(), &cone->transform) << "it moves with its source";
+    EXPECT_EQ(mirror->mesh, source->mesh);
+    EXPECT_EQ(mirror->material, source->material);
+    struct Step {
+        const char* what;
+        bool enabled, visible;
+        engine::Color tint;
+        bool shown;
+    };
+    const Step steps[] = {
+        {"drawn", true, true, engine::Color::Red(), true},
+        {"its tint changes (a flash)", true, true, engine::Color::Green(), true},
+        {"switched off (the player's own vision)", false, true, engine::Color::Green(), false},
+        {"on again", true, true, engine::Color::White(), true},
+        {"hidden (a body against the eyes)", true, false, engine::Color::White(), false},
+    };
+    for (const Step& s : steps) {
+        source->SetEnabled(s.enabled);
+        source->visible = s.visible;
+        source->tint = s.tint;
+        world.Frames(1);
+        EXPECT_EQ(mirror->visible, s.shown) << s.what;
+        if (s.shown) EXPECT_EQ(mirror->tint, s.tint) << s.what;
+    }
+    auto replaced = engine::Mesh::Plane(2, 2, 1);
+    source->visible = true;
+    source->mesh = replaced;
+    world.Frames(1);
+    EXPECT_EQ(mirror->mesh, replaced) << "a new mesh of the source is drawn too";
 }
 
 }  // namespace
