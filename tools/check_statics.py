@@ -80,9 +80,10 @@ def tokens(text):
 
 
 def top_level(statement):
-    """The statement's tokens outside (), [], {} and <> (roughly: declarations only)."""
+    """(index, token) of the statement's tokens outside (), [], {} and <> (roughly: declarations
+    only)."""
     depth = 0
-    for token in statement:
+    for i, token in enumerate(statement):
         text = token[1]
         if text in ("(", "[", "{", "<"):
             depth += 1
@@ -91,22 +92,13 @@ def top_level(statement):
             depth = max(0, depth - 1)
             continue
         if depth == 0:
-            yield token
+            yield i, token
 
 
 def declared_name(statement):
     """(name, line, is_function) of the entity a declaration statement declares, else None."""
-    depth = 0
     name = None
-    for i, (kind, text, line) in enumerate(statement):
-        if text in ("(", "[", "{", "<"):
-            depth += 1
-            continue
-        if text in (")", "]", "}", ">"):
-            depth = max(0, depth - 1)
-            continue
-        if depth:
-            continue
+    for i, (kind, text, line) in top_level(statement):
         if text == "=" and not (i > 0 and statement[i - 1][1] == "operator"):
             break
         if kind == "word" and text != "operator":
@@ -123,7 +115,7 @@ def declared_name(statement):
 def is_constant(statement):
     """A `constexpr` variable, or a `const` one (for a pointer: the pointer itself const)."""
     const = False
-    for token in top_level(statement):
+    for _, token in top_level(statement):
         text = token[1]
         if text in ("constexpr", "consteval"):
             return True
