@@ -17,6 +17,7 @@ void MiniMapPicture::Update() {
     if (!camera || camera->lastDrawnFrame == 0) return;
     drawn = true;
     camera->SetEnabled(false);
+    SetEnabled(false);  // nothing more to watch: no call on every later frame
 }
 
 namespace CameraRig {
@@ -80,15 +81,16 @@ MiniMapPicture* BuildMiniMapPicture(CameraController& rig, const engine::Vector4
 }  // namespace CameraRig
 
 void MiniMapMirror::LateUpdate() {
-    auto* own = GetComponent<engine::MeshRenderer>();
+    engine::MeshRenderer* own = Own.Get();
     const engine::MeshRenderer* source = Source.Get();
     if (!own) return;
     if (!source) {
         own->visible = false;
         return;
     }
-    own->mesh = source->mesh;
-    own->material = source->material;
+    // Shared pointers are copied only when the source changed them (most frames it has not).
+    if (own->mesh != source->mesh) own->mesh = source->mesh;
+    if (own->material != source->material) own->material = source->material;
     own->tint = source->tint;
     own->visible = source->visible && source->Enabled();
 }
@@ -104,7 +106,9 @@ engine::MeshRenderer* MirrorOnMiniMap(engine::MeshRenderer& source) {
     renderer->castShadows = false;
     renderer->tint = source.tint;
     renderer->visible = source.visible && source.Enabled();
-    object->AddComponent<MiniMapMirror>()->Source = &source;
+    auto* mirror = object->AddComponent<MiniMapMirror>();
+    mirror->Source = &source;
+    mirror->Own = renderer;
     return renderer;
 }
 

@@ -48,6 +48,8 @@ MiniMapPicture* BuildMiniMapPicture(CameraController& rig, const engine::Vector4
 class MiniMapMirror : public engine::Behaviour {
 public:
     engine::Ref<engine::MeshRenderer> Source;
+    // The mirror's own renderer (on its object), set where the mirror is made.
+    engine::Ref<engine::MeshRenderer> Own;
 
 protected:
     void LateUpdate() override;

@@ -60,10 +60,10 @@ void BloodyFactory::RegisterMode() {
 }
 
 const FactoryLook& BloodyFactory::Look() const {
-    const std::vector<FactoryLook>& table = FactoryLooks::Table();
+    const std::vector<FactoryLook>& looks = FactoryLooks::Table();
     const FactoryLook* look =
-        Definition ? FactoryLooks::Find(table, Definition->Look, Definition->Title) : nullptr;
-    return look ? *look : table.front();
+        Definition ? FactoryLooks::Find(looks, Definition->Look, Definition->Title) : nullptr;
+    return look ? *look : looks.front();
 }
 
 void BloodyFactory::DarkenScene() {

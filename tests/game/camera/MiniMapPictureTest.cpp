@@ -135,7 +135,9 @@ TEST_F(MiniMapPictureTest, AMirrorShowsALiveRendererOnTheMiniMapWhileItIsDrawn) 
         source->tint = s.tint;
         world.Frames(1);
         EXPECT_EQ(mirror->visible, s.shown) << s.what;
-        if (s.shown) EXPECT_EQ(mirror->tint, s.tint) << s.what;
+        if (s.shown) {
+            EXPECT_EQ(mirror->tint, s.tint) << s.what;
+        }
     }
     auto replaced = engine::Mesh::Plane(2, 2, 1);
     source->visible = true;
